@@ -1,0 +1,23 @@
+# One static library per folder below libs/cpp, named after the folder.
+# Sources are collected from the folder (and the sub-folders named in SUBDIRS)
+# so that adding a class never needs an edit here.
+#
+#   strumvale_library(<name> [SUBDIRS dir...] [QT comp...] [DEPENDS target...])
+function(strumvale_library name)
+    cmake_parse_arguments(ARG "" "" "SUBDIRS;QT;DEPENDS" ${ARGN})
+    set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(sub IN LISTS ARG_SUBDIRS)
+        list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp
+                          ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${globs})
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/libs/cpp>)
+    target_compile_options(${name} PRIVATE ${STRUMVALE_WARNINGS})
+    set(qt_targets)
+    foreach(comp IN LISTS ARG_QT)
+        list(APPEND qt_targets Qt5::${comp})
+    endforeach()
+    target_link_libraries(${name} PUBLIC ${qt_targets} ${ARG_DEPENDS})
+endfunction()

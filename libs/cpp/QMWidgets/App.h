@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QApplication>
+#include <QDate>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include "BlenderWidget.h"
+
+class QSettings;
+
+namespace QMWidgets {
+
+class HelpDialog;
+
+// The application object and the system's service hub: settings, folders,
+// screen metrics, language, and the slots that menus and buttons reach.
+class App : public QApplication
+{
+    Q_OBJECT
+public:
+    App(int& argc, char** argv, const QString& organization, const QString& application);
+    ~App() override;
+
+    static App* instance();
+
+    // Settings live under "<application name>/<key>" unless raw keys are on.
+    QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    void setValue(const QString& key, const QVariant& value);
+    QSettings* settings() const;
+    void setRawSettingsKeys(bool raw);
+
+    // Folders.
+    QString resourcesPath() const;
+    QString appDataFolder(bool create = true) const;
+    QString userFilesFolder(bool create = true) const;
+    QString appHomeFolder(bool create = true) const;
+    static void ensureFolder(const QString& path);
+    static QString dataFolder(bool create = true);
+    static QString cacheFolder(bool create = true);
+    static QString documentsFolder(bool create = true);
+    static QString picturesFolder(bool create = true);
+    static QString musicFolder(bool create = true);
+    static QString moviesFolder(bool create = true);
+    QString lastOpenFolder() const;
+    void setLastOpenFolderFromFile(const QString& filePath);
+    QString lastSaveFolder() const;
+    void setLastSaveFolderFromFile(const QString& filePath);
+    bool noAppFolderExists() const;
+    bool noAppFolderExisted() const;
+
+    // Distribution.
+    static bool isStoreBuild();
+    bool isIndependentForced() const;
+
+    // Screen metrics.
+    static bool isSmallScreen();
+    static int minScreenSide();
+    static bool isLandscape();
+    static bool isPortrait();
+    // The same rules for a given desktop size.
+    static bool isSmallScreenSize(const QSize& desktop);
+    static int minScreenSide(const QSize& desktop);
+    static qreal devicePixelRatio();
+
+    // Build date, language, library prefix, promotion, legal notice.
+    static QString buildDateString();
+    static QString buildDateString(const QString& compilerDate);
+    QDate buildDate() const;
+    QString language();
+    void setLanguage(const QString& code);
+    QString languageFolder() const;
+    QString libraryPath() const;
+    void setLibraryPath(const QString& path);
+    bool isPromotionFree() const;
+    void setPromotionFree(bool on);
+    QString legalNotice() const;
+    void setLegalNotice(const QString& text);
+    bool isDeactivated() const;
+
+    // Main window, share links and slides.
+    void setMainWidget(QWidget* widget);
+    QWidget* mainWidget() const;
+    void initShareLinks();
+    QString facebookShareLink() const;
+    QString twitterShareLink() const;
+    QString vkontakteShareLink() const;
+    void setFacebookShareLink(const QString& link);
+    void setTwitterShareLink(const QString& link);
+    void setVkontakteShareLink(const QString& link);
+    void setAppPage(const QString& page);
+    void setHelpSlides(const QStringList& files);
+    QStringList helpSlides() const;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+signals:
+    void applicationActivated();
+    void applicationDeactivated();
+    void dockClicked();
+
+private slots:
+    void slotCallRateReminderInternal();
+    void slotCallRateReminder();
+    void slotCallTellReminder();
+    void slotCallJoinReminder();
+    void slotFocusChanged(QWidget* old, QWidget* now);
+    void slotStartCount();
+
+public slots:
+    void slotShowCssEditor();
+    void slotContactUs();
+    void slotTellFriend();
+    void slotShowMoreApps();
+    void slotRateApp();
+    void slotSupportPage();
+    void slotHelp();
+    void slotShareApp();
+    void slotJoin();
+    void slotAbout();
+    void slotSetBlendMainWidget(bool on);
+    virtual void slotCheckUpdate();
+
+private:
+    QSettings* m_settings = nullptr;
+    QString m_language;
+    bool m_deactivated = false;
+    QString m_lastOpenFolder;
+    QString m_lastSaveFolder;
+    int m_reminderPeriod = 10;
+    int m_reminderDelay = 4000;
+    HelpDialog* m_helpDialog = nullptr;
+    QStringList m_helpSlides;
+    int m_reminderKind = 0;
+    QString m_facebookShareLink;
+    QString m_twitterShareLink;
+    QString m_vkontakteShareLink;
+    bool m_rawKeys = false;
+    QString m_libraryPath;
+    // Guarded: the main window and its overlay may go before the App does.
+    QPointer<QWidget> m_mainWidget;
+    QPointer<BlenderWidget> m_blender;
+    QString m_appPage;
+    QString m_resourcesFolder;
+    bool m_promotionFree = false;
+    QString m_legalNotice;
+    bool m_noAppFolderExisted = false;
+    bool m_independentForced = false;
+};
+
+} // namespace QMWidgets

@@ -1,0 +1,6 @@
+#include "Os.h"
+
+double Os::scaleFactor()
+{
+    return 1.0;
+}

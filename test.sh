@@ -1,0 +1,20 @@
+#!/bin/bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs every test headless through CTest.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bash "$here/scripts/install-deps.sh"
+
+build="$here/build-asan"
+jobs=$(nproc)
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DSTRUMVALE_SANITIZE=ON \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" -DBUILD_TESTING=ON >/dev/null
+cmake --build "$build" -j"$jobs"
+
+# The App's singletons live until the process ends by design, so leak
+# reports would only repeat that; every other sanitizer finding fails.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure -j"$jobs"

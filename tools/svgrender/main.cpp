@@ -1,0 +1,49 @@
+// Renders an SVG drawing to a PNG file at the drawing's own size, or at the
+// size given on the command line. Used by the build to produce every picture
+// the program compiles in.
+//
+//   svgrender <in.svg> <out.png> [width height]
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3 && args.size() != 5) {
+        std::fprintf(stderr, "usage: svgrender <in.svg> <out.png> [width height]\n");
+        return 2;
+    }
+    QSvgRenderer renderer(args.at(1));
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "svgrender: cannot read %s\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    QSize size = renderer.defaultSize();
+    if (args.size() == 5)
+        size = QSize(args.at(3).toInt(), args.at(4).toInt());
+    if (size.isEmpty()) {
+        std::fprintf(stderr, "svgrender: %s has no size\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        renderer.render(&painter);
+    }
+    const QString out = args.at(2);
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    if (!image.save(out, "PNG")) {
+        std::fprintf(stderr, "svgrender: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    return 0;
+}
