@@ -1,0 +1,112 @@
+#include "Downloader.h"
+
+#include "DownloadManager.h"
+
+#include <QMutexLocker>
+#include <QSaveFile>
+
+#include <climits>
+
+namespace QMRequest {
+
+namespace {
+
+QString withScheme(const QString& url)
+{
+    if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return url;
+    return QLatin1String("http://") + url;
+}
+
+} // namespace
+
+Downloader::Downloader(QObject* parent)
+    : QObject(parent)
+    , m_manager(new DownloadManager(this))
+{
+    connect(m_manager, SIGNAL(done(const QUrl&, const QByteArray&)),
+            this, SLOT(slotFinished(const QUrl&, const QByteArray&)));
+    connect(m_manager, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(slotProgress(qint64, qint64)));
+    connect(m_manager, SIGNAL(error()), this, SLOT(slotError()));
+}
+
+Downloader::~Downloader() = default;
+
+QByteArray Downloader::download(const QString& url, QEventLoop::ProcessEventsFlags flags)
+{
+    // Tested before the mutex: a call from a handler that the nested loop
+    // runs must return at once, not wait on a lock its own thread holds.
+    if (m_busy)
+        return QByteArray();
+    m_result.clear();
+    m_busy = true;
+    QMutexLocker locker(&m_mutex);
+    fetch(url, flags);
+    return m_result;
+}
+
+void Downloader::downloadToFile(const QString& url, const QString& fileName,
+                                QEventLoop::ProcessEventsFlags flags)
+{
+    if (m_busy)
+        return;
+    m_result.clear();
+    m_busy = true;
+    QMutexLocker locker(&m_mutex);
+    if (!fetch(url, flags))
+        return;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(m_result);
+    file.commit();
+}
+
+bool Downloader::fetch(const QString& url, QEventLoop::ProcessEventsFlags flags)
+{
+    m_ended = false;
+    m_bodyArrived = false;
+    m_manager->get(QUrl(withScheme(url), QUrl::TolerantMode));
+    m_finished = false;
+    if (!m_ended)
+        m_loop.exec(flags);
+    // The loop also ends when the application quits; leave nothing in flight
+    // that could report into a later request.
+    if (!m_ended)
+        m_manager->slotAbort();
+    m_finished = true;
+    m_busy = false;
+    return m_bodyArrived;
+}
+
+bool Downloader::isFinished() const { return m_finished; }
+
+void Downloader::slotAbort()
+{
+    m_manager->slotAbort();
+}
+
+void Downloader::slotFinished(const QUrl&, const QByteArray& bytes)
+{
+    m_result = bytes;
+    m_bodyArrived = true;
+    m_ended = true;
+    m_loop.exit(0);
+}
+
+void Downloader::slotError()
+{
+    m_ended = true;
+    m_loop.exit(0);
+}
+
+void Downloader::slotProgress(qint64 done, qint64 total)
+{
+    emit progress(int(qBound<qint64>(INT_MIN, done, INT_MAX)));
+    // The network layer reports a total of -1 (or 0) while the size is unknown.
+    const int percent = total > 0 ? int(double(done) * 100.0 / double(total)) : 0;
+    emit progressPercent(percent);
+}
+
+} // namespace QMRequest

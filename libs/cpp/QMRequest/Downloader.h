@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QEventLoop>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+namespace QMRequest {
+
+class DownloadManager;
+
+// A blocking HTTP GET: the call returns the body once the transfer has
+// ended, while a nested event loop keeps the window live and timers firing.
+// The result is empty on an error, on an abort and when a request of this
+// object is already running. There is no time-out of its own: arm a
+// single-shot timer on slotAbort() for one.
+class Downloader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Downloader(QObject* parent = nullptr);
+    ~Downloader() override;
+
+    // A text without a scheme is requested over "http://"; one that begins
+    // with "http://" or "https://" (in any case) is used as it is.
+    QByteArray download(const QString& url,
+                        QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+    // The body replaces the file only once it has arrived; a failed request
+    // leaves an existing file as it was.
+    void downloadToFile(const QString& url, const QString& fileName,
+                        QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+    bool isFinished() const;
+
+signals:
+    void progress(int done);
+    // 0 while the total size is unknown.
+    void progressPercent(int percent);
+
+public slots:
+    void slotAbort();
+
+protected slots:
+    void slotFinished(const QUrl& url, const QByteArray& bytes);
+    void slotProgress(qint64 done, qint64 total);
+    void slotError();
+
+private:
+    // Runs one request to its end; true when a body arrived. The caller has
+    // checked busy and holds the mutex.
+    bool fetch(const QString& url, QEventLoop::ProcessEventsFlags flags);
+
+    QMutex m_mutex;
+    DownloadManager* m_manager = nullptr;
+    bool m_finished = false;
+    bool m_busy = false;
+    QEventLoop m_loop;
+    QByteArray m_result;
+    // Set by the slots that end a request, so that an end that comes before
+    // the loop runs, or a loop that is left for another reason, is noticed.
+    bool m_ended = false;
+    bool m_bodyArrived = false;
+};
+
+} // namespace QMRequest
