@@ -9,6 +9,42 @@ namespace MakerAddresses {
 inline constexpr const char* domain = "halvory.example.com";
 inline constexpr const char* site = "http://www.halvory.example.com";
 
+// Where the contact mail goes.
+inline constexpr const char* contactMail = "contact@halvory.example.com";
+
+// The application store's web host; pages of the maker's other applications
+// are "https://<host>/app/<slug>/<id>".
+inline constexpr const char* appStoreHost = "apps.example.net";
+
+// The maker's affiliate storefront on each country site of the online music
+// shop: the site's host and the storefront's affiliate tag, which is the
+// first path element of every storefront link.
+struct ShopStorefront
+{
+    const char* host;
+    const char* tag;
+};
+inline constexpr ShopStorefront shopUnitedStates = { "us.musicshop.example.com", "halvory-us-20" };
+inline constexpr ShopStorefront shopGermany = { "de.musicshop.example.com", "halvory-de-21" };
+inline constexpr ShopStorefront shopFrance = { "fr.musicshop.example.com", "halvory-fr-21" };
+inline constexpr ShopStorefront shopUnitedKingdom = { "uk.musicshop.example.com", "halvory-uk-21" };
+inline constexpr ShopStorefront shopCanada = { "ca.musicshop.example.com", "halvory-ca-20" };
+
+// The language editions of the free online encyclopedia that instrument
+// articles are linked in (not the maker's, hence real hosts).
+inline constexpr const char* encyclopediaEnglish = "en.wikipedia.org";
+inline constexpr const char* encyclopediaGerman = "de.wikipedia.org";
+inline constexpr const char* encyclopediaFrench = "fr.wikipedia.org";
+
+// The maker's servers that count first starts of independent distributions,
+// a primary and a fallback: "http://" and a host. The program keeps them
+// encoded (App::serverBaseUrl, App::fallbackServerBaseUrl).
+inline constexpr const char* counterServer = "http://counter.halvory.example.com";
+inline constexpr const char* counterFallbackServer = "http://counter.halvory.example.net";
+
+// The maker's file server, which the FTP test window offers by default.
+inline constexpr const char* ftpTestHost = "ftp.halvory.example.com";
+
 // The web address of the maker of the Qt toolkit, named in the legal notice.
 inline constexpr const char* qtSite = "https://www.qt.io";
 
