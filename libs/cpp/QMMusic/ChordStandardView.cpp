@@ -1,0 +1,95 @@
+#include "ChordStandardView.h"
+
+#include <QPainter>
+
+namespace QMMusic {
+
+ChordStandardView::ChordStandardView(QWidget* parent)
+    : ChordBaseView(parent)
+{
+}
+
+void ChordStandardView::paintEvent(QPaintEvent* event)
+{
+    ChordBaseView::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (instrumentId == QLatin1String("piano"))
+        drawPianoChord(&painter);
+    else
+        drawStringChord(&painter);
+}
+
+void ChordStandardView::drawStringChord(QPainter* painter)
+{
+    const int w = width();
+    const int h = height();
+    const int n = fingering.size();
+    const int a = h / 7;
+    const int s = (h - 10) / (n + 1);
+
+    QFont textFont = font();
+    textFont.setPixelSize(fontPixels(a + 7));
+    painter->setFont(textFont);
+    painter->setPen(QPen(Qt::black, h / 50, Qt::SolidLine));
+    painter->drawText(QRect(0, 0, w, h), Qt::AlignHCenter, chordName);
+    // Without a fingering (before the first chord) there are no strings to draw.
+    if (n == 0)
+        return;
+
+    textFont.setPixelSize(fontPixels(a - 2));
+    painter->setFont(textFont);
+
+    for (int k = 1; k <= n; ++k)
+        painter->drawLine(30, 10 + k * s, w - 30, 10 + k * s);
+
+    const bool bass2 = instrumentId == QLatin1String("bass2");
+    const int fretLines = bass2 ? 9 : 7;
+    // The banjo's short fifth string (the lowest line) carries no frets.
+    const int shortString = instrumentId == QLatin1String("banjo") ? 1 : 0;
+    const int d = (w - 60) / (fretLines - 1);
+    const int yTop = 10 + s;
+    const int yBottom = 10 + (n - shortString) * s;
+    const int yNumbers = yBottom + s;
+    const int firstFret = bass2 ? 4 : 0;
+
+    for (int i = 0; i < fretLines; ++i) {
+        const int x = 30 + i * d;
+        painter->drawLine(x, yTop, x, yBottom);
+        if (i >= 1)
+            painter->drawText(QPoint(x - d / 2 - 3, yNumbers), QString::number(i + firstFret));
+    }
+
+    const int markerSize = h / 10;
+    for (int j = 0; j < n; ++j) {
+        const int value = fingering.at(j);
+        const int y = 10 + (n - j) * s - markerSize / 2;
+        painter->save();
+        if (value > 0) {
+            const int x = 30 + (value - firstFret) * d - d / 2 - markerSize / 2;
+            painter->setBrush(QBrush(Qt::black, Qt::SolidPattern));
+            painter->drawEllipse(QRect(x, y, markerSize, markerSize));
+        } else {
+            const int x = 30 - markerSize - h / 40;
+            if (value == 0) {
+                painter->drawEllipse(QRect(x, y, markerSize, markerSize));
+            } else {
+                painter->drawLine(x, y, x + markerSize - 1, y + markerSize - 1);
+                painter->drawLine(x + markerSize - 1, y, x, y + markerSize - 1);
+            }
+        }
+        painter->restore();
+    }
+
+    if (!bass2) {
+        painter->setPen(QPen(Qt::black, h / 20, Qt::SolidLine));
+        painter->drawLine(30, yTop, 30, yBottom);
+    }
+}
+
+void ChordStandardView::drawPianoChord(QPainter* painter)
+{
+    drawPianoPicture(painter, "a_");
+}
+
+} // namespace QMMusic

@@ -1,0 +1,83 @@
+#include "ChordView.h"
+
+#include "ChordPhotoView.h"
+#include "ChordStandardView.h"
+#include "ChordTabView.h"
+
+#include <QMWidgets/App.h>
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace QMMusic {
+
+using QMWidgets::App;
+
+ChordView::ChordView(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName("ChordView");
+    setMinimumSize(150, 150);
+
+    standardView = new ChordStandardView;
+    tabView = new ChordTabView;
+    photoView = new ChordPhotoView;
+    instrumentLabel = new QFrame;
+    instrumentLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto* playButton = new QPushButton;
+    playButton->setObjectName("PlayButton");
+    connect(playButton, &QPushButton::clicked, this, &ChordView::play);
+
+    const bool small = App::isSmallScreen();
+    auto* optionsFrame = new QFrame;
+    optionsFrame->setObjectName("ViewOptionsFrame");
+    optionsFrame->setMaximumWidth(small ? 56 : 64);
+
+    auto* optionsLayout = new QVBoxLayout;
+    if (small) {
+        optionsLayout->setContentsMargins(2, 2, 2, 2);
+        optionsLayout->setSpacing(2);
+    }
+    optionsLayout->addWidget(playButton);
+    optionsLayout->setAlignment(Qt::AlignCenter);
+    optionsLayout->addWidget(instrumentLabel);
+    optionsLayout->addStretch(1);
+    optionsFrame->setLayout(optionsLayout);
+
+    auto* drawingsLayout = new QVBoxLayout;
+    drawingsLayout->addWidget(standardView);
+    drawingsLayout->addWidget(tabView);
+
+    auto* layout = new QHBoxLayout;
+    if (small) {
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->setSpacing(1);
+    }
+    layout->addWidget(optionsFrame);
+    layout->addLayout(drawingsLayout);
+    layout->addWidget(photoView);
+    setLayout(layout);
+}
+
+ChordView::~ChordView() = default;
+
+void ChordView::setChord(int index, const QVector<int>& fingering, const QString& name)
+{
+    standardView->setChord(index, fingering, name);
+    tabView->setChord(index, fingering, name);
+    photoView->setChord(index, fingering, name);
+}
+
+void ChordView::setInstrument(const QString& id)
+{
+    instrumentId = id;
+    standardView->setInstrument(id);
+    tabView->setInstrument(id);
+    photoView->setInstrument(id);
+    instrumentLabel->setObjectName("InstrumentLabel_" + id);
+    instrumentLabel->setFixedSize(40, 105);
+}
+
+} // namespace QMMusic

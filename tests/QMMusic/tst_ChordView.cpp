@@ -1,0 +1,119 @@
+#include "AppTestMain.h"
+
+#include <QMMusic/ChordPhotoView.h>
+#include <QMMusic/ChordStandardView.h>
+#include <QMMusic/ChordTabView.h>
+#include <QMMusic/ChordView.h>
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+using QMMusic::ChordView;
+
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_ChordView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void framesTheThreeDrawings();
+    void instrumentAndChordReachEveryDrawing();
+    void playButtonIsRelayed();
+};
+
+void tst_ChordView::framesTheThreeDrawings()
+{
+    ChordView view;
+    QCOMPARE(view.objectName(), QString("ChordView"));
+    QCOMPARE(view.minimumSize(), QSize(150, 150));
+    auto* options = view.findChild<QFrame*>("ViewOptionsFrame");
+    auto* play = view.findChild<QPushButton*>("PlayButton");
+    auto* diagram = view.findChild<QMMusic::ChordStandardView*>();
+    auto* tablature = view.findChild<QMMusic::ChordTabView*>();
+    auto* photo = view.findChild<QMMusic::ChordPhotoView*>();
+    QVERIFY(options && play && diagram && tablature && photo);
+    QVERIFY(play->text().isEmpty());
+    QCOMPARE(play->parentWidget(), options);
+    // The offscreen test screen is not small.
+    QCOMPARE(options->maximumWidth(), 64);
+
+    view.resize(480, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Left to right: options, diagram over tablature, photograph.
+    QVERIFY(options->geometry().right() < diagram->geometry().left());
+    QCOMPARE(tablature->geometry().left(), diagram->geometry().left());
+    QVERIFY(diagram->geometry().bottom() < tablature->geometry().top());
+    QVERIFY(diagram->geometry().right() < photo->geometry().left());
+}
+
+void tst_ChordView::instrumentAndChordReachEveryDrawing()
+{
+    ChordView view;
+    view.setInstrument("banjo");
+    auto* label = view.findChild<QFrame*>("InstrumentLabel_banjo");
+    QVERIFY(label);
+    QCOMPARE(label->minimumSize(), QSize(40, 105));
+    QCOMPARE(label->maximumSize(), QSize(40, 105));
+    QCOMPARE(label->parentWidget(), view.findChild<QFrame*>("ViewOptionsFrame"));
+
+    const QList<QMMusic::ChordBaseView*> drawings = view.findChildren<QMMusic::ChordBaseView*>();
+    QCOMPARE(drawings.size(), 3);
+    QVector<PaintCounter*> counters;
+    for (QMMusic::ChordBaseView* drawing : drawings) {
+        QCOMPARE(drawing->currentInstrument(), QString("banjo"));
+        counters << new PaintCounter;
+        drawing->installEventFilter(counters.last());
+    }
+
+    view.resize(480, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    for (PaintCounter* counter : counters)
+        counter->paints = 0;
+
+    // Two chords in one turn of the event loop repaint each drawing once.
+    view.setChord(5, {-1, 2, 2, 1, 4}, "Am6");
+    view.setChord(0, {-1, 2, 2, 2, 2}, "A");
+    for (QMMusic::ChordBaseView* drawing : drawings) {
+        QCOMPARE(drawing->currentIndex(), 0);
+        QCOMPARE(drawing->currentName(), QString("A"));
+        QCOMPARE(drawing->currentFingering(), QVector<int>({-1, 2, 2, 2, 2}));
+    }
+    for (PaintCounter* counter : counters)
+        QTRY_COMPARE(counter->paints, 1);
+    QCoreApplication::processEvents();
+    for (PaintCounter* counter : counters)
+        QCOMPARE(counter->paints, 1);
+    qDeleteAll(counters);
+}
+
+void tst_ChordView::playButtonIsRelayed()
+{
+    ChordView view;
+    QSignalSpy spy(&view, &ChordView::play);
+    auto* play = view.findChild<QPushButton*>("PlayButton");
+    QTest::mouseClick(play, Qt::LeftButton);
+    play->click();
+    QCOMPARE(spy.count(), 2);
+}
+
+STRUMVALE_APP_TEST_MAIN(tst_ChordView)
+#include "tst_ChordView.moc"
