@@ -9,6 +9,7 @@ STRUMVALE_PACKAGES=(
     libqt5multimedia5-plugins libqt5svg5
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     lame
+    fonts-dejavu-core
 )
 
 missing=()

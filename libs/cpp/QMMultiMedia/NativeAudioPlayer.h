@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace QMMultiMedia {
+
+class NativeAudioPlayerInternal;
+
+// Plays one sound file at a time through Qt Multimedia. Volumes are on the
+// media player's 0 to 100 scale; a new player plays at 50.
+class NativeAudioPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit NativeAudioPlayer(QObject* parent = nullptr);
+    ~NativeAudioPlayer() override;
+
+    // Plays the file from its start; file() is left as it was.
+    void play(const QString& path);
+    // Starts or resumes the current media.
+    void play();
+    // Sets the media without starting it.
+    void setFile(const QString& path);
+    QString file() const;
+
+    void stop();
+    void pause();
+
+    // Truncated toward zero and capped at 100.
+    void setVolume(double volume);
+    double volume() const;
+    void setMuted(bool mute);
+    bool isMuted() const;
+
+    void setPosition(qint64 milliseconds);
+    qint64 position() const;
+    // -1 until the backend reports the length of the current media.
+    qint64 duration() const;
+
+    bool isPlaying() const;
+    bool isPaused() const;
+    bool isStopped() const;
+
+signals:
+    // The current media reached its end.
+    void finished();
+    void positionChanged(qint64 position);
+    // The current media could not be loaded or played (missing or broken
+    // file); finished() will not come for it.
+    void failed();
+
+private:
+    void setMedia(const QString& path);
+
+    NativeAudioPlayerInternal* internal;
+    QString m_file;
+    double savedVolume;
+};
+
+} // namespace QMMultiMedia

@@ -1,0 +1,67 @@
+#include "FavoritesDeleteDlg.h"
+
+#include <QMWidgets/App.h>
+
+#include <QBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace QMMusic {
+
+FavoritesDeleteDlg::FavoritesDeleteDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("Delete the chords"));
+    setObjectName("Dialog");
+    setMinimumWidth(400);
+    setMinimumHeight(300);
+
+    nameList = new QListWidget;
+    nameList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    cancelButton = new QPushButton(tr("&Cancel"));
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto* deleteButton = new QPushButton(tr("&Delete"));
+    connect(deleteButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    for (QPushButton* button : {cancelButton, deleteButton}) {
+        button->setFlat(true);
+        button->setFixedHeight(32);
+    }
+    cancelButton->setObjectName("PushButton");
+    deleteButton->setObjectName("DeleteButton");
+
+    QBoxLayout* buttons;
+    if (QMWidgets::App::isSmallScreen())
+        buttons = new QVBoxLayout;
+    else
+        buttons = new QHBoxLayout;
+    buttons->addWidget(deleteButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout;
+    layout->addWidget(nameList);
+    layout->addLayout(buttons);
+    setLayout(layout);
+}
+
+QString FavoritesDeleteDlg::selectedName() const
+{
+    const QListWidgetItem* item = nameList->currentItem();
+    return item ? item->text() : QString();
+}
+
+void FavoritesDeleteDlg::addName(const QString& name) { nameList->insertItem(0, name); }
+
+void FavoritesDeleteDlg::clearNames() { nameList->clear(); }
+
+void FavoritesDeleteDlg::showEvent(QShowEvent* event)
+{
+    if (nameList->count() > 0)
+        nameList->setCurrentRow(0);
+    // Enter or Space must not delete by accident.
+    cancelButton->setFocus(Qt::OtherFocusReason);
+    QDialog::showEvent(event);
+}
+
+} // namespace QMMusic

@@ -1,0 +1,354 @@
+#include "Transposer.h"
+
+#include "ChordsButtonsPanel.h"
+#include "ChordsTabBar.h"
+#include "FavoritesDeleteDlg.h"
+
+#include <QMWidgets/App.h>
+#include <QMWidgets/MMessageBox.h>
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QIcon>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPushButton>
+
+namespace QMMusic {
+
+using QMWidgets::App;
+using QMWidgets::MMessageBox;
+
+namespace {
+
+// The favourite a store without favourites yields.
+const QString kDefaultFavorite = QStringLiteral(
+    "Orlen Dusk - Quiet Harbour:B\nm,E\nm,F #\n7,A\n7,D\n,D\nm,G\nm,A\n7,C\n7,F\n");
+
+const char* const kCountKey = "FavoritesCount";
+const char* const kSoundKey = "TransposerSoundOn";
+
+QString favoriteKey(int index) { return QString("Favorite%1").arg(index); }
+
+} // namespace
+
+Transposer::Transposer(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName("Transposer");
+
+    deleteDlg = new FavoritesDeleteDlg(nullptr);
+
+    m_tabBar = new ChordsTabBar(nullptr);
+    m_tabBar->setMovable(true);
+    m_tabBar->setUsesScrollButtons(true);
+    connect(m_tabBar, &ChordsTabBar::tabClicked, this, &Transposer::slotTabClicked);
+    connect(m_tabBar, &ChordsTabBar::countChanged, this, &Transposer::slotChordsCountChanged);
+
+    auto* addButton = new QPushButton("+");
+    auto* favoritesButton = new QPushButton("Favorites");
+    soundButton = new QPushButton(tr("Sound On"));
+    transposeButton = new QPushButton(tr("Transpose"));
+    removeButton = new QPushButton("-");
+
+    soundButton->setCheckable(true);
+    loadSoundSetting();
+
+    connect(addButton, &QPushButton::clicked, this, &Transposer::slotAddChord);
+    connect(removeButton, &QPushButton::clicked, this, &Transposer::slotRemoveChord);
+    connect(soundButton, &QPushButton::clicked, this, &Transposer::slotSoundClicked);
+
+    for (QPushButton* button : {addButton, favoritesButton, soundButton, transposeButton, removeButton})
+        button->setFlat(true);
+    addButton->setObjectName("PushButtonAdd");
+    removeButton->setObjectName("PushButtonRemove");
+    transposeButton->setObjectName("TransposerButton");
+    favoritesButton->setObjectName("TransposerButton");
+    soundButton->setObjectName("TransposerButton");
+    addButton->setToolTip(tr("Add chord"));
+    removeButton->setToolTip(tr("Remove selected chord"));
+
+    addButton->setFixedSize(40, 40);
+    removeButton->setFixedSize(40, 40);
+    transposeButton->setFixedHeight(40);
+    favoritesButton->setFixedHeight(40);
+    soundButton->setFixedHeight(40);
+
+    auto* transposeMenu = new QMenu(transposeButton);
+    transposeMenu->setObjectName("TransposerMenu");
+    for (int n = 11; n >= 1; --n)
+        transposeMenu->addAction(QString::number(n) + " #", this, &Transposer::slotTransposeD);
+    for (int n = 1; n <= 11; ++n)
+        transposeMenu->addAction(QString::number(n) + " b", this, &Transposer::slotTransposeB);
+
+    flatNotes = QStringList{"C", "D b", "D", "E b", "E", "F", "G b", "G", "A b", "A", "B b", "B"};
+    flatNotes += flatNotes;
+    sharpNotes = QStringList{"C", "C #", "D", "D #", "E", "F", "F #", "G", "G #", "A", "A #", "B"};
+    sharpNotes += sharpNotes;
+    transposeButton->setMenu(transposeMenu);
+
+    favoritesMenu = new QMenu(favoritesButton);
+    favoritesMenu->setObjectName("FavoritesMenu");
+    updateFavoritesMenu();
+    favoritesButton->setMenu(favoritesMenu);
+
+    const bool small = App::isSmallScreen();
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(3);
+    buttonRow->setContentsMargins(1, 1, 1, 1);
+    buttonRow->addWidget(addButton);
+    buttonRow->addSpacing(4);
+    buttonRow->addWidget(removeButton);
+    buttonRow->addSpacing(4);
+    buttonRow->addWidget(soundButton);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(transposeButton);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(favoritesButton);
+
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setSpacing(0);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->addWidget(m_tabBar);
+
+    auto* frame = new QFrame;
+    frame->setObjectName("TransposerFrame");
+    auto* frameLayout = new QVBoxLayout;
+    const int frameGap = small ? 1 : 3;
+    frameLayout->setSpacing(frameGap);
+    frameLayout->setContentsMargins(frameGap, frameGap, frameGap, frameGap);
+    frameLayout->addLayout(buttonRow);
+    frameLayout->addLayout(tabRow);
+    frame->setLayout(frameLayout);
+
+    auto* layout = new QHBoxLayout;
+    if (small) {
+        layout->setSpacing(1);
+        layout->setContentsMargins(1, 1, 1, 1);
+    }
+    layout->addWidget(frame);
+    setLayout(layout);
+
+    slotChordsCountChanged(0);
+}
+
+Transposer::~Transposer()
+{
+    // The dialog has no parent so that it opens as a window of its own;
+    // nothing else would delete it.
+    delete deleteDlg;
+}
+
+void Transposer::setButtonsPanel(ChordsButtonsPanel* panel) { buttonsPanel = panel; }
+
+ChordsTabBar* Transposer::tabBar() const { return m_tabBar; }
+
+void Transposer::updateSoundText()
+{
+    soundButton->setText(soundButton->isChecked() ? tr("Sound On") : tr("Sound Off"));
+}
+
+void Transposer::loadSoundSetting()
+{
+    soundButton->setChecked(App::instance()->value(kSoundKey, true).toBool());
+    updateSoundText();
+}
+
+void Transposer::slotSoundClicked()
+{
+    updateSoundText();
+    App::instance()->setValue(kSoundKey, soundButton->isChecked());
+}
+
+void Transposer::slotChordsCountChanged(int n)
+{
+    const bool any = n != 0;
+    transposeButton->setEnabled(any);
+    removeButton->setEnabled(any);
+    if (saveAction)
+        saveAction->setEnabled(any);
+    soundButton->setEnabled(any);
+}
+
+void Transposer::slotAddChord()
+{
+    if (!buttonsPanel)
+        return;
+    m_tabBar->addTab(buttonsPanel->rootText() + "\n" + buttonsPanel->typeText());
+}
+
+void Transposer::slotRemoveChord()
+{
+    const int index = m_tabBar->currentIndex();
+    if (index >= 0)
+        m_tabBar->removeTab(index);
+}
+
+void Transposer::slotNewFavorite()
+{
+    for (int n = m_tabBar->count(); n > 0; --n)
+        m_tabBar->removeTab(0);
+}
+
+void Transposer::slotTabClicked()
+{
+    if (!buttonsPanel)
+        return;
+    QString name = m_tabBar->tabText(m_tabBar->currentIndex());
+    name.remove('\n');
+    // No tab, or an empty one from a hand-edited favourite: there is no
+    // chord to choose, and choosing "" would land on the last chord of the
+    // table under an empty name.
+    if (name.isEmpty())
+        return;
+    buttonsPanel->selectChord(name);
+    if (soundButton->isChecked())
+        emit play();
+}
+
+void Transposer::slotTransposeD() { transpose(qobject_cast<QAction*>(sender()), true); }
+
+void Transposer::slotTransposeB() { transpose(qobject_cast<QAction*>(sender()), false); }
+
+void Transposer::transpose(QAction* action, bool up)
+{
+    if (!action)
+        return;
+    const QStringList words = action->text().split(up ? " " : "b", Qt::KeepEmptyParts);
+    bool ok = false;
+    const int steps = words.first().trimmed().toInt(&ok, 10);
+    if (!ok || !buttonsPanel)
+        return;
+
+    for (int i = 0; i < m_tabBar->count(); ++i) {
+        const QString text = m_tabBar->tabText(i);
+        const QStringList parts = text.split('\n', Qt::KeepEmptyParts);
+        const QString root = parts.first();
+        const QString type = parts.size() >= 2 ? parts.last() : QString();
+        const QStringList& notes = QString(text).remove('\n').contains('#') ? sharpNotes : flatNotes;
+        // Up from the first octave, down from the second, so that 1 to 11
+        // steps stay inside the two octaves.
+        const int from = up ? notes.indexOf(root) : notes.lastIndexOf(root);
+        if (from < 0)
+            continue;
+        const int to = up ? from + steps : from - steps;
+        if (to < 0 || to >= notes.size())
+            continue;
+        m_tabBar->setTabText(i, notes.at(to) + "\n" + type);
+    }
+}
+
+QStringList Transposer::chords() const
+{
+    QStringList result;
+    for (int i = 0; i < m_tabBar->count(); ++i)
+        result << m_tabBar->tabText(i);
+    return result;
+}
+
+void Transposer::setChords(const QStringList& chords)
+{
+    slotNewFavorite();
+    for (const QString& chord : chords)
+        m_tabBar->addTab(chord);
+}
+
+int Transposer::currentIndex() const { return m_tabBar->currentIndex(); }
+
+void Transposer::setCurrentIndex(int index) { m_tabBar->setCurrentIndex(index); }
+
+void Transposer::loadFavorites()
+{
+    favorites.clear();
+    App* app = App::instance();
+    const int count = app->value(kCountKey, 1).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QString entry = app->value(favoriteKey(i), kDefaultFavorite).toString();
+        // Chord texts never hold ":", so the name is everything before the
+        // last one and may hold ":" itself.
+        const int colon = entry.lastIndexOf(':');
+        const QString name = colon < 0 ? entry : entry.left(colon);
+        const QString chordList = colon < 0 ? entry : entry.mid(colon + 1);
+        favorites[name] = chordList.split(',', Qt::KeepEmptyParts);
+    }
+}
+
+void Transposer::saveFavorites()
+{
+    App* app = App::instance();
+    app->setValue(kCountKey, favorites.size());
+    int i = 0;
+    for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it, ++i)
+        app->setValue(favoriteKey(i), it.key() + ":" + it.value().join(','));
+}
+
+void Transposer::updateFavoritesMenu()
+{
+    loadFavorites();
+    favoritesMenu->clear();
+    favoritesMenu->addAction(QIcon(":/new.png"), tr("&New"), this, &Transposer::slotNewFavorite);
+    saveAction = favoritesMenu->addAction(QIcon(":/save.png"), tr("&Save..."), this,
+                                          &Transposer::slotSaveFavorite);
+    saveAction->setEnabled(m_tabBar->count() > 0);
+    favoritesMenu->addAction(QIcon(":/delete.png"), tr("&Delete..."), this,
+                             &Transposer::slotDeleteFavorite);
+
+    deleteDlg->clearNames();
+    for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it)
+        deleteDlg->addName(it.key());
+
+    favoritesMenu->addSeparator();
+    for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it) {
+        // "&" in a name is shown as typed, not taken for a shortcut mark.
+        QAction* entry = favoritesMenu->addAction(QString(it.key()).replace('&', "&&"), this,
+                                                  &Transposer::slotLoadFavorite);
+        entry->setData(it.key());
+    }
+}
+
+void Transposer::slotSaveFavorite()
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("Save Favorite"), tr("Favorite's Name:"),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    if (name.isEmpty()) {
+        MMessageBox::warning(this, tr("Warning"), tr("Can not create the favorite without name"),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    favorites[name] = chords();
+    saveFavorites();
+    updateFavoritesMenu();
+}
+
+void Transposer::slotLoadFavorite()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QString name = action->data().isValid() ? action->data().toString() : action->text();
+    const auto it = favorites.constFind(name);
+    if (it != favorites.constEnd())
+        setChords(it.value());
+}
+
+void Transposer::slotDeleteFavorite()
+{
+    if (deleteDlg->exec() != QDialog::Accepted)
+        return;
+    const QString name = deleteDlg->selectedName();
+    if (name.isEmpty())
+        return;
+    const QString text = tr("Remove the favorite:\n \"") + name + tr("\"?");
+    const int answer = MMessageBox::warning(this, tr("Warning"), text,
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    favorites.remove(name);
+    saveFavorites();
+    updateFavoritesMenu();
+}
+
+} // namespace QMMusic

@@ -1,0 +1,342 @@
+#include "AppTestMain.h"
+#include "ModalSequence.h"
+
+#include <QMMusic/ChordsButtonsPanel.h>
+#include <QMMusic/FavoritesDeleteDlg.h>
+#include <QMMusic/Transposer.h>
+#include <QMWidgets/MMessageBox.h>
+
+#include <QAction>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+
+using QMMusic::FavoritesDeleteDlg;
+using QMMusic::Transposer;
+using QMWidgets::App;
+using QMWidgets::MMessageBox;
+
+namespace {
+
+const QString kDefaultName = "Orlen Dusk - Quiet Harbour";
+const QString kDefaultEntry =
+    "Orlen Dusk - Quiet Harbour:B\nm,E\nm,F #\n7,A\n7,D\n,D\nm,G\nm,A\n7,C\n7,F\n";
+const QStringList kDefaultChords = {"B\nm", "E\nm", "F #\n7", "A\n7", "D\n",
+                                    "D\nm", "G\nm", "A\n7", "C\n7", "F\n"};
+
+QVariant stored(const QString& key) { return App::instance()->value(key); }
+
+void store(const QVariantMap& values)
+{
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        App::instance()->setValue(it.key(), it.value());
+}
+
+// Everything the favourites wrote, in key order.
+QStringList storedFavorites()
+{
+    QStringList result;
+    const QVariant count = stored("FavoritesCount");
+    result << "count=" + (count.isValid() ? count.toString() : "absent");
+    for (int i = 0; i < 10; ++i) {
+        const QVariant v = stored(QString("Favorite%1").arg(i));
+        if (v.isValid())
+            result << QString("%1=%2").arg(i).arg(v.toString());
+    }
+    return result;
+}
+
+QMenu* favoritesMenu(Transposer& t) { return t.findChild<QMenu*>("FavoritesMenu"); }
+
+QStringList menuTexts(Transposer& t)
+{
+    QStringList texts;
+    for (QAction* a : favoritesMenu(t)->actions())
+        texts << (a->isSeparator() ? "---" : a->text());
+    return texts;
+}
+
+QAction* menuAction(Transposer& t, const QString& text)
+{
+    for (QAction* a : favoritesMenu(t)->actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+ModalSequence::Step answerName(const QString& name)
+{
+    return [name](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        QVERIFY(dialog);
+        dialog->setTextValue(name);
+        dialog->accept();
+    };
+}
+
+ModalSequence::Step pressBoxButton(const QString& text, QString* seenText = nullptr)
+{
+    return [text, seenText](QWidget* w) {
+        auto* box = qobject_cast<MMessageBox*>(w);
+        QVERIFY(box);
+        if (seenText) {
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty())
+                    *seenText = label->text();
+            }
+        }
+        for (QPushButton* b : box->findChildren<QPushButton*>()) {
+            if (b->text() == text) {
+                b->click();
+                return;
+            }
+        }
+        QFAIL("no such button");
+    };
+}
+
+// Picks a name in the deletion dialog and presses "&Delete" (or cancels
+// when the name is empty).
+ModalSequence::Step deleteInDialog(const QString& name, QStringList* listed = nullptr)
+{
+    return [name, listed](QWidget* w) {
+        auto* dialog = qobject_cast<FavoritesDeleteDlg*>(w);
+        QVERIFY(dialog);
+        auto* list = dialog->findChild<QListWidget*>();
+        if (listed) {
+            for (int i = 0; i < list->count(); ++i)
+                *listed << list->item(i)->text();
+        }
+        if (name.isEmpty()) {
+            dialog->findChild<QPushButton*>("PushButton")->click();
+            return;
+        }
+        const auto items = list->findItems(name, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        list->setCurrentItem(items.first());
+        dialog->findChild<QPushButton*>("DeleteButton")->click();
+    };
+}
+
+} // namespace
+
+class tst_TransposerFavorites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { App::instance()->settings()->clear(); }
+
+    void freshStoreOffersTheDefault()
+    {
+        Transposer t;
+        QCOMPARE(menuTexts(t), (QStringList{"&New", "&Save...", "&Delete...", "---", kDefaultName}));
+        QVERIFY(!menuAction(t, "&Save...")->isEnabled());
+        menuAction(t, kDefaultName)->trigger();
+        QCOMPARE(t.chords(), kDefaultChords);
+        QCOMPARE(t.currentIndex(), 0);
+        QVERIFY(menuAction(t, "&Save...")->isEnabled());
+        // Nothing is written until the first save or deletion.
+        QCOMPARE(storedFavorites(), QStringList{"count=absent"});
+    }
+
+    void savingStoresEntriesInNameOrder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("menuNames");
+        const QString chords = "C\nm7,G\n";
+        QTest::newRow("plain") << "Blues"
+                               << QStringList{"count=2", "0=Blues:" + chords, "1=" + kDefaultEntry}
+                               << QStringList{"Blues", kDefaultName};
+        QTest::newRow("colon kept whole")
+            << "a:b" << QStringList{"count=2", "0=" + kDefaultEntry, "1=a:b:" + chords}
+            << QStringList{kDefaultName, "a:b"};
+        QTest::newRow("comma kept whole")
+            << "x,y" << QStringList{"count=2", "0=" + kDefaultEntry, "1=x,y:" + chords}
+            << QStringList{kDefaultName, "x,y"};
+        QTest::newRow("blanks only") << "   "
+                                     << QStringList{"count=2", "0=   :" + chords, "1=" + kDefaultEntry}
+                                     << QStringList{"   ", kDefaultName};
+        QTest::newRow("existing name replaced")
+            << kDefaultName << QStringList{"count=1", "0=" + kDefaultName + ":" + chords}
+            << QStringList{kDefaultName};
+    }
+
+    void savingStoresEntriesInNameOrder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, menuNames);
+        {
+            Transposer t;
+            t.setChords({"C\nm7", "G\n"});
+            ModalSequence driver({answerName(name)});
+            menuAction(t, "&Save...")->trigger();
+            QVERIFY(driver.done());
+            QCOMPARE(storedFavorites(), stored);
+            QCOMPARE(menuTexts(t).mid(4), menuNames);
+        }
+        // Read back by the next start with the chords intact.
+        Transposer next;
+        QCOMPARE(menuTexts(next).mid(4), menuNames);
+        menuAction(next, name)->trigger();
+        QCOMPARE(next.chords(), (QStringList{"C\nm7", "G\n"}));
+    }
+
+    void emptyOrCancelledNameStoresNothing()
+    {
+        Transposer t;
+        t.setChords({"C\n"});
+        QString warning;
+        ModalSequence driver({answerName(""), pressBoxButton("Ok", &warning)});
+        menuAction(t, "&Save...")->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(driver.titles.last(), QString("Warning"));
+        QCOMPARE(warning, QString("Can not create the favorite without name"));
+        QCOMPARE(storedFavorites(), QStringList{"count=absent"});
+
+        ModalSequence cancel({[](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }});
+        menuAction(t, "&Save...")->trigger();
+        QVERIFY(cancel.done());
+        QCOMPARE(storedFavorites(), QStringList{"count=absent"});
+    }
+
+    void listsFollowTheMapOrder()
+    {
+        store({{"FavoritesCount", 3},
+               {"Favorite0", "Zebra:A\n"},
+               {"Favorite1", "apple:B\n"},
+               {"Favorite2", "Blues:C\n"}});
+        Transposer t;
+        QCOMPARE(menuTexts(t).mid(4), (QStringList{"Blues", "Zebra", "apple"}));
+
+        // The deletion dialog lists them highest first, preselects the top
+        // entry and puts the focus on "Cancel".
+        QStringList listed;
+        QString selected;
+        bool focusOnCancel = false;
+        ModalSequence driver({[&](QWidget* w) {
+            auto* dialog = qobject_cast<FavoritesDeleteDlg*>(w);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QString("Delete the chords"));
+            auto* list = dialog->findChild<QListWidget*>();
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+            selected = dialog->selectedName();
+            focusOnCancel = dialog->focusWidget() == dialog->findChild<QPushButton*>("PushButton");
+            dialog->reject();
+        }});
+        menuAction(t, "&Delete...")->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(listed, (QStringList{"apple", "Zebra", "Blues"}));
+        QCOMPARE(selected, QString("apple"));
+        QVERIFY(focusOnCancel);
+    }
+
+    void deletingAsksAndRewritesTheStore()
+    {
+        store({{"FavoritesCount", 3},
+               {"Favorite0", "A:A\n"},
+               {"Favorite1", "B:B\n"},
+               {"Favorite2", "C:C\n"}});
+        Transposer t;
+
+        // "No" keeps everything.
+        QString question;
+        ModalSequence no({deleteInDialog("B"), pressBoxButton("No", &question)});
+        menuAction(t, "&Delete...")->trigger();
+        QVERIFY(no.done());
+        QCOMPARE(question, QString("Remove the favorite:\n \"B\"?"));
+        QCOMPARE(storedFavorites(), (QStringList{"count=3", "0=A:A\n", "1=B:B\n", "2=C:C\n"}));
+
+        // Cancelling the dialog asks nothing.
+        ModalSequence cancel({deleteInDialog("")});
+        menuAction(t, "&Delete...")->trigger();
+        QVERIFY(cancel.done());
+
+        // "Yes" removes it; entries move down, the old last key stays unread.
+        ModalSequence yes({deleteInDialog("B"), pressBoxButton("Yes")});
+        menuAction(t, "&Delete...")->trigger();
+        QVERIFY(yes.done());
+        QCOMPARE(storedFavorites(), (QStringList{"count=2", "0=A:A\n", "1=C:C\n", "2=C:C\n"}));
+        QCOMPARE(menuTexts(t).mid(4), (QStringList{"A", "C"}));
+    }
+
+    void deletingTheLastLeavesNone()
+    {
+        Transposer t;
+        QStringList listed;
+        ModalSequence driver({deleteInDialog(kDefaultName, &listed), pressBoxButton("Yes")});
+        menuAction(t, "&Delete...")->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(listed, QStringList{kDefaultName});
+        QCOMPARE(storedFavorites(), QStringList{"count=0"});
+        QCOMPARE(menuTexts(t), (QStringList{"&New", "&Save...", "&Delete...", "---"}));
+
+        // The default does not come back, and with an empty list "&Delete"
+        // asks nothing.
+        Transposer next;
+        QCOMPARE(menuTexts(next).size(), 4);
+        ModalSequence empty({[](QWidget* w) {
+            w->findChild<QPushButton*>("DeleteButton")->click();
+        }});
+        menuAction(next, "&Delete...")->trigger();
+        QVERIFY(empty.done());
+        QCOMPARE(storedFavorites(), QStringList{"count=0"});
+    }
+
+    void loadingReadsStoredValues_data()
+    {
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("load");
+        QTest::addColumn<QStringList>("chords");
+        QTest::newRow("missing index gives the default")
+            << QVariantMap{{"FavoritesCount", 3}, {"Favorite0", "A:A\n"}, {"Favorite2", "C:C\n"}}
+            << QStringList{"A", "C", kDefaultName} << kDefaultName << kDefaultChords;
+        QTest::newRow("count not a number")
+            << QVariantMap{{"FavoritesCount", "many"}, {"Favorite0", "A:A\n"}} << QStringList{}
+            << QString() << QStringList{};
+        QTest::newRow("empty list gives one empty tab")
+            << QVariantMap{{"FavoritesCount", 1}, {"Favorite0", "Empty:"}} << QStringList{"Empty"}
+            << "Empty" << QStringList{""};
+        QTest::newRow("empty places")
+            << QVariantMap{{"FavoritesCount", 1}, {"Favorite0", "Gaps:C\n,,G\n,"}}
+            << QStringList{"Gaps"} << "Gaps" << QStringList{"C\n", "", "G\n", ""};
+        QTest::newRow("no colon")
+            << QVariantMap{{"FavoritesCount", 1}, {"Favorite0", "C\n,G\n"}} << QStringList{"C\n,G\n"}
+            << "C\n,G\n" << QStringList{"C\n", "G\n"};
+        QTest::newRow("name with colons")
+            << QVariantMap{{"FavoritesCount", 2}, {"Favorite0", "a:b:c:D\n"}, {"Favorite1", "a:E\n"}}
+            << QStringList{"a", "a:b:c"} << "a:b:c" << QStringList{"D\n"};
+        QTest::newRow("same name twice: the later wins")
+            << QVariantMap{{"FavoritesCount", 2}, {"Favorite0", "A:A\n"}, {"Favorite1", "A:B\n"}}
+            << QStringList{"A"} << "A" << QStringList{"B\n"};
+        QTest::newRow("name with ampersand")
+            << QVariantMap{{"FavoritesCount", 1}, {"Favorite0", "Rock & Roll:E\n"}}
+            << QStringList{"Rock && Roll"} << "Rock && Roll" << QStringList{"E\n"};
+    }
+
+    void loadingReadsStoredValues()
+    {
+        QFETCH(QVariantMap, values);
+        QFETCH(QStringList, names);
+        QFETCH(QString, load);
+        QFETCH(QStringList, chords);
+        store(values);
+        Transposer t;
+        QCOMPARE(menuTexts(t).mid(4), names);
+        if (!load.isEmpty())
+            menuAction(t, load)->trigger();
+        QCOMPARE(t.chords(), chords);
+        // Loading writes nothing.
+        QCOMPARE(App::instance()->settings()->allKeys().size(), values.size());
+    }
+};
+
+STRUMVALE_APP_TEST_MAIN(tst_TransposerFavorites)
+#include "tst_TransposerFavorites.moc"
