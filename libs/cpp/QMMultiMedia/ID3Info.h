@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+namespace QMMultiMedia {
+
+// The cover of an audio file: the first picture in the file's folder that
+// loads. No tag inside the file is read.
+class ID3Info
+{
+public:
+    explicit ID3Info(const QString& file);
+    virtual ~ID3Info();
+
+    const QPixmap& cover() const;
+
+private:
+    QString m_file;
+    QPixmap m_cover;
+};
+
+} // namespace QMMultiMedia
