@@ -1,18 +1,38 @@
 #include "App.h"
 
+#include "AboutDialog.h"
 #include "BlenderWidget.h"
+#include "CssEditor.h"
+#include "HelpDialog.h"
+#include "JoinDialog.h"
+#include "JoinReminderDialog.h"
 #include "MakerAddresses.h"
+#include "OsVersionLinux.h"
+#include "RateReminderDialog.h"
+#include "TellDialog.h"
+#include "TellReminderDialog.h"
 #include "TranslationsManager.h"
+
+#include <MTools/TextCodec.h>
+#include <QMRequest/Downloader.h>
 
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDesktopWidget>
 #include <QDir>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextStream>
+#include <QTime>
+#include <QTimer>
 #include <QUrl>
+
+#include <climits>
+#include <cstdlib>
 
 namespace QMWidgets {
 
@@ -267,6 +287,258 @@ bool App::notify(QObject* receiver, QEvent* event)
     return QApplication::notify(receiver, event);
 }
 
+// ---- Reminders and help -------------------------------------------------
+
+void App::scheduleReminder(int period, int kinds)
+{
+    int kind = kinds;
+    if (kinds == 8) {
+        kind = isStoreBuild() ? 1 : 2;
+    } else {
+        QRandomGenerator generator(quint32(QTime::currentTime().msec()));
+        const int r = int(generator.generate() & 0x7fffffff);
+        switch (kinds) {
+        case 7: kind = r % 3 == 0 ? 1 : (r % 3 == 1 ? 2 : 4); break;
+        case 3: kind = r % 2 == 0 ? 1 : 2; break;
+        case 5: kind = r % 2 == 0 ? 1 : 4; break;
+        case 6: kind = r % 2 == 0 ? 4 : 2; break;
+        default: break;
+        }
+    }
+    m_reminderKind = kind;
+    m_reminderPeriod = period;
+    QTimer::singleShot(m_reminderDelay, this, &App::slotCallRateReminderInternal);
+}
+
+void App::scheduleRateReminder(int period) { scheduleReminder(period, 1); }
+void App::scheduleTellReminder(int period) { scheduleReminder(period, 2); }
+void App::scheduleJoinReminder(int period) { scheduleReminder(period, 4); }
+void App::setReminderPeriod(int period) { m_reminderPeriod = period; }
+void App::setReminderDelay(int milliseconds) { m_reminderDelay = milliseconds; }
+
+void App::slotCallRateReminder()
+{
+    m_reminderKind = 1;
+    QTimer::singleShot(m_reminderDelay, this, &App::slotCallRateReminderInternal);
+}
+
+void App::slotCallTellReminder()
+{
+    m_reminderKind = 2;
+    QTimer::singleShot(m_reminderDelay, this, &App::slotCallRateReminderInternal);
+}
+
+void App::slotCallJoinReminder()
+{
+    m_reminderKind = 4;
+    QTimer::singleShot(m_reminderDelay, this, &App::slotCallRateReminderInternal);
+}
+
+void App::slotCallRateReminderInternal()
+{
+    if (!value("AutoReminder", true).toBool())
+        return;
+    const int count = value("AutoReminderCount", 1).toInt();
+    // A period below 1 would divide by zero; every check then reminds.
+    const int period = m_reminderPeriod < 1 ? 1 : m_reminderPeriod;
+
+    if (count % period == 0) {
+        QWidget* parent = QApplication::activeWindow();
+        ReminderDialog* dialog = nullptr;
+        if (m_reminderKind == 1)
+            dialog = new RateReminderDialog(parent);
+        else if (m_reminderKind == 2)
+            dialog = new TellReminderDialog(parent);
+        else
+            dialog = new JoinReminderDialog(parent);
+        // The parent window may close while the reminder is up.
+        QPointer<ReminderDialog> guard(dialog);
+        dialog->exec();
+        const int choice = guard ? guard->choice() : 0;
+        if (choice == 1) {
+            slotRateApp();
+            setValue("AutoReminder", false);
+        } else if (choice == 3) {
+            setValue("AutoReminder", false);
+        }
+        delete guard.data();
+    }
+
+    const qint64 next = qint64(count) + 1;
+    setValue("AutoReminderCount", next < 0 || next > INT_MAX ? 1 : int(next));
+}
+
+void App::showHelpAtStart()
+{
+    if (HelpDialog::isShownAtStart())
+        QTimer::singleShot(500, instance(), &App::slotHelp);
+}
+
+// ---- Diagnostics and small services --------------------------------------
+
+QString App::protocolLine(QtMsgType type, const QMessageLogContext& context, const QString& message,
+                          const QDateTime& time)
+{
+    QString kind;
+    switch (type) {
+    case QtDebugMsg: kind = " Debug: "; break;
+    case QtWarningMsg: kind = " Warning: "; break;
+    case QtCriticalMsg: kind = " Critical: "; break;
+    case QtFatalMsg: kind = " Fatal: "; break;
+    default: return QString();
+    }
+    return time.toString("dd.MM.yy-hh:mm") + kind + message + ", " + QString::fromUtf8(context.file);
+}
+
+void App::protocolMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    App* app = instance();
+    const QString folder = app ? app->appDataFolder(true) : homeFolderPath();
+    if (!app)
+        ensureFolder(folder);
+    QFile file(folder + "protocol.log");
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        const QString line = protocolLine(type, context, message, QDateTime::currentDateTime());
+        if (!line.isNull()) {
+            QTextStream stream(&file);
+            stream << line << "\n";
+            stream.flush();
+        }
+        file.close();
+    }
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
+void App::installProtocolMessageHandler() { qInstallMessageHandler(App::protocolMessageHandler); }
+void App::emptyMessageHandler(QtMsgType, const QMessageLogContext&, const QString&) {}
+void App::installEmptyMessageHandler() { qInstallMessageHandler(App::emptyMessageHandler); }
+
+QString App::osVersionString() const
+{
+    return osVersionString(OsVersion::windowsVersion());
+}
+
+QString App::osVersionString(int windowsVersion)
+{
+    QString name;
+    switch (windowsVersion) {
+    case OsVersion::Windows2000: name = "2000"; break;
+    case OsVersion::WindowsXP: name = "XP"; break;
+    case OsVersion::Windows2003: name = "2003"; break;
+    case OsVersion::WindowsVista: name = "Vista"; break;
+    case OsVersion::Windows7: name = "7"; break;
+    case OsVersion::Windows8: name = "8"; break;
+    case OsVersion::Windows8_1: name = "8.1"; break;
+    default: name = "(" + QString::number(windowsVersion) + ")"; break;
+    }
+    return "Win " + name;
+}
+
+void App::postMousePress(QWidget* widget, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    if (!widget)
+        return;
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, QPointF(x, y), button,
+                                                        buttons, Qt::NoModifier));
+}
+
+void App::postMouseRelease(QWidget* widget, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    if (!widget)
+        return;
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(x, y), button,
+                                                        buttons, Qt::NoModifier));
+}
+
+QPoint App::clickPoint(QWidget* widget, int x, int y)
+{
+    // A negative coordinate means the middle of the widget on that axis.
+    return QPoint(x < 0 ? widget->width() / 2 : x, y < 0 ? widget->height() / 2 : y);
+}
+
+void App::simulateClick(QWidget* widget, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    if (!widget)
+        return;
+    const QPoint point = clickPoint(widget, x, y);
+    postMousePress(widget, point.x(), point.y(), button, buttons);
+    postMouseRelease(widget, point.x(), point.y(), button, buttons);
+}
+
+QString App::reverseDomainId() const
+{
+    const QStringList parts = QCoreApplication::organizationDomain().split(".", Qt::KeepEmptyParts);
+    return parts.last() + "." + parts.first() + "." + QCoreApplication::applicationName();
+}
+
+QWidget* App::findWidgetByClass(const QString& className)
+{
+    QWidget* found = nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (className == QLatin1String(window->metaObject()->className()))
+            return window;
+        const QList<QWidget*> children = window->findChildren<QWidget*>();
+        for (QWidget* child : children) {
+            if (className == QLatin1String(child->metaObject()->className())) {
+                found = child;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+bool App::isChildOf(QObject* object, QObject* root)
+{
+    if (!object || !root)
+        return false;
+    for (QObject* p = object->parent(); p; p = p->parent()) {
+        if (p == root)
+            return true;
+    }
+    return false;
+}
+
+bool App::isAutoUpdateAllowed()
+{
+    return !QFile::exists("noautoupdate");
+}
+
+bool App::copyFileIfMissing(const QString& source, const QString& folder, const QString& name)
+{
+    ensureFolder(folder);
+    const QString targetName = name.isEmpty() ? QFileInfo(source).fileName() : name;
+    const QString target = folder + "/" + targetName;
+    if (QFile::exists(target))
+        return true;
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        in.close();
+        return false;
+    }
+    // A copy cut short would otherwise count as present from now on.
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    in.close();
+    if (!written || out.error() != QFileDevice::NoError) {
+        QFile::remove(target);
+        return false;
+    }
+    return true;
+}
+
+bool App::copyFileToAppFolderIfMissing(const QString& source, const QString& name)
+{
+    return copyFileIfMissing(source, appHomeFolder(true), name);
+}
+
 void App::slotFocusChanged(QWidget*, QWidget*)
 {
     if (!m_mainWidget || !m_blender)
@@ -315,19 +587,134 @@ void App::slotCheckUpdate()
     qDebug() << "Not implemented";
 }
 
-// The dialogs and reminders behind these slots are not part of this build
-// yet; until they are, the slots say so in the debug output and do nothing.
-void App::slotCallRateReminderInternal() { qDebug() << "App: reminders are not available yet"; }
-void App::slotCallRateReminder() { slotCallRateReminderInternal(); }
-void App::slotCallTellReminder() { slotCallRateReminderInternal(); }
-void App::slotCallJoinReminder() { slotCallRateReminderInternal(); }
-void App::slotStartCount() { qDebug() << "App: the start counter is not available yet"; }
-void App::slotShowCssEditor() { qDebug() << "App: the style-sheet editor is not available yet"; }
-void App::slotContactUs() { qDebug() << "App: the contact mail is not available yet"; }
-void App::slotTellFriend() { qDebug() << "App: the tell-a-friend mail is not available yet"; }
-void App::slotHelp() { qDebug() << "App: the slide show is not available yet"; }
-void App::slotShareApp() { qDebug() << "App: the share dialog is not available yet"; }
-void App::slotJoin() { qDebug() << "App: the join dialog is not available yet"; }
-void App::slotAbout() { qDebug() << "App: the about box is not available yet"; }
+namespace {
+
+// The counter's addresses, kept encoded so that they stay out of plain sight
+// in the program; the plain hosts are in MakerAddresses.h.
+const char* const encodedServerBase =
+    "AGgAdAB0AHAAOgAvAC8AYwBvAHUAbgB0AGUAcgAuAGgAYQBsAHYAbwByAHkALgBlAHgAYQBtAHAAbABlAC4AYwBvAG0=";
+const char* const encodedFallbackServerBase =
+    "AGgAdAB0AHAAOgAvAC8AYwBvAHUAbgB0AGUAcgAuAGgAYQBsAHYAbwByAHkALgBlAHgAYQBtAHAAbABlAC4AbgBlAHQ=";
+const char* const encodedCounterPath =
+    "AC8AYQBwAHAAcwAvAGEAcABwAHMAYwBvAG4AdAByAG8AbAAvAGEAcABwAGMAbwB1AG4AdABlAHIALgBwAGgAcAA/AGEAcABwAG4AYQBtAGUAPQ==";
+
+} // namespace
+
+QString App::serverBaseUrl()
+{
+    return MTools::decodeText(QLatin1String(encodedServerBase));
+}
+
+QString App::fallbackServerBaseUrl()
+{
+    return MTools::decodeText(QLatin1String(encodedFallbackServerBase));
+}
+
+void App::setStartCounterServers(const QString& primaryBase, const QString& fallbackBase)
+{
+    m_counterServer = primaryBase;
+    m_counterFallbackServer = fallbackBase;
+}
+
+void App::setStartCounterTiming(int requestDelayMs, int abortAfterMs)
+{
+    m_counterRequestDelay = requestDelayMs;
+    m_counterAbortAfter = abortAfterMs;
+}
+
+void App::startFirstRunCounter()
+{
+    if (isStoreBuild())
+        return;
+    if (value("Initialized", false).toBool())
+        return;
+    QTimer::singleShot(m_counterRequestDelay, this, SLOT(slotStartCount()));
+    // Stored before the request has run: a start whose request fails is not
+    // counted again later.
+    setValue("Initialized", true);
+}
+
+void App::slotStartCount()
+{
+    const QString primaryBase = m_counterServer.isEmpty() ? serverBaseUrl() : m_counterServer;
+    const QString fallbackBase =
+        m_counterFallbackServer.isEmpty() ? fallbackServerBaseUrl() : m_counterFallbackServer;
+    const QString tail = MTools::decodeText(QLatin1String(encodedCounterPath))
+                         + QCoreApplication::applicationName().toLower();
+
+    QMRequest::Downloader primary;
+    QTimer::singleShot(m_counterAbortAfter, &primary, SLOT(slotAbort()));
+    QByteArray answer = primary.download(primaryBase + tail);
+    // Read as text: an answer of NUL bytes only is no answer.
+    const int nul = answer.indexOf('\0');
+    if (nul >= 0)
+        answer.truncate(nul);
+    if (!answer.isEmpty())
+        return;
+
+    // The fallback gets one try without a time limit; its answer is not read.
+    QMRequest::Downloader fallback;
+    fallback.download(fallbackBase + tail);
+}
+
+void App::slotShowCssEditor()
+{
+    // Lives until the process ends; closing it only hides it.
+    auto* editor = new CssEditor;
+    editor->show();
+}
+
+void App::slotContactUs()
+{
+    const QString system = osVersionString() + " " + language() + " " + (isStoreBuild() ? "" : "I");
+    const QString link = "mailto:" + QString(MakerAddresses::contactMail) + "?subject=Contact ("
+                         + QCoreApplication::applicationName() + " " + QCoreApplication::applicationVersion()
+                         + ") " + system + "&body=";
+    QDesktopServices::openUrl(QUrl(link, QUrl::TolerantMode));
+}
+
+void App::slotTellFriend()
+{
+    QString link = m_appPage;
+    if (link.isEmpty() && !isStoreBuild())
+        link = QString(MakerAddresses::site) + "/apps/" + QCoreApplication::applicationName().toLower() + ".html";
+    const QString name = QCoreApplication::applicationName();
+    const QString mail = "mailto:?subject=Check out the cool " + name + " app!&body=Hi, check out this cool "
+                         + name + " app - available in the App Stores: " + link;
+    QDesktopServices::openUrl(QUrl(mail, QUrl::TolerantMode));
+}
+
+void App::slotHelp()
+{
+    if (!m_helpDialog) {
+        m_helpDialog = new HelpDialog(QApplication::activeWindow());
+        for (const QString& slide : qAsConst(m_helpSlides))
+            m_helpDialog->addSlide(slide);
+    }
+    m_helpDialog->exec();
+}
+
+// These dialogs are parented to the active window, which may close while
+// they run and take them along; they are deleted only when still there.
+void App::slotShareApp()
+{
+    QPointer<TellDialog> dialog = new TellDialog(QApplication::activeWindow());
+    dialog->exec();
+    delete dialog.data();
+}
+
+void App::slotJoin()
+{
+    QPointer<JoinDialog> dialog = new JoinDialog(QApplication::activeWindow());
+    dialog->exec();
+    delete dialog.data();
+}
+
+void App::slotAbout()
+{
+    QPointer<AboutDialog> dialog = new AboutDialog(m_mainWidget);
+    dialog->exec();
+    delete dialog.data();
+}
 
 } // namespace QMWidgets

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -93,6 +95,53 @@ public:
     void setHelpSlides(const QStringList& files);
     QStringList helpSlides() const;
 
+    // Reminders: kinds 1 rate, 2 tell a friend, 4 join, any of them combined;
+    // 8 picks rate on a store build and tell a friend otherwise.
+    void scheduleReminder(int period, int kinds);
+    void scheduleRateReminder(int period);
+    void scheduleTellReminder(int period);
+    void scheduleJoinReminder(int period);
+    void setReminderPeriod(int period);
+    void setReminderDelay(int milliseconds);
+    static void showHelpAtStart();
+
+    // Diagnostics and small services.
+    static void protocolMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                                       const QString& message);
+    static void installProtocolMessageHandler();
+    static void emptyMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                                    const QString& message);
+    static void installEmptyMessageHandler();
+    // One log line without its line end, as the protocol handler writes it.
+    static QString protocolLine(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message, const QDateTime& time);
+    QString osVersionString() const;
+    static QString osVersionString(int windowsVersion);
+    static void postMousePress(QWidget* widget, int x, int y, Qt::MouseButton button,
+                               Qt::MouseButtons buttons);
+    static void postMouseRelease(QWidget* widget, int x, int y, Qt::MouseButton button,
+                                 Qt::MouseButtons buttons);
+    static QPoint clickPoint(QWidget* widget, int x, int y);
+    static void simulateClick(QWidget* widget, int x, int y, Qt::MouseButton button,
+                              Qt::MouseButtons buttons);
+    QString reverseDomainId() const;
+    static QWidget* findWidgetByClass(const QString& className);
+    static bool isChildOf(QObject* object, QObject* root);
+    static bool isAutoUpdateAllowed();
+    static bool copyFileIfMissing(const QString& source, const QString& folder, const QString& name);
+    bool copyFileToAppFolderIfMissing(const QString& source, const QString& name);
+
+    // Start counter: tells the maker's server once, on the first start of an
+    // independent distribution, that the application has been installed.
+    void startFirstRunCounter();
+    static QString serverBaseUrl();
+    static QString fallbackServerBaseUrl();
+    // Lets tests send the counter to servers of their own (empty: the
+    // maker's) and shorten its waits (1000 ms before the request, abort of
+    // the first request after 10000 ms).
+    void setStartCounterServers(const QString& primaryBase, const QString& fallbackBase);
+    void setStartCounterTiming(int requestDelayMs, int abortAfterMs);
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 signals:
@@ -130,7 +179,9 @@ private:
     QString m_lastSaveFolder;
     int m_reminderPeriod = 10;
     int m_reminderDelay = 4000;
-    HelpDialog* m_helpDialog = nullptr;
+    // Parented to whatever window was active when it was made, which may go
+    // before the App does; made again when that happened.
+    QPointer<HelpDialog> m_helpDialog;
     QStringList m_helpSlides;
     int m_reminderKind = 0;
     QString m_facebookShareLink;
@@ -147,6 +198,10 @@ private:
     QString m_legalNotice;
     bool m_noAppFolderExisted = false;
     bool m_independentForced = false;
+    QString m_counterServer;
+    QString m_counterFallbackServer;
+    int m_counterRequestDelay = 1000;
+    int m_counterAbortAfter = 10000;
 };
 
 } // namespace QMWidgets

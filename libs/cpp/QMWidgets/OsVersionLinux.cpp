@@ -1,0 +1,12 @@
+#include "OsVersionLinux.h"
+
+namespace QMWidgets {
+namespace OsVersion {
+
+int windowsVersion()
+{
+    return NoWindows;
+}
+
+} // namespace OsVersion
+} // namespace QMWidgets
