@@ -1,0 +1,91 @@
+#include "ChordsMainPage.h"
+
+#include "ChordView.h"
+#include "ChordsButtonsPanel.h"
+#include "Transposer.h"
+
+#include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMWidgets/App.h>
+
+#include <QVBoxLayout>
+
+namespace QMMusic {
+
+namespace {
+constexpr int kChordCount = 132;
+}
+
+ChordsMainPage::ChordsMainPage(QWidget* parent)
+    : BaseMainPage(parent)
+    , chordSamples(kChordCount)
+    , chordFingerings(kChordCount)
+{
+    setObjectName("MainPage");
+    QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    setMinimumSize(400, 600);
+    resourcesPath = QMWidgets::App::instance()->resourcesPath();
+
+    buttonsPanel = new ChordsButtonsPanel;
+    chordView = new ChordView;
+    transposer = new Transposer;
+    transposer->setButtonsPanel(buttonsPanel);
+
+    connect(buttonsPanel, SIGNAL(chordChanged(int, const QString&)), this, SLOT(slotSetChordAndName(int, QString)));
+    connect(chordView, SIGNAL(play()), this, SLOT(slotPlay()));
+    connect(transposer, SIGNAL(play()), this, SLOT(slotPlay()));
+
+    if (QMWidgets::App::isSmallScreen()) {
+        buttonsPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        chordView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(promoMenuBar());
+    layout->addWidget(buttonsPanel);
+    layout->addWidget(chordView);
+    layout->addWidget(transposer);
+    setLayout(layout);
+}
+
+ChordsMainPage::~ChordsMainPage() = default;
+
+void ChordsMainPage::setInstrument(const QString& id) { chordView->setInstrument(id); }
+void ChordsMainPage::setInstrumentParameter(int value) { instrumentParameter = value; }
+
+int ChordsMainPage::currentTabIndex() const { return transposer->currentIndex(); }
+void ChordsMainPage::setCurrentTabIndex(int index) { transposer->setCurrentIndex(index); }
+QStringList ChordsMainPage::transposerChords() const { return transposer->chords(); }
+void ChordsMainPage::setTransposerChords(const QStringList& chords) { transposer->setChords(chords); }
+void ChordsMainPage::loadTransposerSoundSetting() { transposer->loadSoundSetting(); }
+void ChordsMainPage::updateFavoritesMenu() { transposer->updateFavoritesMenu(); }
+void ChordsMainPage::selectChord(const QString& name) { buttonsPanel->selectChord(name); }
+QString ChordsMainPage::chordName() const { return buttonsPanel->chordName(); }
+
+void ChordsMainPage::slotSetChordAndName(int n, QString str)
+{
+    // The panel only ever names indices of the table; anything else would be
+    // a programming error elsewhere, and must not read outside the table.
+    if (n < 0 || n >= kChordCount)
+        return;
+    currentChord = n;
+    chordView->setChord(n, chordFingerings.at(n), str);
+}
+
+void ChordsMainPage::slotPlay()
+{
+    slotPlayChord(chordSamples.at(currentChord));
+}
+
+void ChordsMainPage::slotPlayChord(QStringList samples)
+{
+    // All strings start together and ring on; a new chord does not stop the last.
+    QMMultiMedia::AudioPoolPlayer* pool = QMMultiMedia::AudioPoolPlayer::instance();
+    for (const QString& sample : samples) {
+        if (!sample.isEmpty())
+            pool->play(sample);
+    }
+}
+
+} // namespace QMMusic

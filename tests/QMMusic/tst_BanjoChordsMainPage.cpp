@@ -1,0 +1,187 @@
+#include "AppTestMain.h"
+
+#include <QMMultiMedia/AudioPlayersPool.h>
+#include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMMultiMedia/NativeAudioPlayer.h>
+#include <QMMusic/BanjoChordsMainPage.h>
+#include <QMMusic/ChordStandardView.h>
+#include <QMMusic/ChordsButtonsPanel.h>
+#include <QMWidgets/PromoMenuBar.h>
+
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+
+using QMMusic::BanjoChordsMainPage;
+
+// Opens the page's chord table to the test.
+class ProbePage : public BanjoChordsMainPage
+{
+public:
+    using BanjoChordsMainPage::BanjoChordsMainPage;
+    QVector<int> fingering(int index) const { return chordFingerings.at(index); }
+    QStringList samples(int index) const { return chordSamples.at(index); }
+    int current() const { return currentChord; }
+    QMMusic::ChordsButtonsPanel* panel() const { return buttonsPanel; }
+};
+
+namespace {
+QVector<int> frets(const QString& code)
+{
+    QVector<int> values;
+    for (QChar c : code)
+        values << (c == 'X' ? -1 : c.digitValue());
+    return values;
+}
+
+QString shownFingering(QWidget* page)
+{
+    auto* diagram = page->findChild<QMMusic::ChordStandardView*>();
+    QString code;
+    for (int fret : diagram->currentFingering())
+        code += fret < 0 ? QString("X") : QString::number(fret);
+    return code;
+}
+
+QStringList playingFiles()
+{
+    QStringList files;
+    for (auto* player : QMMultiMedia::AudioPoolPlayer::instance()->pool()->players())
+        files << player->file();
+    return files;
+}
+} // namespace
+
+class tst_BanjoChordsMainPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensOnA();
+    void tableCells_data();
+    void tableCells();
+    void samplesFollowTheStrings();
+    void chordsSoundNineteenSamples();
+    void addChordOutsideTheFrets();
+    void panelChoiceReachesTheView();
+    void playPlaysTheCurrentChord();
+    void shopEntriesFollowTheMenu();
+};
+
+void tst_BanjoChordsMainPage::opensOnA()
+{
+    ProbePage page;
+    QCOMPARE(page.objectName(), QString("MainPage"));
+    QCOMPARE(page.minimumSize(), QSize(400, 600));
+    QCOMPARE(page.current(), 0);
+    QCOMPARE(page.chordName(), QString("A"));
+    QCOMPARE(shownFingering(&page), QString("X2222"));
+    QCOMPARE(QMMultiMedia::AudioPoolPlayer::instance()->pool()->volume(), 50);
+    QVERIFY(page.findChild<QFrame*>("InstrumentLabel_banjo"));
+}
+
+void tst_BanjoChordsMainPage::tableCells_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("A") << 0 << "X2222";
+    QTest::newRow("A b 7") << 17 << "X1114";
+    QTest::newRow("C m7") << 52 << "X1311";
+    QTest::newRow("D b maj7") << 73 << "XX113";
+    QTest::newRow("E b 7") << 94 << "X3325";
+    QTest::newRow("E b m7") << 96 << "X3325";
+    QTest::newRow("G") << 110 << "00000";
+    QTest::newRow("G b sus4") << 131 << "X4424";
+}
+
+void tst_BanjoChordsMainPage::tableCells()
+{
+    QFETCH(int, index);
+    QFETCH(QString, code);
+    ProbePage page;
+    QCOMPARE(page.fingering(index), frets(code));
+}
+
+void tst_BanjoChordsMainPage::samplesFollowTheStrings()
+{
+    ProbePage page;
+    QCOMPARE(page.samples(52), QStringList({ "", "Resources/banjo_440_Dd3.mp3", "Resources/banjo_440_Ad3.mp3",
+                                             "Resources/banjo_440_C4.mp3", "Resources/banjo_440_Dd4.mp3" }));
+    QCOMPARE(page.samples(73).count(QString()), 2);
+    QCOMPARE(page.samples(110).first(), QString("Resources/banjo_440_G4.mp3"));
+}
+
+void tst_BanjoChordsMainPage::chordsSoundNineteenSamples()
+{
+    ProbePage page;
+    QSet<QString> sounded;
+    for (int i = 0; i < 132; ++i) {
+        QCOMPARE(page.fingering(i).size(), 5);
+        for (const QString& sample : page.samples(i))
+            if (!sample.isEmpty())
+                sounded.insert(sample);
+    }
+    const QStringList chromatic = { "D3", "Dd3", "E3", "F3", "Fd3", "G3", "Gd3", "A3", "Ad3", "B3",
+                                    "C4", "Cd4", "D4", "Dd4", "E4", "F4", "Fd4", "G4", "Gd4" };
+    QSet<QString> expected;
+    for (const QString& note : chromatic)
+        expected.insert("Resources/banjo_440_" + note + ".mp3");
+    QCOMPARE(sounded, expected);
+}
+
+void tst_BanjoChordsMainPage::addChordOutsideTheFrets()
+{
+    ProbePage page;
+    page.addChord(5, 12, -5, 0, 11, 3);
+    QCOMPARE(page.fingering(5), QVector<int>({ 12, -5, 0, 11, 3 }));
+    QCOMPARE(page.samples(5), QStringList({ "", "", "Resources/banjo_440_G3.mp3", "Resources/banjo_440_Ad4.mp3",
+                                            "Resources/banjo_440_F4.mp3" }));
+    // Indices outside the table change nothing and do not crash.
+    page.addChord(132, 0, 0, 0, 0, 0);
+    page.addChord(-1, 0, 0, 0, 0, 0);
+}
+
+void tst_BanjoChordsMainPage::panelChoiceReachesTheView()
+{
+    ProbePage page;
+    page.selectChord("Cm7");
+    QCOMPARE(page.current(), 52);
+    QCOMPARE(shownFingering(&page), QString("X1311"));
+    QCOMPARE(page.chordName(), QString("Cm7"));
+}
+
+void tst_BanjoChordsMainPage::playPlaysTheCurrentChord()
+{
+    // The page names its samples relative to the working directory.
+    QVERIFY(QFile::link(STRUMVALE_RESOURCES_DIR, "Resources"));
+    ProbePage page;
+    const int before = playingFiles().size();
+    page.slotPlay();
+    // One player per sounding string; silent strings start nothing.
+    QCOMPARE(playingFiles().size(), before + 4);
+    page.slotPlayChord({ "", "" });
+    QCOMPARE(playingFiles().size(), before + 4);
+    // A second press rings over the first.
+    page.slotPlay();
+    QCOMPARE(playingFiles().size(), before + 8);
+    // The players go once their notes have rung out.
+    QTRY_COMPARE_WITH_TIMEOUT(playingFiles().size(), before, 10000);
+    QFile::remove("Resources");
+}
+
+void tst_BanjoChordsMainPage::shopEntriesFollowTheMenu()
+{
+    ProbePage page;
+    QMenu* more = page.promoMenuBar()->moreMenu();
+    const int before = more->actions().size();
+    page.createShop();
+    QStringList texts;
+    for (QAction* action : more->actions().mid(before))
+        texts << (action->isSeparator() ? QString("-") : action->text());
+    QCOMPARE(texts.size(), 8);
+    QCOMPARE(texts.first(), QString("-"));
+    QCOMPARE(texts.last(), QString("Wikipedia"));
+    QVERIFY(page.shop());
+}
+
+STRUMVALE_APP_TEST_MAIN(tst_BanjoChordsMainPage)
+#include "tst_BanjoChordsMainPage.moc"

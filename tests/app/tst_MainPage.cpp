@@ -1,0 +1,86 @@
+#include "AppTestMain.h"
+#include "ModalDriver.h"
+
+#include "MainPage.h"
+
+#include <QMWidgets/HelpDialog.h>
+
+#include <QSettings>
+
+using QMWidgets::App;
+
+class tst_MainPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void firstStartOpensAtTheMinimumHeight();
+    void sizeIsKeptForTheNextStart();
+    void slideShowIsOfferedAtStart();
+    void declinedSlideShowStaysAway();
+};
+
+void tst_MainPage::init()
+{
+    App::instance()->settings()->clear();
+    App::instance()->setValue("NeverShowItAgain", true);
+}
+
+void tst_MainPage::firstStartOpensAtTheMinimumHeight()
+{
+    MainPage page;
+    QCOMPARE(page.size(), QSize(480, 600));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(App::instance()->value("Width").toInt(), 480);
+    QCOMPARE(App::instance()->value("Height").toInt(), 600);
+}
+
+void tst_MainPage::sizeIsKeptForTheNextStart()
+{
+    {
+        MainPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.resize(700, 800);
+        QTRY_COMPARE(App::instance()->value("Width").toInt(), 700);
+        QCOMPARE(App::instance()->value("Height").toInt(), 800);
+    }
+    MainPage next;
+    QCOMPARE(next.size(), QSize(700, 800));
+
+    // A value that is not a number gives way to the minimum size.
+    App::instance()->setValue("Width", "wide");
+    MainPage odd;
+    QCOMPARE(odd.size(), QSize(400, 800));
+}
+
+void tst_MainPage::slideShowIsOfferedAtStart()
+{
+    App::instance()->settings()->remove("Strumvale/NeverShowItAgain");
+    QString shown;
+    QPointer<QTimer> driver = whenModal([&shown](QWidget* modal) {
+        shown = modal->metaObject()->className();
+        modal->close();
+    });
+    MainPage page;
+    page.show();
+    QTRY_COMPARE_WITH_TIMEOUT(shown, QString("QMWidgets::HelpDialog"), 5000);
+}
+
+void tst_MainPage::declinedSlideShowStaysAway()
+{
+    bool shown = false;
+    QPointer<QTimer> driver = whenModal([&shown](QWidget* modal) {
+        shown = true;
+        modal->close();
+    }, nullptr, 1500);
+    MainPage page;
+    page.show();
+    QTest::qWait(1000);
+    QVERIFY(!shown);
+    delete driver;
+}
+
+STRUMVALE_APP_TEST_MAIN(tst_MainPage)
+#include "tst_MainPage.moc"
