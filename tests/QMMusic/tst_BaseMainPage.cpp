@@ -1,11 +1,11 @@
 #include "AppTestMain.h"
+#include "UrlCatcher.h"
 
 #include <QMMusic/BaseMainPage.h>
 #include <QMMusic/BanjoShop.h>
 #include <QMMusic/UkuleleShop.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -68,12 +68,7 @@ QList<QAction*> shopEntries(const QMenu* menu)
 class tst_BaseMainPage : public QObject
 {
     Q_OBJECT
-public slots:
-    void openUrl(const QUrl& url) { m_opened << url; }
-
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void shopEntriesFollowPromotionEntries();
     void slotsDoNothingWithoutShop();
@@ -82,22 +77,10 @@ private slots:
     void secondSetWorksToo();
 
 private:
-    QList<QUrl> m_opened;
+    UrlCatcher m_catcher;
 };
 
-void tst_BaseMainPage::initTestCase()
-{
-    QDesktopServices::setUrlHandler("http", this, "openUrl");
-    QDesktopServices::setUrlHandler("https", this, "openUrl");
-}
-
-void tst_BaseMainPage::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-}
-
-void tst_BaseMainPage::init() { m_opened.clear(); }
+void tst_BaseMainPage::init() { m_catcher.clear(); }
 
 void tst_BaseMainPage::shopEntriesFollowPromotionEntries()
 {
@@ -131,7 +114,7 @@ void tst_BaseMainPage::slotsDoNothingWithoutShop()
         action->trigger();
     for (const char* slot : { "slotMustHave", "slotNiceToHave", "slotRead", "slotHear", "slotSee", "slotWikipedia" })
         QVERIFY(QMetaObject::invokeMethod(&page, slot));
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_catcher.urls.isEmpty());
 }
 
 void tst_BaseMainPage::entriesOpenTheirLinks()
@@ -145,9 +128,9 @@ void tst_BaseMainPage::entriesOpenTheirLinks()
     const QMMusic::BanjoShop shop(austria, nullptr);
     const QList<QUrl> expected{ QUrl(shop.mustHaveLink()), QUrl(shop.niceToHaveLink()), QUrl(shop.readLink()),
                                 QUrl(shop.hearLink()), QUrl(shop.seeLink()), QUrl(shop.wikipediaLink()) };
-    QCOMPARE(m_opened, expected);
-    QVERIFY(m_opened.at(0).toString().endsWith("?_encoding=UTF8&node=58"));
-    QCOMPARE(m_opened.at(5).toString(), QString("http://de.wikipedia.org/wiki/Banjo"));
+    QCOMPARE(m_catcher.urls, expected);
+    QVERIFY(m_catcher.urls.at(0).toString().endsWith("?_encoding=UTF8&node=58"));
+    QCOMPARE(m_catcher.urls.at(5).toString(), QString("http://de.wikipedia.org/wiki/Banjo"));
 }
 
 void tst_BaseMainPage::nonAsciiTitleIsPercentEncoded()
@@ -155,8 +138,8 @@ void tst_BaseMainPage::nonAsciiTitleIsPercentEncoded()
     TestPage page(QLocale(QLocale::French, QLocale::France), true);
     page.createShop();
     QVERIFY(QMetaObject::invokeMethod(&page, "slotWikipedia"));
-    QCOMPARE(m_opened.size(), 1);
-    QCOMPARE(m_opened.at(0).toEncoded(), QByteArray("http://fr.wikipedia.org/wiki/Ukul%C3%A9l%C3%A9"));
+    QCOMPARE(m_catcher.urls.size(), 1);
+    QCOMPARE(m_catcher.urls.at(0).toEncoded(), QByteArray("http://fr.wikipedia.org/wiki/Ukul%C3%A9l%C3%A9"));
 }
 
 void tst_BaseMainPage::secondSetWorksToo()
@@ -170,9 +153,9 @@ void tst_BaseMainPage::secondSetWorksToo()
     QCOMPARE(entries.size(), 12);
     entries.at(3)->trigger();
     entries.at(9)->trigger();
-    QCOMPARE(m_opened.size(), 2);
-    QCOMPARE(m_opened.at(0), m_opened.at(1));
-    QVERIFY(m_opened.at(0).toString().endsWith("?_encoding=UTF8&node=50"));
+    QCOMPARE(m_catcher.urls.size(), 2);
+    QCOMPARE(m_catcher.urls.at(0), m_catcher.urls.at(1));
+    QVERIFY(m_catcher.urls.at(0).toString().endsWith("?_encoding=UTF8&node=50"));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_BaseMainPage)

@@ -1,11 +1,11 @@
 #include "AppTestMain.h"
+#include "UrlCatcher.h"
 
 #include <QMWidgets/AppButton.h>
 #include <QMWidgets/AppMenu.h>
 #include <QMWidgets/MakerAddresses.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -55,12 +55,7 @@ QAction* entry(const QMenu* menu, const QString& text)
 class tst_AppMenu : public QObject
 {
     Q_OBJECT
-public slots:
-    void openUrl(const QUrl& url) { m_opened << url; }
-
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void entriesPerBuild_data();
@@ -71,22 +66,10 @@ private slots:
     void entriesReachTheApp();
 
 private:
-    QList<QUrl> m_opened;
+    UrlCatcher m_catcher;
 };
 
-void tst_AppMenu::initTestCase()
-{
-    QDesktopServices::setUrlHandler("http", this, "openUrl");
-    QDesktopServices::setUrlHandler("https", this, "openUrl");
-}
-
-void tst_AppMenu::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-}
-
-void tst_AppMenu::init() { m_opened.clear(); }
+void tst_AppMenu::init() { m_catcher.clear(); }
 void tst_AppMenu::cleanup() { setIndependent(false); }
 
 void tst_AppMenu::entriesPerBuild_data()
@@ -172,10 +155,10 @@ void tst_AppMenu::entriesReachTheApp()
     entry(&menu, "More Apps")->trigger();
     entry(&menu, "Support Page")->trigger();
     const QString site = QMWidgets::MakerAddresses::site;
-    QCOMPARE(m_opened.size(), 2);
-    QCOMPARE(m_opened.at(0), QUrl(site + "/apps"));
+    QCOMPARE(m_catcher.urls.size(), 2);
+    QCOMPARE(m_catcher.urls.at(0), QUrl(site + "/apps"));
     // No application page is set in this test: the maker's site stands in.
-    QCOMPARE(m_opened.at(1), QUrl(site));
+    QCOMPARE(m_catcher.urls.at(1), QUrl(site));
 
     // The entries with dialogs behind them are checked by their connections.
     QObject* app = qApp;

@@ -3,12 +3,12 @@
 
 #include "AppTestMain.h"
 #include "ModalDriver.h"
+#include "UrlCatcher.h"
 
 #include <QMWidgets/App.h>
 #include <QMWidgets/HelpDialog.h>
 #include <QMWidgets/MakerAddresses.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -18,15 +18,6 @@
 
 using QMWidgets::App;
 
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList links;
-public slots:
-    void open(const QUrl& url) { links << QUrl::fromPercentEncoding(url.toEncoded()); }
-};
-
 class tst_AppReminders : public QObject
 {
     Q_OBJECT
@@ -34,7 +25,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void reminderCheck_data();
     void reminderCheck();
@@ -54,7 +44,7 @@ private:
     // returns the class of the dialog shown, empty when none was.
     QString runCheck(int period, int kinds, const QString& answer);
 
-    UrlCatcher m_catcher;
+    UrlCatcher m_catcher{ { "http", "https", "mailto", "file" } };
 };
 
 void tst_AppReminders::initTestCase()
@@ -62,14 +52,6 @@ void tst_AppReminders::initTestCase()
     QCoreApplication::setApplicationVersion("1.3");
     App::instance()->setValue("Language", "en");
     App::instance()->initShareLinks();
-    for (const char* scheme : { "http", "https", "mailto", "file" })
-        QDesktopServices::setUrlHandler(scheme, &m_catcher, "open");
-}
-
-void tst_AppReminders::cleanupTestCase()
-{
-    for (const char* scheme : { "http", "https", "mailto", "file" })
-        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 void tst_AppReminders::init()
@@ -80,7 +62,7 @@ void tst_AppReminders::init()
     app->settings()->remove("Strumvale/NeverShowItAgain");
     app->setReminderDelay(0);
     setIndependent(false);
-    m_catcher.links.clear();
+    m_catcher.clear();
 }
 
 void tst_AppReminders::cleanup()

@@ -1,33 +1,21 @@
 #include "AppTestMain.h"
+#include "UrlCatcher.h"
 
 #include <QMWidgets/LinkDialog.h>
 #include <QMWidgets/MakerAddresses.h>
 #include <QMWidgets/TranslationsManager.h>
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QSettings>
 
 using QMWidgets::App;
 using QMWidgets::LinkDialog;
 
-// Stands in for the desktop browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 class tst_LinkDialog : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void rememberBoxFollowsTheSetting();
     void yesOpensTheTutorialOfTheLanguage_data();
@@ -39,21 +27,9 @@ private:
     UrlCatcher m_catcher;
 };
 
-void tst_LinkDialog::initTestCase()
-{
-    QDesktopServices::setUrlHandler("http", &m_catcher, "open");
-    QDesktopServices::setUrlHandler("https", &m_catcher, "open");
-}
-
-void tst_LinkDialog::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-}
-
 void tst_LinkDialog::init()
 {
-    m_catcher.urls.clear();
+    m_catcher.clear();
     App::instance()->settings()->remove("Strumvale/ShowTutoralDialog");
 }
 

@@ -1,31 +1,19 @@
 #include "AppTestMain.h"
+#include "UrlCatcher.h"
 
 #include <QMWidgets/MakerAddresses.h>
 #include <QMWidgets/MoreAppsButton.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 
 using QMWidgets::MoreAppsButton;
-
-// Stands in for the desktop browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 class tst_MoreAppsButton : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init() { m_catcher.urls.clear(); }
+    void init() { m_catcher.clear(); }
     void newButtonHasAnEmptyMenu();
     void entriesKeepOrderAndOpenTheirOwnUrl();
     void storeAppLink();
@@ -33,18 +21,6 @@ private slots:
 private:
     UrlCatcher m_catcher;
 };
-
-void tst_MoreAppsButton::initTestCase()
-{
-    QDesktopServices::setUrlHandler("http", &m_catcher, "open");
-    QDesktopServices::setUrlHandler("https", &m_catcher, "open");
-}
-
-void tst_MoreAppsButton::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-}
 
 void tst_MoreAppsButton::newButtonHasAnEmptyMenu()
 {

@@ -1,4 +1,5 @@
 #include "AppTestMain.h"
+#include "UrlCatcher.h"
 
 #include <QMWidgets/AppButton.h>
 #include <QMWidgets/AppMenu.h>
@@ -7,7 +8,6 @@
 #include <QMWidgets/PromoMenuBar.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -53,12 +53,7 @@ QStringList visibleAppMenu(const PromoMenuBar& bar)
 class tst_PromoMenuBar : public QObject
 {
     Q_OBJECT
-public slots:
-    void openUrl(const QUrl& url) { m_opened << url; }
-
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void buttons_data();
     void buttons();
@@ -72,22 +67,10 @@ private slots:
     void promoMainPage();
 
 private:
-    QList<QUrl> m_opened;
+    UrlCatcher m_catcher;
 };
 
-void tst_PromoMenuBar::initTestCase()
-{
-    QDesktopServices::setUrlHandler("http", this, "openUrl");
-    QDesktopServices::setUrlHandler("https", this, "openUrl");
-}
-
-void tst_PromoMenuBar::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-}
-
-void tst_PromoMenuBar::init() { m_opened.clear(); }
+void tst_PromoMenuBar::init() { m_catcher.clear(); }
 
 void tst_PromoMenuBar::buttons_data()
 {
@@ -155,7 +138,7 @@ void tst_PromoMenuBar::buttonsReachTheApp()
     PromoMenuBar bar;
     // The hidden more-apps button still answers a click with the maker's page.
     button(bar, "MoreAppsButton")->click();
-    QCOMPARE(m_opened, (QList<QUrl>{ QUrl(QString(QMWidgets::MakerAddresses::site) + "/apps") }));
+    QCOMPARE(m_catcher.urls, (QList<QUrl>{ QUrl(QString(QMWidgets::MakerAddresses::site) + "/apps") }));
 
     // Buttons with dialogs behind them are checked by their connections.
     QObject* app = qApp;
@@ -188,11 +171,11 @@ void tst_PromoMenuBar::linkEntries()
 
     const QString store = QString("https://") + QMWidgets::MakerAddresses::appStoreHost
                           + "/app/piano-chords-pro/id123ABC?ls=1&mt=12";
-    QCOMPARE(m_opened.size(), 4);
-    QCOMPARE(m_opened.at(0), QUrl("http://apps.example.org/tuner"));
-    QCOMPARE(m_opened.at(1), QUrl("http://apps.example.org/tuner"));
-    QCOMPARE(m_opened.at(2).toEncoded(), QByteArray("http://apps.example.org/metronome?x=a%20b"));
-    QCOMPARE(m_opened.at(3).toString(), store);
+    QCOMPARE(m_catcher.urls.size(), 4);
+    QCOMPARE(m_catcher.urls.at(0), QUrl("http://apps.example.org/tuner"));
+    QCOMPARE(m_catcher.urls.at(1), QUrl("http://apps.example.org/tuner"));
+    QCOMPARE(m_catcher.urls.at(2).toEncoded(), QByteArray("http://apps.example.org/metronome?x=a%20b"));
+    QCOMPARE(m_catcher.urls.at(3).toString(), store);
     QCOMPARE(PromoMenuBar::storeAppLink("Piano-Chords-PRO", "id123ABC"), store);
 }
 
@@ -213,7 +196,7 @@ void tst_PromoMenuBar::moreMenuInCallOrder()
     QVERIFY(!own.parent());
     QVERIFY(!entries.at(4)->icon().isNull());
     entries.at(4)->trigger();
-    QCOMPARE(m_opened, (QList<QUrl>{ QUrl(QString(QMWidgets::MakerAddresses::site) + "/apps") }));
+    QCOMPARE(m_catcher.urls, (QList<QUrl>{ QUrl(QString(QMWidgets::MakerAddresses::site) + "/apps") }));
 }
 
 void tst_PromoMenuBar::hideOperations_data()

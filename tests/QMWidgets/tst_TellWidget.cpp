@@ -2,6 +2,7 @@
 // exact link each button opens.
 
 #include "AppTestMain.h"
+#include "UrlCatcher.h"
 
 #include <QMWidgets/App.h>
 #include <QMWidgets/JoinDialog.h>
@@ -10,53 +11,29 @@
 #include <QMWidgets/TellDialog.h>
 #include <QMWidgets/TellWidget.h>
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace QMWidgets;
 
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList links;
-public slots:
-    void open(const QUrl& url) { links << QUrl::fromPercentEncoding(url.toEncoded()); }
-};
-
 class tst_TellWidget : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
-    void cleanupTestCase();
     void buttonsFollowTheShareLinks();
     void links_data();
     void links();
     void dialogs();
 
 private:
-    UrlCatcher m_catcher;
+    UrlCatcher m_catcher{ { "http", "https", "mailto" } };
 };
-
-void tst_TellWidget::initTestCase()
-{
-    for (const char* scheme : { "http", "https", "mailto" })
-        QDesktopServices::setUrlHandler(scheme, &m_catcher, "open");
-}
-
-void tst_TellWidget::cleanupTestCase()
-{
-    for (const char* scheme : { "http", "https", "mailto" })
-        QDesktopServices::unsetUrlHandler(scheme);
-}
 
 void tst_TellWidget::init()
 {
     App::instance()->initShareLinks();
-    m_catcher.links.clear();
+    m_catcher.clear();
 }
 
 void tst_TellWidget::buttonsFollowTheShareLinks()

@@ -123,6 +123,18 @@ void ChordBaseView::drawFittedPicture(QPainter* painter, const QPixmap& picture)
     painter->drawPixmap(target, scaled);
 }
 
+bool ChordBaseView::beginStringChord(QPainter* painter, QFont* textFont) const
+{
+    const int w = width();
+    const int h = height();
+    *textFont = font();
+    textFont->setPixelSize(fontPixels(h / 7 + 7));
+    painter->setFont(*textFont);
+    painter->setPen(QPen(Qt::black, h / 50, Qt::SolidLine));
+    painter->drawText(QRect(0, 0, w, h), Qt::AlignHCenter, chordName);
+    return !fingering.isEmpty();
+}
+
 void ChordBaseView::drawPianoPicture(QPainter* painter, const QString& prefix) const
 {
     const int w = width();

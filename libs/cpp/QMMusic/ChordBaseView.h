@@ -5,6 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
+class QFont;
 class QMimeData;
 class QPainter;
 class QPixmap;
@@ -56,6 +57,12 @@ protected:
     // The piano drawing of the diagram ("a_") and the tablature ("b_"): the
     // key picture named by the key pattern, with the chord's name on a light box.
     void drawPianoPicture(QPainter* painter, const QString& prefix) const;
+    // The start shared by the string drawings: the chord's name across the
+    // top in the title font, and the black pen the lines are drawn with.
+    // Leaves the title font in `textFont` for the smaller ones to derive
+    // from. False without a fingering (before the first chord): there are no
+    // strings to draw then.
+    bool beginStringChord(QPainter* painter, QFont* textFont) const;
     // Qt refuses font sizes below one pixel, which a tiny view would ask for.
     static int fontPixels(int pixels) { return pixels < 1 ? 1 : pixels; }
 

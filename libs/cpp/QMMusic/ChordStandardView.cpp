@@ -28,13 +28,8 @@ void ChordStandardView::drawStringChord(QPainter* painter)
     const int a = h / 7;
     const int s = (h - 10) / (n + 1);
 
-    QFont textFont = font();
-    textFont.setPixelSize(fontPixels(a + 7));
-    painter->setFont(textFont);
-    painter->setPen(QPen(Qt::black, h / 50, Qt::SolidLine));
-    painter->drawText(QRect(0, 0, w, h), Qt::AlignHCenter, chordName);
-    // Without a fingering (before the first chord) there are no strings to draw.
-    if (n == 0)
+    QFont textFont;
+    if (!beginStringChord(painter, &textFont))
         return;
 
     textFont.setPixelSize(fontPixels(a - 2));

@@ -35,21 +35,19 @@ ChordsButtonsPanel::ChordsButtonsPanel(QWidget* parent)
     for (QPushButton* button : qAsConst(typeButtons))
         setupButton(button);
 
-    rootGroup = new QButtonGroup(this);
-    rootGroup->setExclusive(true);
-    for (QPushButton* button : qAsConst(rootButtons))
-        rootGroup->addButton(button);
-    rootButtons.first()->setChecked(true);
-    connect(rootGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked),
-            this, &ChordsButtonsPanel::slotButtonClicked);
-
-    typeGroup = new QButtonGroup(this);
-    typeGroup->setExclusive(true);
-    for (QPushButton* button : qAsConst(typeButtons))
-        typeGroup->addButton(button);
-    typeButtons.first()->setChecked(true);
-    connect(typeGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked),
-            this, &ChordsButtonsPanel::slotButtonClicked);
+    // Roots and types are each chosen one at a time, starting on the first.
+    auto exclusiveGroup = [this](const QVector<QPushButton*>& buttons) {
+        auto* group = new QButtonGroup(this);
+        group->setExclusive(true);
+        for (QPushButton* button : buttons)
+            group->addButton(button);
+        buttons.first()->setChecked(true);
+        connect(group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked),
+                this, &ChordsButtonsPanel::slotButtonClicked);
+        return group;
+    };
+    rootGroup = exclusiveGroup(rootButtons);
+    typeGroup = exclusiveGroup(typeButtons);
 
     const bool small = App::isSmallScreen();
     const int gridMargin = small ? 1 : 3;

@@ -1,6 +1,6 @@
 #include "FavoritesDeleteDlg.h"
 
-#include <QMWidgets/App.h>
+#include <QMWidgets/DialogLayout.h>
 
 #include <QBoxLayout>
 #include <QListWidget>
@@ -31,11 +31,7 @@ FavoritesDeleteDlg::FavoritesDeleteDlg(QWidget* parent)
     cancelButton->setObjectName("PushButton");
     deleteButton->setObjectName("DeleteButton");
 
-    QBoxLayout* buttons;
-    if (QMWidgets::App::isSmallScreen())
-        buttons = new QVBoxLayout;
-    else
-        buttons = new QHBoxLayout;
+    QBoxLayout* buttons = QMWidgets::newButtonBox();
     buttons->addWidget(deleteButton);
     buttons->addWidget(cancelButton);
 

@@ -1,6 +1,7 @@
 #include "AboutDialog.h"
 
 #include "App.h"
+#include "DialogLayout.h"
 #include "MakerAddresses.h"
 #include "Styling.h"
 
@@ -12,19 +13,6 @@
 #include <QVBoxLayout>
 
 namespace QMWidgets {
-
-namespace {
-
-QHBoxLayout* centredRow(QWidget* widget)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(widget);
-    row->addStretch(1);
-    return row;
-}
-
-} // namespace
 
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent)

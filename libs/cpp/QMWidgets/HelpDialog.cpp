@@ -1,6 +1,7 @@
 #include "HelpDialog.h"
 
 #include "App.h"
+#include "DialogLayout.h"
 #include "HelpViewArea.h"
 #include "Styling.h"
 
@@ -24,8 +25,7 @@ HelpDialog::HelpDialog(QWidget* parent)
 
     m_viewArea = new HelpViewArea;
 
-    QBoxLayout* buttons = App::isSmallScreen() ? static_cast<QBoxLayout*>(new QVBoxLayout)
-                                               : static_cast<QBoxLayout*>(new QHBoxLayout);
+    QBoxLayout* buttons = newButtonBox();
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(5);
     buttons->addStretch(1);

@@ -1,6 +1,6 @@
 #include "InputDialog.h"
 
-#include "App.h"
+#include "DialogLayout.h"
 #include "Styling.h"
 
 #include <QBoxLayout>
@@ -11,6 +11,25 @@
 #include <QStackedWidget>
 
 namespace QMWidgets {
+
+namespace {
+
+// Runs the prompt and reads its answer. Guarded: closing the parent while the
+// prompt runs deletes the prompt, and the caller's value then comes back.
+template <typename T, typename Read>
+T runPrompt(QPointer<InputDialog> dialog, const T& unchanged, bool* ok, Read readAnswer)
+{
+    const int result = dialog->exec();
+    if (ok)
+        *ok = dialog && result == QDialog::Accepted;
+    if (!dialog)
+        return unchanged;
+    const T answer = readAnswer(dialog.data());
+    delete dialog.data();
+    return answer;
+}
+
+} // namespace
 
 InputDialog::InputDialog(const QString& label, QWidget* parent, int mode)
     : QDialog(parent)
@@ -33,8 +52,7 @@ InputDialog::InputDialog(const QString& label, QWidget* parent, int mode)
     connect(m_okButton, SIGNAL(clicked()), this, SLOT(accept()));
     connect(m_cancelButton, SIGNAL(clicked()), this, SLOT(reject()));
 
-    QBoxLayout* buttons = App::isSmallScreen() ? static_cast<QBoxLayout*>(new QVBoxLayout)
-                                               : static_cast<QBoxLayout*>(new QHBoxLayout);
+    QBoxLayout* buttons = newButtonBox();
     buttons->addStretch(1);
     buttons->addWidget(m_okButton);
     buttons->addWidget(m_cancelButton);
@@ -72,37 +90,22 @@ void InputDialog::reject() { QDialog::reject(); }
 QString InputDialog::getText(QWidget* parent, const QString& title, const QString& label,
                              QLineEdit::EchoMode echo, const QString& text, bool* ok, Qt::WindowFlags)
 {
-    // Guarded: closing the parent while the prompt runs deletes the prompt.
-    QPointer<InputDialog> dialog = new InputDialog(label, parent, TextMode);
+    auto* dialog = new InputDialog(label, parent, TextMode);
     dialog->setWindowTitle(title);
     dialog->lineEdit()->setEchoMode(echo);
     dialog->lineEdit()->setText(text);
     dialog->lineEdit()->setFocus();
-    const int result = dialog->exec();
-    if (ok)
-        *ok = dialog && result == QDialog::Accepted;
-    if (!dialog)
-        return text;
-    const QString answer = dialog->lineEdit()->text();
-    delete dialog.data();
-    return answer;
+    return runPrompt(dialog, text, ok, [](InputDialog* d) { return d->lineEdit()->text(); });
 }
 
 int InputDialog::getInt(QWidget* parent, const QString& title, const QString& label, int value,
                         int minValue, int maxValue, int, bool* ok, Qt::WindowFlags)
 {
-    QPointer<InputDialog> dialog = new InputDialog(label, parent, IntMode);
+    auto* dialog = new InputDialog(label, parent, IntMode);
     dialog->setWindowTitle(title);
     dialog->spinBox()->setRange(minValue, maxValue);
     dialog->spinBox()->setValue(value);
-    const int result = dialog->exec();
-    if (ok)
-        *ok = dialog && result == QDialog::Accepted;
-    if (!dialog)
-        return value;
-    const int answer = dialog->spinBox()->value();
-    delete dialog.data();
-    return answer;
+    return runPrompt(dialog, value, ok, [](InputDialog* d) { return d->spinBox()->value(); });
 }
 
 } // namespace QMWidgets

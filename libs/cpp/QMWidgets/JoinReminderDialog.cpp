@@ -1,5 +1,6 @@
 #include "JoinReminderDialog.h"
 
+#include "DialogLayout.h"
 #include "JoinWidget.h"
 
 #include <QHBoxLayout>
@@ -17,9 +18,7 @@ JoinReminderDialog::JoinReminderDialog(QWidget* parent)
     m_firstLaterButton->hide();
     m_nowButton->hide();
 
-    m_extraRow->addStretch(1);
-    m_extraRow->addWidget(new JoinWidget);
-    m_extraRow->addStretch(1);
+    addCentred(m_extraRow, new JoinWidget);
 }
 
 } // namespace QMWidgets

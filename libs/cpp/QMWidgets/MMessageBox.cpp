@@ -1,8 +1,9 @@
 #include "MMessageBox.h"
 
-#include "App.h"
+#include "DialogLayout.h"
 #include "Styling.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -44,11 +45,7 @@ MMessageBox::MMessageBox(int type, const QString& title, const QString& text, in
     iconLabel->setFixedSize(pixmap.width() + 5, pixmap.height() + 5);
     iconLabel->setPixmap(pixmap);
 
-    QBoxLayout* buttonRow;
-    if (App::isSmallScreen())
-        buttonRow = new QVBoxLayout;
-    else
-        buttonRow = new QHBoxLayout;
+    QBoxLayout* buttonRow = newButtonBox();
     buttonRow->setContentsMargins(1, 1, 1, 1);
     buttonRow->setSpacing(3);
     buttonRow->addStretch(1);

@@ -1,6 +1,7 @@
 #include "ReminderDialog.h"
 
 #include "App.h"
+#include "DialogLayout.h"
 #include "Styling.h"
 
 #include <QBoxLayout>
@@ -58,8 +59,7 @@ ReminderDialog::ReminderDialog(QWidget* parent)
     top->setSpacing(5);
     top->addWidget(m_messageLabel);
 
-    QBoxLayout* buttons = small ? static_cast<QBoxLayout*>(new QVBoxLayout)
-                                : static_cast<QBoxLayout*>(new QHBoxLayout);
+    QBoxLayout* buttons = newButtonBox();
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(5);
     buttons->addWidget(m_firstLaterButton);

@@ -1,5 +1,6 @@
 #include "TellReminderDialog.h"
 
+#include "DialogLayout.h"
 #include "TellWidget.h"
 
 #include <QHBoxLayout>
@@ -17,9 +18,7 @@ TellReminderDialog::TellReminderDialog(QWidget* parent)
     m_firstLaterButton->hide();
     m_nowButton->hide();
 
-    m_extraRow->addStretch(1);
-    m_extraRow->addWidget(new TellWidget);
-    m_extraRow->addStretch(1);
+    addCentred(m_extraRow, new TellWidget);
 }
 
 } // namespace QMWidgets
