@@ -1,0 +1,52 @@
+#pragma once
+
+// Reports how long after the process started a window first painted, then
+// ends the program; the two start-up benchmarks share it so that they
+// measure the same thing.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+class StartupProbe : public QObject
+{
+public:
+    explicit StartupProbe(QObject* window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            std::printf("%.1f ms\n", millisecondsSinceProcessStart());
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    // Counted from the kernel's start time of this process, so loading the
+    // libraries is part of the figure.
+    static double millisecondsSinceProcessStart()
+    {
+        QFile stat("/proc/self/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> fields = stat.readAll().split(' ');
+        const double startTicks = fields.value(21).toDouble();
+        timespec now {};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        const double nowSeconds = now.tv_sec + now.tv_nsec / 1e9;
+        return (nowSeconds - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+    }
+
+    bool m_done = false;
+};
