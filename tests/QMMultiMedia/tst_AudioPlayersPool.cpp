@@ -90,6 +90,8 @@ private slots:
         QTest::newRow("missing") << "Resources/banjo_440_C3.mp3" << QByteArray();
         QTest::newRow("missing absolute") << QDir::current().absoluteFilePath("none.mp3")
                                           << QByteArray();
+        // The backend reports nothing at all for an empty path.
+        QTest::newRow("empty path") << QString() << QByteArray();
         QTest::newRow("not audio") << "broken.mp3" << QByteArray("this is no sound at all\n");
     }
 

@@ -35,6 +35,7 @@ private slots:
     void autoUpdateMarker();
     void copyIfMissing();
     void copyCutShortIsNotKept();
+    void focusChangeDimsOnlyALiveMainWindow();
 };
 
 void tst_AppServices::logLine_data()
@@ -245,6 +246,37 @@ void tst_AppServices::copyCutShortIsNotKept()
     // Once the disk has room again the copy is made in full.
     QVERIFY(App::copyFileIfMissing("big.bin", "short", QString()));
     QCOMPARE(QFileInfo("short/big.bin").size(), qint64(big.size()));
+}
+
+void tst_AppServices::focusChangeDimsOnlyALiveMainWindow()
+{
+    App* app = App::instance();
+    auto focusChanged = [app] {
+        return QMetaObject::invokeMethod(app, "slotFocusChanged", Q_ARG(QWidget*, nullptr),
+                                         Q_ARG(QWidget*, nullptr));
+    };
+    QVERIFY(focusChanged()); // no main window registered yet
+
+    auto* main = new QWidget;
+    main->resize(300, 200);
+    main->show();
+    app->setMainWidget(main);
+    QWidget* blender = main->findChild<QWidget*>("MainWidgetBlender");
+    QVERIFY(blender);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(focusChanged());
+    QVERIFY(blender->isVisible());
+    QCOMPARE(blender->size(), QSize(300, 200));
+    QApplication::setActiveWindow(main);
+    QVERIFY(focusChanged());
+    QVERIFY(blender->isHidden());
+
+    // The window, and its overlay with it, may go before the App does.
+    delete main;
+    QApplication::setActiveWindow(&other);
+    QVERIFY(focusChanged());
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_AppServices)

@@ -62,6 +62,10 @@ void NativeAudioPlayer::play(const QString& path)
 {
     setMedia(path);
     internal->mediaPlayer->play();
+    // An empty path only clears the media, and the backend reports nothing
+    // for it; without this the unbounded pool would keep the player forever.
+    if (path.isEmpty())
+        internal->reportFailure();
 }
 
 void NativeAudioPlayer::play() { internal->mediaPlayer->play(); }

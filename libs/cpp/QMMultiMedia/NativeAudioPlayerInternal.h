@@ -16,6 +16,8 @@ public:
     // Called whenever new media is set: the length is unknown again and a
     // failure of the new media may be reported.
     void resetForNewMedia();
+    // Emits failed() unless it already went out for the current media.
+    void reportFailure();
 
     QMediaPlayer* mediaPlayer;
     qint64 duration = -1;
@@ -36,8 +38,6 @@ private slots:
     void slotError(QMediaPlayer::Error error);
 
 private:
-    void reportFailure();
-
     bool m_failureReported = false;
 };
 
