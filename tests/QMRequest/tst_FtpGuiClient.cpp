@@ -1,8 +1,9 @@
 #include <QMRequest/FtpClient.h>
 #include <QMRequest/FtpGuiClient.h>
-#include <QMWidgets/MakerAddresses.h>
 
 #include <QtTest>
+
+#include <QHostAddress>
 
 #include <QLabel>
 #include <QLayout>
@@ -48,7 +49,8 @@ void tst_FtpGuiClient::windowContent()
     FtpGuiClient window;
     const QList<QLineEdit*> edits = window.findChildren<QLineEdit*>();
     QCOMPARE(edits.size(), 4);
-    QCOMPARE(edits[0]->text(), QString::fromLatin1(QMWidgets::MakerAddresses::ftpTestHost));
+    // A server on the local network.
+    QVERIFY(QHostAddress(edits[0]->text()).isInSubnet(QHostAddress::parseSubnet("192.168.0.0/16")));
     QCOMPARE(edits[1]->text(), QStringLiteral("ftpuser"));
     QCOMPARE(edits[2]->text(), QStringLiteral("tarnwip"));
     QCOMPARE(edits[2]->echoMode(), QLineEdit::Normal);

@@ -31,12 +31,12 @@ public slots:
     void slotAbort();
 
 private slots:
-    void slotFinished(QNetworkReply* reply);
+    void slotFinished(QNetworkReply* finished);
     void slotDownloadProgress(qint64 done, qint64 total);
 
 private:
-    QNetworkAccessManager* m_manager = nullptr;
-    QNetworkReply* m_reply = nullptr;
+    QNetworkAccessManager* manager = nullptr;
+    QNetworkReply* reply = nullptr;
 };
 
 } // namespace QMRequest

@@ -23,12 +23,12 @@ QString withScheme(const QString& url)
 
 Downloader::Downloader(QObject* parent)
     : QObject(parent)
-    , m_manager(new DownloadManager(this))
+    , manager(new DownloadManager(this))
 {
-    connect(m_manager, SIGNAL(done(const QUrl&, const QByteArray&)),
+    connect(manager, SIGNAL(done(const QUrl&, const QByteArray&)),
             this, SLOT(slotFinished(const QUrl&, const QByteArray&)));
-    connect(m_manager, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(slotProgress(qint64, qint64)));
-    connect(m_manager, SIGNAL(error()), this, SLOT(slotError()));
+    connect(manager, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(slotProgress(qint64, qint64)));
+    connect(manager, SIGNAL(error()), this, SLOT(slotError()));
 }
 
 Downloader::~Downloader() = default;
@@ -37,68 +37,68 @@ QByteArray Downloader::download(const QString& url, QEventLoop::ProcessEventsFla
 {
     // Tested before the mutex: a call from a handler that the nested loop
     // runs must return at once, not wait on a lock its own thread holds.
-    if (m_busy)
+    if (busy)
         return QByteArray();
-    m_result.clear();
-    m_busy = true;
-    QMutexLocker locker(&m_mutex);
+    result.clear();
+    busy = true;
+    QMutexLocker locker(&mutex);
     fetch(url, flags);
-    return m_result;
+    return result;
 }
 
 void Downloader::downloadToFile(const QString& url, const QString& fileName,
                                 QEventLoop::ProcessEventsFlags flags)
 {
-    if (m_busy)
+    if (busy)
         return;
-    m_result.clear();
-    m_busy = true;
-    QMutexLocker locker(&m_mutex);
+    result.clear();
+    busy = true;
+    QMutexLocker locker(&mutex);
     if (!fetch(url, flags))
         return;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(m_result);
+    file.write(result);
     file.commit();
 }
 
 bool Downloader::fetch(const QString& url, QEventLoop::ProcessEventsFlags flags)
 {
-    m_ended = false;
-    m_bodyArrived = false;
-    m_manager->get(QUrl(withScheme(url), QUrl::TolerantMode));
-    m_finished = false;
-    if (!m_ended)
-        m_loop.exec(flags);
+    ended = false;
+    bodyArrived = false;
+    manager->get(QUrl(withScheme(url), QUrl::TolerantMode));
+    finished = false;
+    if (!ended)
+        loop.exec(flags);
     // The loop also ends when the application quits; leave nothing in flight
     // that could report into a later request.
-    if (!m_ended)
-        m_manager->slotAbort();
-    m_finished = true;
-    m_busy = false;
-    return m_bodyArrived;
+    if (!ended)
+        manager->slotAbort();
+    finished = true;
+    busy = false;
+    return bodyArrived;
 }
 
-bool Downloader::isFinished() const { return m_finished; }
+bool Downloader::isFinished() const { return finished; }
 
 void Downloader::slotAbort()
 {
-    m_manager->slotAbort();
+    manager->slotAbort();
 }
 
 void Downloader::slotFinished(const QUrl&, const QByteArray& bytes)
 {
-    m_result = bytes;
-    m_bodyArrived = true;
-    m_ended = true;
-    m_loop.exit(0);
+    result = bytes;
+    bodyArrived = true;
+    ended = true;
+    loop.exit(0);
 }
 
 void Downloader::slotError()
 {
-    m_ended = true;
-    m_loop.exit(0);
+    ended = true;
+    loop.exit(0);
 }
 
 void Downloader::slotProgress(qint64 done, qint64 total)

@@ -51,16 +51,16 @@ private:
     // checked busy and holds the mutex.
     bool fetch(const QString& url, QEventLoop::ProcessEventsFlags flags);
 
-    QMutex m_mutex;
-    DownloadManager* m_manager = nullptr;
-    bool m_finished = false;
-    bool m_busy = false;
-    QEventLoop m_loop;
-    QByteArray m_result;
+    QMutex mutex;
+    DownloadManager* manager = nullptr;
+    bool finished = false;
+    bool busy = false;
+    QEventLoop loop;
+    QByteArray result;
     // Set by the slots that end a request, so that an end that comes before
     // the loop runs, or a loop that is left for another reason, is noticed.
-    bool m_ended = false;
-    bool m_bodyArrived = false;
+    bool ended = false;
+    bool bodyArrived = false;
 };
 
 } // namespace QMRequest

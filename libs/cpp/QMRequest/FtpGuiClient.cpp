@@ -2,8 +2,6 @@
 
 #include "FtpClient.h"
 
-#include <QMWidgets/MakerAddresses.h>
-
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +13,8 @@ namespace QMRequest {
 FtpGuiClient::FtpGuiClient(QWidget* parent)
     : QWidget(parent)
 {
-    hostEdit = new QLineEdit(QString::fromLatin1(QMWidgets::MakerAddresses::ftpTestHost), this);
+    // A test server on the local network.
+    hostEdit = new QLineEdit(QStringLiteral("192.168.1.20"), this);
     userEdit = new QLineEdit(QStringLiteral("ftpuser"), this);
     passwordEdit = new QLineEdit(QStringLiteral("tarnwip"), this);
     loginButton = new QPushButton(tr("&Login"), this);

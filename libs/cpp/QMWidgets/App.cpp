@@ -589,12 +589,8 @@ void App::slotCheckUpdate()
 
 namespace {
 
-// The counter's addresses, kept encoded so that they stay out of plain sight
-// in the program; the plain hosts are in MakerAddresses.h.
-const char* const encodedServerBase =
-    "AGgAdAB0AHAAOgAvAC8AYwBvAHUAbgB0AGUAcgAuAGgAYQBsAHYAbwByAHkALgBlAHgAYQBtAHAAbABlAC4AYwBvAG0=";
-const char* const encodedFallbackServerBase =
-    "AGgAdAB0AHAAOgAvAC8AYwBvAHUAbgB0AGUAcgAuAGgAYQBsAHYAbwByAHkALgBlAHgAYQBtAHAAbABlAC4AbgBlAHQ=";
+// The counter's path and query start, kept encoded like the servers'
+// addresses (MakerAddresses.h).
 const char* const encodedCounterPath =
     "AC8AYQBwAHAAcwAvAGEAcABwAHMAYwBvAG4AdAByAG8AbAAvAGEAcABwAGMAbwB1AG4AdABlAHIALgBwAGgAcAA/AGEAcABwAG4AYQBtAGUAPQ==";
 
@@ -602,12 +598,12 @@ const char* const encodedCounterPath =
 
 QString App::serverBaseUrl()
 {
-    return MTools::decodeText(QLatin1String(encodedServerBase));
+    return MTools::decodeText(QLatin1String(MakerAddresses::counterServerEncoded));
 }
 
 QString App::fallbackServerBaseUrl()
 {
-    return MTools::decodeText(QLatin1String(encodedFallbackServerBase));
+    return MTools::decodeText(QLatin1String(MakerAddresses::counterFallbackServerEncoded));
 }
 
 void App::setStartCounterServers(const QString& primaryBase, const QString& fallbackBase)

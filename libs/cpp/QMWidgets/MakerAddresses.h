@@ -37,13 +37,16 @@ inline constexpr const char* encyclopediaGerman = "de.wikipedia.org";
 inline constexpr const char* encyclopediaFrench = "fr.wikipedia.org";
 
 // The maker's servers that count first starts of independent distributions,
-// a primary and a fallback: "http://" and a host. The program keeps them
-// encoded (App::serverBaseUrl, App::fallbackServerBaseUrl).
-inline constexpr const char* counterServer = "http://counter.halvory.example.com";
-inline constexpr const char* counterFallbackServer = "http://counter.halvory.example.net";
-
-// The maker's file server, which the FTP test window offers by default.
-inline constexpr const char* ftpTestHost = "ftp.halvory.example.com";
+// a primary and a fallback: "http://" and a host. They are kept only encoded
+// (Base64 of UTF-16BE text, MTools::decodeText), so that they stay out of
+// plain sight in the program; App::serverBaseUrl and
+// App::fallbackServerBaseUrl decode them.
+// "http://counter.halvory.example.com"
+inline constexpr const char* counterServerEncoded =
+    "AGgAdAB0AHAAOgAvAC8AYwBvAHUAbgB0AGUAcgAuAGgAYQBsAHYAbwByAHkALgBlAHgAYQBtAHAAbABlAC4AYwBvAG0=";
+// "http://counter.halvory.example.net"
+inline constexpr const char* counterFallbackServerEncoded =
+    "AGgAdAB0AHAAOgAvAC8AYwBvAHUAbgB0AGUAcgAuAGgAYQBsAHYAbwByAHkALgBlAHgAYQBtAHAAbABlAC4AbgBlAHQ=";
 
 // The web address of the maker of the Qt toolkit, named in the legal notice.
 inline constexpr const char* qtSite = "https://www.qt.io";
