@@ -64,8 +64,11 @@ int main(int argc, char** argv)
     window.createShop();
     QObject::connect(&app, SIGNAL(dockClicked()), &window, SLOT(showNormal()));
 
-    // Slides exist in English, German and Russian; other languages see English.
-    app.setHelpSlides(QMWidgets::HelpDialog::slideFileNames(app.resourcesPath(), app.language()));
+    // The first language() call chooses the language and installs its
+    // translators. Slides exist in English, German and Russian; other
+    // languages see English.
+    const QString language = app.language();
+    app.setHelpSlides(QMWidgets::HelpDialog::slideFileNames(app.resourcesPath(), language));
 
     window.setWindowTitle(QCoreApplication::applicationName());
     QMMusic::applyAppStyleSheet();

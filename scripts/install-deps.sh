@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs the Debian packages the program needs to build, run and test,
-# when any is missing. Sourced by run.sh and test.sh.
+# when any is missing. Run by run.sh and test.sh.
 set -euo pipefail
 
 STRUMVALE_PACKAGES=(

@@ -4,10 +4,13 @@
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMMultiMedia/NativeAudioPlayer.h>
 #include <QMMusic/BanjoChordsMainPage.h>
+#include <QMMusic/ChordBaseView.h>
 #include <QMMusic/ChordStandardView.h>
 #include <QMMusic/ChordsButtonsPanel.h>
 #include <QMWidgets/PromoMenuBar.h>
 
+#include <QDir>
+#include <QMediaPlayer>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -43,11 +46,14 @@ QString shownFingering(QWidget* page)
     return code;
 }
 
+// The files the pool's players were given, as paths below the working directory.
 QStringList playingFiles()
 {
     QStringList files;
-    for (auto* player : QMMultiMedia::AudioPoolPlayer::instance()->pool()->players())
-        files << player->file();
+    for (auto* player : QMMultiMedia::AudioPoolPlayer::instance()->pool()->players()) {
+        auto* media = player->findChild<QMediaPlayer*>();
+        files << QDir::current().relativeFilePath(media->media().request().url().toLocalFile());
+    }
     return files;
 }
 } // namespace
@@ -143,10 +149,28 @@ void tst_BanjoChordsMainPage::addChordOutsideTheFrets()
 void tst_BanjoChordsMainPage::panelChoiceReachesTheView()
 {
     ProbePage page;
-    page.selectChord("Cm7");
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto panelButton = [&page](const QString& text) -> QPushButton* {
+        for (QPushButton* button : page.panel()->findChildren<QPushButton*>("PanelButton"))
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    };
+    QPushButton* root = panelButton("C");
+    QPushButton* type = panelButton("m7");
+    QVERIFY(root && type);
+    QTest::mouseClick(root, Qt::LeftButton);
+    QTest::mouseClick(type, Qt::LeftButton);
     QCOMPARE(page.current(), 52);
-    QCOMPARE(shownFingering(&page), QString("X1311"));
     QCOMPARE(page.chordName(), QString("Cm7"));
+    // Diagram, tablature and photograph all show the chord.
+    const QList<QMMusic::ChordBaseView*> views = page.findChildren<QMMusic::ChordBaseView*>();
+    QCOMPARE(views.size(), 3);
+    for (QMMusic::ChordBaseView* view : views) {
+        QCOMPARE(view->currentIndex(), 52);
+        QCOMPARE(view->currentFingering(), frets("X1311"));
+    }
 }
 
 void tst_BanjoChordsMainPage::playPlaysTheCurrentChord()
@@ -154,10 +178,13 @@ void tst_BanjoChordsMainPage::playPlaysTheCurrentChord()
     // The page names its samples relative to the working directory.
     QVERIFY(QFile::link(STRUMVALE_RESOURCES_DIR, "Resources"));
     ProbePage page;
+    page.selectChord("Cm7");
     const int before = playingFiles().size();
-    page.slotPlay();
-    // One player per sounding string; silent strings start nothing.
-    QCOMPARE(playingFiles().size(), before + 4);
+    QTest::mouseClick(page.findChild<QPushButton*>("PlayButton"), Qt::LeftButton);
+    // One player per sounding string, in string order; silent strings start nothing.
+    QStringList sounding = page.samples(52);
+    sounding.removeAll(QString());
+    QCOMPARE(playingFiles().mid(before), sounding);
     page.slotPlayChord({ "", "" });
     QCOMPARE(playingFiles().size(), before + 4);
     // A second press rings over the first.

@@ -31,6 +31,8 @@ namespace {
 #define SV_LIST_SELECTED_INACTIVE SV_VGRAD("stop:0.1 rgb(100,12,0), stop:0.1 rgb(150,0,0), stop:1 rgb(200,50,0)")
 #define SV_MENU "qlineargradient(x1:1, y1:1, x2:0, y2:0, stop:0 rgb(10,10,10), stop:1 rgb(80,80,80))"
 #define SV_LABEL "qradialgradient(cx:0, cy:0, radius:1, fx:0.1, fy:0.1, stop:0 rgba(55,60,100,80), stop:0.7 rgb(80,80,100), stop:1 rgba(0,0,105,50))"
+// The blender's centre is written rgba(): Qt reads a fourth value in rgb()
+// as the alpha too, but warns about it on every start.
 #define SV_BLENDER "qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 rgba(200,200,200,200), stop:0.7 rgba(40,40,40,200), stop:1 rgba(0,0,0,200))"
 
 #define SV_MENU_RULES(sel) \
