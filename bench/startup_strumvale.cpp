@@ -1,5 +1,6 @@
 // The application's own start-up, up to the first painted frame.
 #include "MainPage.h"
+#include "PromotionEntries.h"
 #include "StartupProbe.h"
 
 #include <QMMusic/AppStyleSheet.h>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     app.initShareLinks();
     MainPage window;
     StartupProbe probe(&window);
+    addPromotionEntries(window.promoMenuBar());
     window.createShop();
     app.setHelpSlides(QMWidgets::HelpDialog::slideFileNames(app.resourcesPath(), app.language()));
     QMMusic::applyAppStyleSheet();

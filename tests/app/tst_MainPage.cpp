@@ -2,6 +2,10 @@
 #include "ModalDriver.h"
 
 #include "MainPage.h"
+#include "PromotionEntries.h"
+
+#include <QMWidgets/PromoMenuBar.h>
+#include <QMenu>
 
 #include <QMWidgets/HelpDialog.h>
 
@@ -18,6 +22,7 @@ private slots:
     void sizeIsKeptForTheNextStart();
     void slideShowIsOfferedAtStart();
     void declinedSlideShowStaysAway();
+    void moreMenuListsPromotionsThenShop();
 };
 
 void tst_MainPage::init()
@@ -80,6 +85,25 @@ void tst_MainPage::declinedSlideShowStaysAway()
     QTest::qWait(1000);
     QVERIFY(!shown);
     delete driver;
+}
+
+void tst_MainPage::moreMenuListsPromotionsThenShop()
+{
+    MainPage page;
+    addPromotionEntries(page.promoMenuBar());
+    page.createShop();
+    QString shape;
+    for (QAction* action : page.promoMenuBar()->moreMenu()->actions()) {
+        if (action->isSeparator())
+            shape += '-';
+        else
+            shape += action->icon().isNull() ? '?' : 'o';
+    }
+    // Six links, separator, store entry, two links; then separator, five
+    // shop entries, separator, the encyclopedia: every entry with its icon.
+    QCOMPARE(shape, QString("oooooo-ooo-ooooo-o"));
+    const QList<QAction*> actions = page.promoMenuBar()->moreMenu()->actions();
+    QCOMPARE(actions.last()->text(), QString("Wikipedia"));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_MainPage)

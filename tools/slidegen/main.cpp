@@ -22,6 +22,8 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/PromoMenuBar.h>
 
+#include "PromotionEntries.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -411,6 +413,7 @@ const QStringList kProgression = { "C\nm7", "F\n7", "B b\nmaj7", "G\nm7" };
 Scenes::Scenes(const QString& family)
     : family(family)
 {
+    addPromotionEntries(page.promoMenuBar());
     page.createShop();
     // The size the application opens with the first time.
     page.resize(480, 560);
