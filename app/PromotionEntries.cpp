@@ -18,12 +18,12 @@ struct PromoApp
 const PromoApp kLinksBefore[] = {
     { ":/promo/chordhaven.png", "Chordhaven Guitar", "chordhaven" },
     { ":/promo/ukemere.png", "Ukemere Ukulele", "ukemere" },
-    { ":/promo/keyvale.png", "Keyvale Piano", "keyvale" },
+    { ":/promo/ivoryfen.png", "Ivoryfen Piano", "ivoryfen" },
     { ":/promo/mandolark.png", "Mandolark Mandolin", "mandolark" },
     { ":/promo/tunewarden.png", "Tunewarden Tuner", "tunewarden" },
     { ":/promo/pulsewick.png", "Pulsewick Metronome", "pulsewick" },
 };
-const PromoApp kStoreApp = { ":/promo/staffwise.png", "Staffwise Notes Trainer", "staffwise" };
+const PromoApp kStoreApp = { ":/promo/clefmoor.png", "Clefmoor Notes Trainer", "clefmoor" };
 const char* const kStoreAppId = "id604218375";
 const PromoApp kLinksAfter[] = {
     { ":/promo/bassmoor.png", "Bassmoor Bass", "bassmoor" },
