@@ -1,0 +1,57 @@
+#!/bin/bash
+# Builds the libFuzzer harnesses with clang into build-fuzz/ and runs one or
+# all of them.
+#   fuzz/run.sh                      every harness for 60 seconds
+#   fuzz/run.sh <name> [runs]        one harness (fuzz_<name> or <name>) for
+#                                    that many executions (default 1000000)
+#   fuzz/run.sh <name> -max_total_time=600 [more libFuzzer flags]
+# Seeds: the committed texts in fuzz/seeds/<harness>/ and whatever a seed
+# step wrote to build-fuzz/seeds/<harness>/; the corpus grows in
+# build-fuzz/corpus/<harness>/, findings land in build-fuzz/findings/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build-fuzz"
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+    echo "Fuzzing needs clang and its runtime: apt-get install clang libclang-rt-14-dev" >&2
+    exit 1
+fi
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DSTRUMVALE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+# Harnesses that touch settings or folders get a home of their own.
+sandbox=$(mktemp -d)
+trap 'rm -rf "$sandbox"' EXIT
+export HOME="$sandbox" XDG_CONFIG_HOME="$sandbox/config" XDG_RUNTIME_DIR="$sandbox/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+run_one() {
+    local name=$1; shift
+    cmake --build "$build" -j"$(nproc)" --target "$name" >/dev/null
+    mkdir -p "$build/corpus/$name" "$build/findings/$name"
+    local seeds=()
+    for d in "$here/fuzz/seeds/$name" "$build/seeds/$name"; do
+        [ -d "$d" ] && seeds+=("$d")
+    done
+    echo "== $name $*"
+    "$build/fuzz/$name" -artifact_prefix="$build/findings/$name/" -print_final_stats=1 \
+        "$@" "$build/corpus/$name" "${seeds[@]}"
+}
+
+if [ $# -eq 0 ]; then
+    for source in "$here"/fuzz/fuzz_*.cpp; do
+        run_one "$(basename "$source" .cpp)" -max_total_time=60
+    done
+    exit 0
+fi
+name=$1; shift
+[[ $name == fuzz_* ]] || name="fuzz_$name"
+if [ $# -eq 0 ]; then
+    set -- -runs=1000000
+elif [[ $1 =~ ^[0-9]+$ ]]; then
+    runs=$1; shift
+    set -- -runs="$runs" "$@"
+fi
+run_one "$name" "$@"
