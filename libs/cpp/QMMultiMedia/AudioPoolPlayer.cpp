@@ -23,7 +23,11 @@ AudioPoolPlayer* AudioPoolPlayer::instance()
 
 void AudioPoolPlayer::setVolume(int volume) { m_pool->setVolume(volume); }
 
-void AudioPoolPlayer::play(const QString& path) { m_pool->play(path); }
+void AudioPoolPlayer::play(const QString& path)
+{
+    emit playRequested(path);
+    m_pool->play(path);
+}
 
 AudioPlayersPool* AudioPoolPlayer::pool() const { return m_pool; }
 

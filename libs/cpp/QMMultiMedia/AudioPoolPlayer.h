@@ -21,6 +21,11 @@ public:
 
     AudioPlayersPool* pool() const;
 
+signals:
+    // Every play request, with the path exactly as given, before the sound
+    // starts; lets a caller see what was asked of the pool.
+    void playRequested(const QString& file);
+
 private:
     AudioPoolPlayer();
 

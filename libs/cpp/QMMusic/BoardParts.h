@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+class QFrame;
+class QPainter;
+class QPushButton;
+class QRect;
+class QWidget;
+
+// What the fretboards, the guitar board and the piano keyboard have in
+// common, as free functions: the guitar board and the keyboard are classes of
+// their own, not framework boards, and still behave alike.
+namespace QMMusic {
+
+// Every hit table is written in this frame; the pictures are drawn at twice
+// its size.
+constexpr int BoardFrameWidth = 800;
+constexpr int BoardFrameHeight = 194;
+
+// One reference point of a hit table and the board note it names.
+struct BoardPoint
+{
+    const char* note;
+    int x;
+    int y;
+};
+
+// A press in widget pixels, scaled into the frame and truncated towards zero.
+// A widget without area has no frame; the point then lies outside it.
+QPoint boardFramePoint(int x, int y, const QSize& widgetSize);
+// The same without truncation, for the keyboard's interval bands.
+QPointF boardFramePointF(int x, int y, const QSize& widgetSize);
+
+// A point's box spans refX - 16 to refX + 15 and refY - 5 to refY + 4, ends
+// included.
+bool boardBoxHit(int refX, int refY, const QPoint& point);
+
+// A random number in 0 .. count - 1, drawn once from a generator seeded with
+// the millisecond of the time of day: the same millisecond, the same pick.
+int boardRandomPick(int count);
+int boardRandomPick(int count, int millisecond);
+
+// The training hint: the overlay cut down to a band of 80 x dpr pixel
+// columns around one marked column, found from startColumn leftwards and,
+// failing that, rightwards (the last row with a mark decides). A marked pixel
+// has red, green or blue above 50. Everything outside the band becomes
+// transparent black. A null or empty overlay comes back unchanged.
+QImage boardTrainingCrop(const QImage& overlay, int startColumn, qreal dpr);
+// With a random start column and the result's ratio set to 1 / dpr.
+QPixmap boardTrainingCrop(const QPixmap& overlay, qreal dpr);
+
+// The "Find Note" and "Training" pair centred at the board's top, checkable
+// and exclusive, "Find Note" checked; installs the board's layout.
+struct BoardModeButtons
+{
+    QPushButton* findNote;
+    QPushButton* training;
+};
+BoardModeButtons createBoardModeButtons(QFrame* board, const QString& findNoteText,
+                                        const QString& trainingText);
+
+// The board picture over the whole rectangle, then an overlay scaled to the
+// rectangle times dpr (keeping its proportions) and stretched over it.
+void paintBoardPicture(QPainter& painter, const QRect& rect, const QPixmap& picture);
+void paintBoardOverlay(QPainter& painter, const QRect& rect, const QPixmap& overlay, qreal dpr);
+
+// The picture's width over its height; what keepBoardProportions accepts.
+float boardAspectRatio(const QPixmap& picture);
+// Fixes the height to width / ratio, truncated. Without a usable picture
+// (null, or a ratio that is not finite and positive) the height is left alone.
+void keepBoardProportions(QWidget* board, const QPixmap& picture, float aspectRatio);
+
+// The sample a board plays for a board note: resources folder + prefix
+// ("violin_440_") + file name note + ".mp3".
+QString boardSamplePath(const QString& prefix, const QString& boardNote);
+
+} // namespace QMMusic

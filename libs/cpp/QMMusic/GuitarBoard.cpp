@@ -1,0 +1,138 @@
+#include "GuitarBoard.h"
+
+#include "BoardParts.h"
+#include "NoteNames.h"
+
+#include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMWidgets/App.h>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace QMMusic {
+
+namespace {
+// Generated from boards/Guitar.csv, which the picture generator reads too.
+const BoardPoint guitarTable[] = {
+#include <QMMusic/GuitarBoardTable.inc>
+};
+} // namespace
+
+GuitarBoard::GuitarBoard(QWidget* parent)
+    : QFrame(parent)
+{
+    QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    boardPixmap = QPixmap(":/Guitar_0@2x.jpg");
+
+    const QList<QString> overlayNames = {
+        "A2",  "A3",  "A4",  "A5",  "Ad2", "Ad3", "Ad4", "Ad5", "B2",  "B3",  "B4",  "B5",
+        "C3",  "C4",  "C5",  "C6",  "Cd3", "Cd4", "Cd5", "Cd6", "D3",  "D4",  "D5",  "D6",
+        "Dd3", "Dd4", "Dd5", "E2",  "E3",  "E4",  "E5",  "F2",  "F3",  "F4",  "F5",  "Fd2",
+        "Fd3", "Fd4", "Fd5", "G2",  "G3",  "G4",  "G5",  "Gd2", "Gd3", "Gd4", "Gd5",
+    };
+    for (const QString& name : overlayNames)
+        overlayPaths[QString(":/Guitar_%1.png").arg(name)] = ":/Guitar_" + name + "@2x.png";
+
+    trainingNotes << "E2" << "F2" << "G2" << "A2" << "B2" << "C3" << "D3" << "E3" << "F3"
+                  << "G3" << "A3" << "B3" << "C4" << "D4" << "E4" << "F4" << "G4" << "A4"
+                  << "B4" << "C5" << "D5" << "E5" << "F5" << "G5" << "A5" << "B5" << "C6"
+                  << "D6" << "F2#" << "G2#" << "A2#" << "C3#" << "D3#" << "F3#" << "G3#"
+                  << "A3#" << "C4#" << "D4#" << "F4#" << "G4#" << "A4#" << "C5#" << "D5#"
+                  << "F5#" << "G5#" << "A5#" << "C6#";
+
+    aspectRatio = boardAspectRatio(boardPixmap);
+
+    const BoardModeButtons buttons = createBoardModeButtons(this, tr("Find Note"), tr("Training"));
+    trainingButton = buttons.training;
+    connect(buttons.training, &QPushButton::clicked, this, &GuitarBoard::traningSelected);
+    connect(buttons.findNote, &QPushButton::clicked, this, &GuitarBoard::findNoteSelected);
+}
+
+GuitarBoard::~GuitarBoard() = default;
+
+bool GuitarBoard::isHit(const int& refX, const int& refY, const QPoint& point)
+{
+    return boardBoxHit(refX, refY, point);
+}
+
+QString GuitarBoard::noteAt(int x, int y)
+{
+    const QPoint scaled = boardFramePoint(x, y, size());
+    for (const BoardPoint& point : guitarTable)
+        if (isHit(point.x, point.y, scaled))
+            return QString::fromLatin1(point.note);
+    return QString();
+}
+
+QPixmap GuitarBoard::trainingPixmap(QPixmap overlay)
+{
+    return boardTrainingCrop(overlay, QMWidgets::App::devicePixelRatio());
+}
+
+void GuitarBoard::checkTrainingButton()
+{
+    trainingButton->setChecked(true);
+}
+
+bool GuitarBoard::isInTraining()
+{
+    return inTraining;
+}
+
+void GuitarBoard::slotSetNote(const QString& note, int accidental)
+{
+    currentNote = enharmonicFolding(note, accidental);
+    update();
+}
+
+void GuitarBoard::slotNextNote()
+{
+    int accidental = 0;
+    const QString note = boardNoteToNote(trainingNotes.at(boardRandomPick(trainingNotes.size())),
+                                         &accidental);
+    slotSetNote(note, accidental);
+    emit noteChanged(note, accidental);
+}
+
+void GuitarBoard::slotSetInTraining(bool on)
+{
+    inTraining = on;
+}
+
+void GuitarBoard::mousePressEvent(QMouseEvent* event)
+{
+    if (inTraining) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QString boardNote = noteAt(event->pos().x(), event->pos().y());
+    if (boardNote.isEmpty())
+        return;
+    int accidental = 0;
+    const QString note = boardNoteToNote(boardNote, &accidental);
+    slotSetNote(note, accidental);
+    emit noteChanged(note, accidental);
+    QMMultiMedia::AudioPoolPlayer::instance()->play(boardSamplePath("guitar_440_", boardNote));
+}
+
+void GuitarBoard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBoardPicture(painter, QRect(0, 0, width(), height()), boardPixmap);
+    if (currentNote.isEmpty())
+        return;
+    QPixmap overlay(overlayPaths[QString(":/Guitar_%1.png").arg(currentNote)]);
+    if (inTraining)
+        overlay = trainingPixmap(overlay);
+    paintBoardOverlay(painter, QRect(0, 0, width(), height()), overlay,
+                      QMWidgets::App::devicePixelRatio());
+}
+
+void GuitarBoard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    keepBoardProportions(this, boardPixmap, aspectRatio);
+}
+
+} // namespace QMMusic

@@ -1,0 +1,106 @@
+#include "PianoBoard.h"
+
+#include "BoardParts.h"
+#include "NoteNames.h"
+
+#include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMWidgets/App.h>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace QMMusic {
+
+namespace {
+
+// A key's x intervals in the frame, lower end included, upper end not: the
+// lower band (white keys only) and the upper band (black keys and the white
+// keys' parts between them). Black keys have no lower interval (-1).
+struct PianoKey
+{
+    const char* note;
+    int number;
+    int lowFrom;
+    int lowTo;
+    int upFrom;
+    int upTo;
+};
+
+// Generated from boards/Piano.csv, which the picture generator reads too.
+const PianoKey pianoKeys[] = {
+#include <QMMusic/PianoBoardTable.inc>
+};
+
+constexpr double lowerBandTop = 112;
+constexpr double lowerBandBottom = 135;
+constexpr double upperBandTop = 69;
+
+} // namespace
+
+PianoBoard::PianoBoard(QWidget* parent)
+    : QFrame(parent)
+{
+    QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    boardPixmap = QPixmap(":/Piano_0@2x.jpg");
+    for (int n = 1; n <= 88; ++n)
+        overlayPaths[QString(":/Piano_%1.png").arg(n)] = ":/Piano_" + QString::number(n) + ".png";
+    aspectRatio = boardAspectRatio(boardPixmap);
+}
+
+PianoBoard::~PianoBoard() = default;
+
+QString PianoBoard::noteAt(int x, int y)
+{
+    const QPointF p = boardFramePointF(x, y, size());
+    const double X = p.x();
+    const double Y = p.y();
+    const bool lower = Y >= lowerBandTop && Y < lowerBandBottom;
+    const bool upper = Y >= upperBandTop && Y < lowerBandTop;
+    if (!lower && !upper)
+        return QString();
+    for (const PianoKey& key : pianoKeys) {
+        const int from = lower ? key.lowFrom : key.upFrom;
+        const int to = lower ? key.lowTo : key.upTo;
+        if (from >= 0 && X >= from && X < to)
+            return QString::fromLatin1(key.note);
+    }
+    return QString();
+}
+
+void PianoBoard::slotSetNote(const QString& note, int accidental)
+{
+    currentKey = QString::number(qMax(1, pianoKeyNumber(note, accidental)));
+    update();
+}
+
+void PianoBoard::mousePressEvent(QMouseEvent* event)
+{
+    // Every button sounds a key, and the press stays with the keyboard.
+    const QString boardNote = noteAt(event->pos().x(), event->pos().y());
+    if (boardNote.isEmpty())
+        return;
+    int accidental = 0;
+    const QString note = boardNoteToNote(boardNote, &accidental);
+    slotSetNote(note, accidental);
+    emit noteChanged(note, accidental);
+    QMMultiMedia::AudioPoolPlayer::instance()->play(boardSamplePath("piano_440_", boardNote));
+}
+
+void PianoBoard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBoardPicture(painter, QRect(0, 0, width(), height()), boardPixmap);
+    if (currentKey.isEmpty())
+        return;
+    const QPixmap overlay(overlayPaths[QString(":/Piano_%1.png").arg(currentKey)]);
+    paintBoardOverlay(painter, QRect(0, 0, width(), height()), overlay,
+                      QMWidgets::App::devicePixelRatio());
+}
+
+void PianoBoard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    keepBoardProportions(this, boardPixmap, aspectRatio);
+}
+
+} // namespace QMMusic

@@ -1,0 +1,118 @@
+#pragma once
+
+// What the boards' tests share: the boards' tables read from the same CSV
+// files the boards and the picture generator use, a little pitch arithmetic
+// of the tests' own to check those tables by what they mean, and a recorder
+// of the files a board asks the sound pool to play.
+
+#include <QMMultiMedia/AudioPoolPlayer.h>
+
+#include <QFile>
+#include <QMap>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTextStream>
+#include <QVector>
+#include <QtTest>
+
+namespace BoardTestKit {
+
+struct Point
+{
+    QString note;
+    int x = 0, y = 0, string = 0, fret = 0;
+};
+
+struct Key
+{
+    QString note;
+    int number = 0, lowFrom = -1, lowTo = -1, upFrom = 0, upTo = 0;
+    bool black() const { return lowFrom < 0; }
+};
+
+inline QStringList tableRows(const QString& word)
+{
+    QFile file(QStringLiteral(STRUMVALE_SOURCE_DIR "/libs/cpp/QMMusic/boards/") + word + ".csv");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList rows = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    if (!rows.isEmpty())
+        rows.removeFirst();  // the header
+    return rows;
+}
+
+inline QVector<Point> readPoints(const QString& word)
+{
+    QVector<Point> points;
+    for (const QString& row : tableRows(word)) {
+        const QStringList c = row.split(',');
+        if (c.size() == 5)
+            points.append({c[0], c[1].toInt(), c[2].toInt(), c[3].toInt(), c[4].toInt()});
+    }
+    return points;
+}
+
+inline QVector<Key> readKeys(const QString& word)
+{
+    QVector<Key> keys;
+    for (const QString& row : tableRows(word)) {
+        const QStringList c = row.split(',');
+        if (c.size() == 6)
+            keys.append({c[0], c[1].toInt(), c[2].isEmpty() ? -1 : c[2].toInt(),
+                         c[3].isEmpty() ? -1 : c[3].toInt(), c[4].toInt(), c[5].toInt()});
+    }
+    return keys;
+}
+
+// Semitones above C0 of a board note ("G3#"), or -1000 for anything that is
+// not one (board notes never spell E or B sharp).
+inline int pitchOf(const QString& boardNote)
+{
+    static const QMap<QChar, int> letters = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                             {'G', 7}, {'A', 9}, {'B', 11}};
+    if (boardNote.size() < 2 || boardNote.size() > 3 || !letters.contains(boardNote.at(0))
+        || !boardNote.at(1).isDigit())
+        return -1000;
+    const bool sharp = boardNote.size() == 3;
+    if (sharp && (boardNote.at(2) != '#' || boardNote.at(0) == 'E' || boardNote.at(0) == 'B'))
+        return -1000;
+    return 12 * boardNote.at(1).digitValue() + letters.value(boardNote.at(0)) + (sharp ? 1 : 0);
+}
+
+inline QString boardNoteOf(int pitch)
+{
+    static const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    const QString name = names[pitch % 12];
+    return name.left(1) + QString::number(pitch / 12) + name.mid(1);
+}
+
+inline QStringList distinctNotes(const QVector<Point>& points)
+{
+    QStringList notes;
+    for (const Point& p : points)
+        if (!notes.contains(p.note))
+            notes << p.note;
+    return notes;
+}
+
+// Every file the pool is asked to play, as given.
+class PlayRecorder
+{
+public:
+    PlayRecorder()
+        : m_spy(QMMultiMedia::AudioPoolPlayer::instance(), &QMMultiMedia::AudioPoolPlayer::playRequested)
+    {
+    }
+    QStringList files()
+    {
+        QStringList result;
+        for (const QList<QVariant>& call : m_spy)
+            result << call.at(0).toString();
+        return result;
+    }
+
+private:
+    QSignalSpy m_spy;
+};
+
+} // namespace BoardTestKit

@@ -1,0 +1,109 @@
+#pragma once
+
+// Checks every string board's hit table has to pass, for the framework
+// boards and the guitar board alike. Each is a QtTest helper: call it, then
+// return when QTest::currentTestFailed().
+
+#include "BoardTestKit.h"
+
+#include <QMMusic/NoteNames.h>
+
+#include <QSet>
+
+namespace StringBoardChecks {
+
+using BoardTestKit::Point;
+
+// Each point's note is its string's open note raised by its fret (the
+// points past the last fret sound the open string), each place on the neck
+// appears once, and along a string the frets rise from left to right.
+inline void tableMeansWhatItSays(const QVector<Point>& points, const QStringList& tuning)
+{
+    QVERIFY(!points.isEmpty());
+    QSet<QPair<int, int>> places;
+    QMap<int, QMap<int, int>> xByFret;  // string -> fret (past the end last) -> x
+    for (const Point& p : points) {
+        const QString where = QString("%1 at (%2, %3)").arg(p.note).arg(p.x).arg(p.y);
+        QVERIFY2(p.string >= 1 && p.string <= tuning.size(), qPrintable(where));
+        QVERIFY2(p.fret >= -1, qPrintable(where));
+        const int open = BoardTestKit::pitchOf(tuning.at(p.string - 1));
+        QVERIFY2(BoardTestKit::pitchOf(p.note) == open + qMax(p.fret, 0),
+                 qPrintable(where + " on the " + tuning.at(p.string - 1) + " string, fret "
+                            + QString::number(p.fret)));
+        QVERIFY2(!places.contains({p.string, p.fret}), qPrintable(where + " repeats a place"));
+        places.insert({p.string, p.fret});
+        xByFret[p.string][p.fret < 0 ? 1000 : p.fret] = p.x;
+    }
+    for (const auto& frets : xByFret) {
+        int previous = -1;
+        for (int x : frets) {
+            QVERIFY2(x > previous, "frets out of order along a string");
+            previous = x;
+        }
+    }
+}
+
+// The points of one note are tested together, the naturals first, each
+// group rising in pitch.
+inline void runsAreInTestOrder(const QVector<Point>& points)
+{
+    const QStringList notes = BoardTestKit::distinctNotes(points);
+    QString previous;
+    for (int i = 0; i < points.size(); ++i)
+        if (i > 0 && points[i].note != points[i - 1].note)
+            QVERIFY2(notes.indexOf(points[i].note) == notes.indexOf(points[i - 1].note) + 1,
+                     qPrintable(points[i].note + " is split into two runs"));
+    for (int i = 1; i < notes.size(); ++i) {
+        const bool sharp = notes[i].endsWith('#'), wasSharp = notes[i - 1].endsWith('#');
+        QVERIFY2(sharp > wasSharp
+                     || (sharp == wasSharp
+                         && BoardTestKit::pitchOf(notes[i]) > BoardTestKit::pitchOf(notes[i - 1])),
+                 qPrintable(notes[i - 1] + " before " + notes[i]));
+    }
+}
+
+// The literal note lists of the class hold exactly the table's notes.
+inline void listsHoldTheTableNotes(const QVector<Point>& points, const QStringList& overlayNames,
+                                   const QStringList& trainingNotes)
+{
+    const QStringList notes = BoardTestKit::distinctNotes(points);
+    QStringList files;
+    for (const QString& note : notes)
+        files << QMMusic::boardNoteToFileName(note);
+    QCOMPARE(trainingNotes.size(), notes.size());
+    QCOMPARE(QSet<QString>(trainingNotes.begin(), trainingNotes.end()),
+             QSet<QString>(notes.begin(), notes.end()));
+    QCOMPARE(overlayNames.size(), files.size());
+    QCOMPARE(QSet<QString>(overlayNames.begin(), overlayNames.end()),
+             QSet<QString>(files.begin(), files.end()));
+}
+
+// Every point names its own note at 800 x 194 and, through its four picture
+// pixels, at 1600 x 388.
+template <typename Board>
+void everyPointNamesItsNote(Board& board, const QVector<Point>& points)
+{
+    board.setFixedSize(800, 194);
+    for (const Point& p : points)
+        QVERIFY2(board.noteAt(p.x, p.y) == p.note,
+                 qPrintable(QString("(%1, %2) gives %3, not %4").arg(p.x).arg(p.y).arg(board.noteAt(p.x, p.y), p.note)));
+    board.setFixedSize(1600, 388);
+    for (const Point& p : points)
+        for (const QPoint& d : {QPoint(0, 0), QPoint(1, 1)})
+            QCOMPARE(board.noteAt(2 * p.x + d.x(), 2 * p.y + d.y()), p.note);
+}
+
+// Scanned over the whole frame, the board names exactly its training notes.
+template <typename Board>
+void scanNamesTheTrainingNotes(Board& board, const QStringList& trainingNotes)
+{
+    board.setFixedSize(800, 194);
+    QSet<QString> found;
+    for (int y = -2; y < 196; ++y)
+        for (int x = -2; x < 802; ++x)
+            found.insert(board.noteAt(x, y));
+    found.remove(QString());
+    QCOMPARE(found, QSet<QString>(trainingNotes.begin(), trainingNotes.end()));
+}
+
+} // namespace StringBoardChecks
