@@ -55,7 +55,7 @@ QImage drawKeyOverlay(const KeyboardKey& key, float top)
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
     image.fill(0);
     const Colour glow = key.black() ? Colour{255, 190, 96} : Colour{255, 150, 40};
-    const float alpha = key.black() ? 0.62f : 0.5f;
+    const float alpha = key.black() ? 0.85f : 0.5f;
     const float upperBottom = key.black() ? 224 : kKeyBottom;  // frame y 112 or 135
     auto fill = [&](float left, float right, float from, float to) {
         // Inset by a pixel so the key's own edges and seams show through.
