@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTextStream>
+#include <QTranslator>
 #include <QVector>
 #include <QtTest>
 
@@ -114,5 +115,45 @@ public:
 private:
     QSignalSpy m_spy;
 };
+
+// Marks each translated text with the context it was looked up in.
+class ContextTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return QString("%1|%2").arg(context, source);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Presses given as a board width (the height follows the frame's
+// proportions), a position in widget pixels and the board note expected.
+struct PressRow
+{
+    int width, x, y;
+    const char* note;
+};
+
+template <std::size_t N>
+void addPressRows(const PressRow (&rows)[N])
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QString>("note");
+    for (const PressRow& r : rows)
+        QTest::addRow("%d: (%d, %d)", r.width, r.x, r.y) << r.width << QPoint(r.x, r.y) << QString(r.note);
+}
+
+template <typename Board>
+void checkPressRow()
+{
+    QFETCH(int, width);
+    QFETCH(QPoint, press);
+    QFETCH(QString, note);
+    Board board;
+    board.setFixedSize(width, width * 194 / 800);
+    QCOMPARE(board.noteAt(press.x(), press.y()), note);
+}
 
 } // namespace BoardTestKit

@@ -15,13 +15,15 @@ namespace StringBoardChecks {
 using BoardTestKit::Point;
 
 // Each point's note is its string's open note raised by its fret (the
-// points past the last fret sound the open string), each place on the neck
-// appears once, and along a string the frets rise from left to right.
+// points past the last fret sound the open string), each fret of a string
+// appears once, and along a string the frets rise from left to right, the
+// points past the last fret beyond them all.
 inline void tableMeansWhatItSays(const QVector<Point>& points, const QStringList& tuning)
 {
     QVERIFY(!points.isEmpty());
     QSet<QPair<int, int>> places;
-    QMap<int, QMap<int, int>> xByFret;  // string -> fret (past the end last) -> x
+    QMap<int, QMap<int, int>> xByFret;  // string -> fret -> x
+    QMap<int, int> firstBeyond;         // string -> x of its leftmost point past the last fret
     for (const Point& p : points) {
         const QString where = QString("%1 at (%2, %3)").arg(p.note).arg(p.x).arg(p.y);
         QVERIFY2(p.string >= 1 && p.string <= tuning.size(), qPrintable(where));
@@ -30,16 +32,22 @@ inline void tableMeansWhatItSays(const QVector<Point>& points, const QStringList
         QVERIFY2(BoardTestKit::pitchOf(p.note) == open + qMax(p.fret, 0),
                  qPrintable(where + " on the " + tuning.at(p.string - 1) + " string, fret "
                             + QString::number(p.fret)));
+        if (p.fret < 0) {
+            firstBeyond[p.string] = qMin(firstBeyond.value(p.string, p.x), p.x);
+            continue;
+        }
         QVERIFY2(!places.contains({p.string, p.fret}), qPrintable(where + " repeats a place"));
         places.insert({p.string, p.fret});
-        xByFret[p.string][p.fret < 0 ? 1000 : p.fret] = p.x;
+        xByFret[p.string][p.fret] = p.x;
     }
-    for (const auto& frets : xByFret) {
+    for (auto it = xByFret.cbegin(); it != xByFret.cend(); ++it) {
         int previous = -1;
-        for (int x : frets) {
-            QVERIFY2(x > previous, "frets out of order along a string");
+        for (int x : it.value()) {
+            QVERIFY2(x > previous, qPrintable(QString("string %1: frets out of order").arg(it.key())));
             previous = x;
         }
+        QVERIFY2(previous < firstBeyond.value(it.key(), 10000),
+                 qPrintable(QString("string %1: a point past the last fret lies before it").arg(it.key())));
     }
 }
 
@@ -60,6 +68,16 @@ inline void runsAreInTestOrder(const QVector<Point>& points)
                          && BoardTestKit::pitchOf(notes[i]) > BoardTestKit::pitchOf(notes[i - 1])),
                  qPrintable(notes[i - 1] + " before " + notes[i]));
     }
+}
+
+// Both of the above, for a table read from its CSV file.
+inline QVector<Point> checkedTable(const QString& word, const QStringList& tuning)
+{
+    const QVector<Point> points = BoardTestKit::readPoints(word);
+    tableMeansWhatItSays(points, tuning);
+    if (!QTest::currentTestFailed())
+        runsAreInTestOrder(points);
+    return points;
 }
 
 // The literal note lists of the class hold exactly the table's notes.

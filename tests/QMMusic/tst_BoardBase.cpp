@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QPainter>
 #include <QPushButton>
-#include <QTranslator>
 
 using namespace BoardTestKit;
 using QMMusic::BoardBase;
@@ -157,22 +156,9 @@ void tst_BoardBase::buttonsReportTheModeAndLeaveTheFlag()
     QVERIFY(!board.isInTraining());
 }
 
-namespace {
-// Marks each text with the context it was looked up in.
-class ContextTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        return QString("%1|%2").arg(context, source);
-    }
-    bool isEmpty() const override { return false; }
-};
-} // namespace
-
 void tst_BoardBase::buttonTextsAreTranslatedAsTheFramework()
 {
-    ContextTranslator translator;
+    BoardTestKit::ContextTranslator translator;
     QCoreApplication::installTranslator(&translator);
     ViolinBoard board;
     QCoreApplication::removeTranslator(&translator);
@@ -245,6 +231,9 @@ void tst_BoardBase::scalingUsesTheWidgetSize()
     board.setFixedSize(800, 194);
     QCOMPARE(board.noteAt(370, 228), QString());
     QCOMPARE(board.noteAt(185, 114), QString("G3"));
+    // A board without area has nothing under any point.
+    board.setFixedSize(0, 0);
+    QCOMPARE(board.noteAt(185, 114), QString());
 }
 
 void tst_BoardBase::setNote_data()

@@ -7,7 +7,6 @@
 
 #include <QButtonGroup>
 #include <QPushButton>
-#include <QTranslator>
 
 using QMMusic::GuitarBoard;
 
@@ -29,16 +28,6 @@ public:
 };
 
 const QStringList guitarTuning = {"E4", "B3", "G3", "D3", "A2", "E2"};  // top row first
-
-class ContextTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        return QString("%1|%2").arg(context, source);
-    }
-    bool isEmpty() const override { return false; }
-};
 } // namespace
 
 // The guitar board repeats the framework in a class of its own: its table,
@@ -64,12 +53,8 @@ private slots:
 
 void tst_GuitarBoard::tableMeansWhatItSays()
 {
-    const QVector<BoardTestKit::Point> points = BoardTestKit::readPoints("Guitar");
+    const QVector<BoardTestKit::Point> points = StringBoardChecks::checkedTable("Guitar", guitarTuning);
     QCOMPARE(points.size(), 144);
-    StringBoardChecks::tableMeansWhatItSays(points, guitarTuning);
-    if (QTest::currentTestFailed())
-        return;
-    StringBoardChecks::runsAreInTestOrder(points);
     // Six strings, each with its open end at both sides and frets 1 to 22.
     QMap<int, int> perString;
     for (const BoardTestKit::Point& p : points)
@@ -100,15 +85,7 @@ void tst_GuitarBoard::scanNamesTheTrainingNotes()
 
 void tst_GuitarBoard::examples_data()
 {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<QPoint>("press");
-    QTest::addColumn<QString>("note");
-    struct Row
-    {
-        int width, x, y;
-        const char* note;
-    };
-    const Row rows[] = {
+    const BoardTestKit::PressRow rows[] = {
         // Box edges around E2's open string.
         {800, 104, 132, "E2"}, {800, 88, 127, "E2"}, {800, 119, 136, "E2"}, {800, 87, 132, ""},
         {800, 120, 132, ""}, {800, 104, 137, ""}, {800, 104, 126, "A2"}, {800, 182, 136, "F2#"},
@@ -120,24 +97,18 @@ void tst_GuitarBoard::examples_data()
         {800, 787, 133, "A2"}, {800, 787, 149, "E2"},
         {1600, 208, 264, "E2"}, {1600, 1534, 148, "D6"}, {1600, 10, 10, ""},
     };
-    for (const Row& r : rows)
-        QTest::addRow("%d: (%d, %d)", r.width, r.x, r.y) << r.width << QPoint(r.x, r.y) << r.note;
+    BoardTestKit::addPressRows(rows);
 }
 
 void tst_GuitarBoard::examples()
 {
-    QFETCH(int, width);
-    QFETCH(QPoint, press);
-    QFETCH(QString, note);
-    GuitarBoard board;
-    board.setFixedSize(width, width * 194 / 800);
-    QCOMPARE(board.noteAt(press.x(), press.y()), note);
+    BoardTestKit::checkPressRow<GuitarBoard>();
 }
 
 void tst_GuitarBoard::newBoard()
 {
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(3);
-    ContextTranslator translator;
+    BoardTestKit::ContextTranslator translator;
     QCoreApplication::installTranslator(&translator);
     ProbeGuitar board;
     QCoreApplication::removeTranslator(&translator);

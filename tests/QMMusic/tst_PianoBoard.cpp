@@ -67,15 +67,7 @@ void tst_PianoBoard::keysLieWhereAKeyboardHasThem()
 
 void tst_PianoBoard::examples_data()
 {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<QPoint>("press");
-    QTest::addColumn<QString>("note");
-    struct Row
-    {
-        int width, x, y;
-        const char* note;
-    };
-    const Row rows[] = {
+    const BoardTestKit::PressRow rows[] = {
         {800, 20, 120, "A0"},    {800, 19, 120, ""},      {800, 37, 120, "B0"},    {800, 789, 120, "C8"},
         {800, 790, 120, ""},     {800, 25, 68, ""},       {800, 25, 69, "A0"},     {800, 25, 111, "A0"},
         {800, 25, 112, "A0"},    {800, 25, 134, "A0"},    {800, 25, 135, ""},      {800, 35, 90, "A0#"},
@@ -84,18 +76,12 @@ void tst_PianoBoard::examples_data()
         {1600, 121, 180, "C1#"}, {1600, 921, 180, "B4"},  {1600, 922, 180, "C5"},  {1600, 1523, 180, "A7#"},
         {1600, 1524, 180, "B7"}, {1600, 1567, 180, "C8"}, {1600, 1568, 180, ""},   {1600, 1579, 240, "C8"},
     };
-    for (const Row& r : rows)
-        QTest::addRow("%d: (%d, %d)", r.width, r.x, r.y) << r.width << QPoint(r.x, r.y) << r.note;
+    BoardTestKit::addPressRows(rows);
 }
 
 void tst_PianoBoard::examples()
 {
-    QFETCH(int, width);
-    QFETCH(QPoint, press);
-    QFETCH(QString, note);
-    PianoBoard board;
-    board.setFixedSize(width, width * 194 / 800);
-    QCOMPARE(board.noteAt(press.x(), press.y()), note);
+    BoardTestKit::checkPressRow<PianoBoard>();
 }
 
 void tst_PianoBoard::everyKeyCanBePressed()

@@ -33,12 +33,8 @@ private slots:
 
 void tst_ViolinBoard::tableMeansWhatItSays()
 {
-    const QVector<BoardTestKit::Point> points = BoardTestKit::readPoints("Violin");
+    const QVector<BoardTestKit::Point> points = StringBoardChecks::checkedTable("Violin", violinTuning);
     QCOMPARE(points.size(), 32);
-    StringBoardChecks::tableMeansWhatItSays(points, violinTuning);
-    if (QTest::currentTestFailed())
-        return;
-    StringBoardChecks::runsAreInTestOrder(points);
     // The open string and seven semitones above it on every string.
     for (const BoardTestKit::Point& p : points)
         QVERIFY(p.fret >= 0 && p.fret <= 7);
@@ -68,15 +64,7 @@ void tst_ViolinBoard::scanNamesTheTrainingNotes()
 
 void tst_ViolinBoard::examples_data()
 {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<QPoint>("press");
-    QTest::addColumn<QString>("note");
-    struct Row
-    {
-        int width, x, y;
-        const char* note;
-    };
-    const Row rows[] = {
+    const BoardTestKit::PressRow rows[] = {
         {800, 185, 114, "G3"},  {800, 169, 109, "G3"},  {800, 200, 118, "G3"}, {800, 168, 114, ""},
         {800, 201, 114, ""},    {800, 185, 108, ""},    {800, 185, 119, ""},   {800, 246, 121, "G3#"},
         {800, 185, 97, "D4"},   {800, 582, 125, "D4"},  {800, 185, 80, "A4"},  {800, 582, 99, "A4"},
@@ -84,18 +72,12 @@ void tst_ViolinBoard::examples_data()
         {800, 300, 30, ""},     {1600, 370, 228, "G3"}, {1600, 371, 229, "G3"}, {1600, 1, 1, ""},
         {1600, 1160, 90, "B5"},
     };
-    for (const Row& r : rows)
-        QTest::addRow("%d: (%d, %d)", r.width, r.x, r.y) << r.width << QPoint(r.x, r.y) << r.note;
+    BoardTestKit::addPressRows(rows);
 }
 
 void tst_ViolinBoard::examples()
 {
-    QFETCH(int, width);
-    QFETCH(QPoint, press);
-    QFETCH(QString, note);
-    ViolinBoard board;
-    board.setFixedSize(width, width * 194 / 800);
-    QCOMPARE(board.noteAt(press.x(), press.y()), note);
+    BoardTestKit::checkPressRow<ViolinBoard>();
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_ViolinBoard)

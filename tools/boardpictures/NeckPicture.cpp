@@ -205,7 +205,11 @@ bool buildNeck(const NeckLook& look, const QVector<BoardPoint>& points, Neck* ne
     auto fretX = std::vector<std::map<int, float>>(size_t(strings));
     int lastFret = 0;
     for (const BoardPoint& p : points) {
-        fretX[size_t(p.string - 1)][p.fret] = 2.0f * p.x + 1.0f;
+        // Of several points past the last fret, the first one on the way out counts.
+        auto& frets = fretX[size_t(p.string - 1)];
+        const float x = 2.0f * p.x + 1.0f;
+        if (p.fret >= 0 || !frets.count(-1) || x < frets[-1])
+            frets[p.fret] = x;
         lastFret = std::max(lastFret, p.fret);
     }
     auto crossing = [&](int fret) {

@@ -7,7 +7,6 @@
 #include <QMWidgets/App.h>
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 namespace QMMusic {
@@ -74,13 +73,7 @@ void BoardBase::slotSetNote(const QString& note, int accidental)
 
 void BoardBase::slotNextNote()
 {
-    if (trainingNotes.isEmpty())
-        return;
-    int accidental = 0;
-    const QString note = boardNoteToNote(trainingNotes.at(boardRandomPick(trainingNotes.size())),
-                                         &accidental);
-    slotSetNote(note, accidental);
-    emit noteChanged(note, accidental);
+    pickTrainingNote(this, trainingNotes);
 }
 
 void BoardBase::slotSetInTraining(bool on)
@@ -95,29 +88,17 @@ void BoardBase::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const QString boardNote = noteAt(event->pos().x(), event->pos().y());
-    if (boardNote.isEmpty())
-        return;
-    int accidental = 0;
-    const QString note = boardNoteToNote(boardNote, &accidental);
-    slotSetNote(note, accidental);
-    emit noteChanged(note, accidental);
-    QMMultiMedia::AudioPoolPlayer::instance()->play(
-        boardSamplePath(instrument.toLower() + "_440_", boardNote));
+    pressBoard(this, event->pos(), instrument.toLower() + "_440_");
 }
 
 void BoardBase::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    paintBoardPicture(painter, QRect(0, 0, width(), height()), boardPixmap);
-    if (currentNote.isEmpty())
-        return;
-    // Loaded at every paint: the overlay of the moment is what is drawn.
-    QPixmap overlay(overlayPaths[QString(":/" + instrument + "_%1.png").arg(currentNote)]);
+    const QString lookup =
+        currentNote.isEmpty() ? QString() : QString(":/" + instrument + "_%1.png").arg(currentNote);
+    std::function<QPixmap(QPixmap)> hint;
     if (inTraining)
-        overlay = trainingPixmap(overlay);
-    paintBoardOverlay(painter, QRect(0, 0, width(), height()), overlay,
-                      QMWidgets::App::devicePixelRatio());
+        hint = [this](QPixmap overlay) { return trainingPixmap(overlay); };
+    paintBoard(this, boardPixmap, overlayPaths, lookup, hint);
 }
 
 void BoardBase::resizeEvent(QResizeEvent* event)

@@ -29,6 +29,12 @@ public:
 
     virtual bool isHit(const int& refX, const int& refY, const QPoint& point);
     virtual QPixmap trainingPixmap(QPixmap overlay);
+
+protected:
+    // Fills overlayNames (replacing it) and appends to trainingNotes.
+    virtual void initNotes() = 0;
+
+public:
     // Widget pixels to the board note under them, or "".
     virtual QString noteAt(int x, int y) = 0;
 
@@ -51,9 +57,6 @@ public slots:
     void slotSetInTraining(bool on);
 
 protected:
-    // Fills overlayNames (replacing it) and appends to trainingNotes.
-    virtual void initNotes() = 0;
-
     // The hit table test every board's noteAt runs: scaled, in table order,
     // through the virtual isHit; the first hit wins.
     template <std::size_t N>

@@ -146,19 +146,24 @@ BoardModeButtons createBoardModeButtons(QFrame* board, const QString& findNoteTe
     return {findNote, training};
 }
 
-void paintBoardPicture(QPainter& painter, const QRect& rect, const QPixmap& picture)
+void paintBoard(QWidget* board, const QPixmap& picture, QMap<QString, QString>& overlayPaths,
+                const QString& lookupName, const std::function<QPixmap(QPixmap)>& hint)
 {
+    QPainter painter(board);
+    const QRect rect(0, 0, board->width(), board->height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawPixmap(rect, picture);
-}
-
-void paintBoardOverlay(QPainter& painter, const QRect& rect, const QPixmap& overlay, qreal dpr)
-{
+    if (lookupName.isEmpty())
+        return;
+    // Loaded at every paint: the overlay of the moment is what is drawn.
+    QPixmap overlay(overlayPaths[lookupName]);
+    if (hint)
+        overlay = hint(overlay);
     if (overlay.isNull())
         return;
+    const qreal dpr = QMWidgets::App::devicePixelRatio();
     const QSize size(int(rect.width() * dpr), int(rect.height() * dpr));
-    const QPixmap scaled = overlay.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap(rect, scaled);
+    painter.drawPixmap(rect, overlay.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 float boardAspectRatio(const QPixmap& picture)

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "NoteNames.h"
+
+#include <QMMultiMedia/AudioPoolPlayer.h>
+
 #include <QImage>
+#include <QMap>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointF>
 #include <QSize>
 #include <QString>
+#include <QVector>
+
+#include <functional>
 
 class QFrame;
 class QPainter;
@@ -65,10 +73,13 @@ struct BoardModeButtons
 BoardModeButtons createBoardModeButtons(QFrame* board, const QString& findNoteText,
                                         const QString& trainingText);
 
-// The board picture over the whole rectangle, then an overlay scaled to the
-// rectangle times dpr (keeping its proportions) and stretched over it.
-void paintBoardPicture(QPainter& painter, const QRect& rect, const QPixmap& picture);
-void paintBoardOverlay(QPainter& painter, const QRect& rect, const QPixmap& overlay, qreal dpr);
+// Paints a board: its picture over the whole widget and, for a lookup name,
+// the overlay the map gives for it (a name the map lacks is added with no
+// picture), loaded afresh, passed through hint when there is one, scaled to
+// the widget's size times the device pixel ratio keeping its proportions and
+// stretched over the widget.
+void paintBoard(QWidget* board, const QPixmap& picture, QMap<QString, QString>& overlayPaths,
+                const QString& lookupName, const std::function<QPixmap(QPixmap)>& hint);
 
 // The picture's width over its height; what keepBoardProportions accepts.
 float boardAspectRatio(const QPixmap& picture);
@@ -79,5 +90,33 @@ void keepBoardProportions(QWidget* board, const QPixmap& picture, float aspectRa
 // The sample a board plays for a board note: resources folder + prefix
 // ("violin_440_") + file name note + ".mp3".
 QString boardSamplePath(const QString& prefix, const QString& boardNote);
+
+// A press at a widget position: the board note there, if any, is shown,
+// emitted as note and accidental, and its sample played.
+template <typename Board>
+void pressBoard(Board* board, const QPoint& position, const QString& samplePrefix)
+{
+    const QString boardNote = board->noteAt(position.x(), position.y());
+    if (boardNote.isEmpty())
+        return;
+    int accidental = 0;
+    const QString note = boardNoteToNote(boardNote, &accidental);
+    board->slotSetNote(note, accidental);
+    emit board->noteChanged(note, accidental);
+    QMMultiMedia::AudioPoolPlayer::instance()->play(boardSamplePath(samplePrefix, boardNote));
+}
+
+// A random training note, shown and emitted; nothing plays.
+template <typename Board>
+void pickTrainingNote(Board* board, const QVector<QString>& trainingNotes)
+{
+    if (trainingNotes.isEmpty())
+        return;
+    int accidental = 0;
+    const QString note = boardNoteToNote(trainingNotes.at(boardRandomPick(trainingNotes.size())),
+                                         &accidental);
+    board->slotSetNote(note, accidental);
+    emit board->noteChanged(note, accidental);
+}
 
 } // namespace QMMusic

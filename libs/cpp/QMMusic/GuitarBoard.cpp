@@ -7,7 +7,6 @@
 #include <QMWidgets/App.h>
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 namespace QMMusic {
@@ -88,11 +87,7 @@ void GuitarBoard::slotSetNote(const QString& note, int accidental)
 
 void GuitarBoard::slotNextNote()
 {
-    int accidental = 0;
-    const QString note = boardNoteToNote(trainingNotes.at(boardRandomPick(trainingNotes.size())),
-                                         &accidental);
-    slotSetNote(note, accidental);
-    emit noteChanged(note, accidental);
+    pickTrainingNote(this, trainingNotes);
 }
 
 void GuitarBoard::slotSetInTraining(bool on)
@@ -106,27 +101,16 @@ void GuitarBoard::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const QString boardNote = noteAt(event->pos().x(), event->pos().y());
-    if (boardNote.isEmpty())
-        return;
-    int accidental = 0;
-    const QString note = boardNoteToNote(boardNote, &accidental);
-    slotSetNote(note, accidental);
-    emit noteChanged(note, accidental);
-    QMMultiMedia::AudioPoolPlayer::instance()->play(boardSamplePath("guitar_440_", boardNote));
+    pressBoard(this, event->pos(), "guitar_440_");
 }
 
 void GuitarBoard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    paintBoardPicture(painter, QRect(0, 0, width(), height()), boardPixmap);
-    if (currentNote.isEmpty())
-        return;
-    QPixmap overlay(overlayPaths[QString(":/Guitar_%1.png").arg(currentNote)]);
+    const QString lookup = currentNote.isEmpty() ? QString() : QString(":/Guitar_%1.png").arg(currentNote);
+    std::function<QPixmap(QPixmap)> hint;
     if (inTraining)
-        overlay = trainingPixmap(overlay);
-    paintBoardOverlay(painter, QRect(0, 0, width(), height()), overlay,
-                      QMWidgets::App::devicePixelRatio());
+        hint = [this](QPixmap overlay) { return trainingPixmap(overlay); };
+    paintBoard(this, boardPixmap, overlayPaths, lookup, hint);
 }
 
 void GuitarBoard::resizeEvent(QResizeEvent* event)

@@ -7,7 +7,6 @@
 #include <QMWidgets/App.h>
 
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace QMMusic {
 
@@ -76,25 +75,13 @@ void PianoBoard::slotSetNote(const QString& note, int accidental)
 void PianoBoard::mousePressEvent(QMouseEvent* event)
 {
     // Every button sounds a key, and the press stays with the keyboard.
-    const QString boardNote = noteAt(event->pos().x(), event->pos().y());
-    if (boardNote.isEmpty())
-        return;
-    int accidental = 0;
-    const QString note = boardNoteToNote(boardNote, &accidental);
-    slotSetNote(note, accidental);
-    emit noteChanged(note, accidental);
-    QMMultiMedia::AudioPoolPlayer::instance()->play(boardSamplePath("piano_440_", boardNote));
+    pressBoard(this, event->pos(), "piano_440_");
 }
 
 void PianoBoard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    paintBoardPicture(painter, QRect(0, 0, width(), height()), boardPixmap);
-    if (currentKey.isEmpty())
-        return;
-    const QPixmap overlay(overlayPaths[QString(":/Piano_%1.png").arg(currentKey)]);
-    paintBoardOverlay(painter, QRect(0, 0, width(), height()), overlay,
-                      QMWidgets::App::devicePixelRatio());
+    const QString lookup = currentKey.isEmpty() ? QString() : QString(":/Piano_%1.png").arg(currentKey);
+    paintBoard(this, boardPixmap, overlayPaths, lookup, nullptr);
 }
 
 void PianoBoard::resizeEvent(QResizeEvent* event)
