@@ -480,7 +480,7 @@ void drawPegbox(const Neck& neck, Canvas& canvas)
                     cover = std::max(cover, clamp01((1 - hd) * 14.0f));
                     t = (fx - px) / 17.0f;
                 }
-                if (cover <= 0)
+                if (cover <= 0 || x < 0 || x >= kWidth)
                     continue;
                 const CylinderLight light = cylinderLight(std::clamp(t, -1.0f, 1.0f), 0.5f);
                 Colour c = woodColour(WoodKind::Ebony, fy * 3.0f, fx * 3.0f, look.seed + 13) * (0.6f + light.diffuse)
@@ -512,7 +512,7 @@ void drawDots(const Neck& neck, Canvas& canvas)
             for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x) {
                 const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
                 const float cover = clamp01(r + 0.5f - d);
-                if (cover <= 0)
+                if (cover <= 0 || x < 0 || y < 0 || x >= kWidth || y >= kHeight)
                     continue;
                 // Mother of pearl: pale, with a drifting sheen of colour.
                 const float sheen = fractalNoise(x * 0.15f, y * 0.15f, look.seed + 61, 3);
