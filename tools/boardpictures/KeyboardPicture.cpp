@@ -47,13 +47,14 @@ QImage drawKeyboardPicture(const QVector<KeyboardKey>& keys, QString* error)
 
     // Black keys cast short shadows down and to the right onto the white keys.
     std::vector<float> shadow(size_t(kWidth) * kHeight, 0.0f);
-    for (int y = 0; y < kHeight; ++y)
+    parallelFor(kHeight, [&](int y) {
         for (int x = 0; x < kWidth; ++x) {
             const int sx = x - 5, sy = y - 9;
             if (sx >= 0 && sy >= int(kKeysTop) && sy < int(kBandSplit) && upper[size_t(sx)] >= 0
                 && keys[upper[size_t(sx)]].black())
                 shadow[size_t(y) * kWidth + size_t(x)] = 1;
         }
+    });
     blurMask(shadow, kWidth, kHeight, 3);
 
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
