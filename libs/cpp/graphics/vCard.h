@@ -1,0 +1,51 @@
+#pragma once
+
+#include "vCardProperty.h"
+
+// One contact card: its properties in card order. Reads any number of cards
+// from vCard 2.1 or 3.0 text and writes one card as text or to a file.
+class vCard
+{
+public:
+    vCard() = default;
+    explicit vCard(const QList<vCardProperty>& properties);
+    vCard(const vCard&) = default;
+    vCard& operator=(const vCard&) = default;
+    virtual ~vCard() = default;
+
+    QList<vCardProperty> properties() const { return m_properties; }
+    int count() const { return m_properties.size(); }
+    void addProperty(const vCardProperty& property);
+    void addProperties(const QList<vCardProperty>& properties);
+
+    // Whether an equal property (name and values) is on the card.
+    bool contains(const vCardProperty& property) const;
+    // The first property of that name whose parameters are exactly the
+    // given ones in order (strict) or include every given one; an empty
+    // property when none matches.
+    vCardProperty property(const QString& name, const QList<vCardParameter>& params = QList<vCardParameter>(),
+                           bool strict = false) const;
+    bool contains(const QString& name, const QList<vCardParameter>& params = QList<vCardParameter>(),
+                  bool strict = false) const;
+
+    // A card with properties, every one of them valid.
+    bool isValid() const;
+
+    // The card as text of the version (empty for an unknown version).
+    // Properties that a reader would take for a card's BEGIN or END are
+    // left out, so no value can forge card structure.
+    QByteArray toByteArray(int version) const;
+    // Writes the 2.1 text. False when the file could not be written; an
+    // existing file then keeps its former content.
+    bool saveToFile(const QString& fileName) const;
+
+    // The complete cards of a text, in order.
+    static QList<vCard> fromByteArray(const QByteArray& bytes);
+    // The cards of a file; none when it cannot be read.
+    static QList<vCard> fromFile(const QString& fileName);
+
+private:
+    int indexOf(const QString& name, const QList<vCardParameter>& params, bool strict) const;
+
+    QList<vCardProperty> m_properties;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "vCardParameter.h"
+
+#include <QStringList>
+
+class QDate;
+class QDateTime;
+
+// One line of a contact card: a name (TEL, N, ADR...), its values (the
+// components of a structured value such as N or ADR, split at ";") and its
+// parameters in their order.
+class vCardProperty
+{
+public:
+    vCardProperty() = default;
+    vCardProperty(const QString& name, const QStringList& values,
+                  const QList<vCardParameter>& params = QList<vCardParameter>());
+    // The value text is split at ";", empty pieces kept.
+    vCardProperty(const QString& name, const QString& value,
+                  const QList<vCardParameter>& params = QList<vCardParameter>());
+    // The parameter text is read as a property line's parameters are.
+    vCardProperty(const QString& name, const QString& value, const QString& params);
+    vCardProperty(const QString& name, const QStringList& values, const QString& params);
+
+    QString name() const { return m_name; }
+    QStringList values() const { return m_values; }
+    QList<vCardParameter> params() const { return m_params; }
+    // The values joined with ";".
+    QString value() const;
+
+    // A name, at least one value (an empty value text still gives one), and
+    // no parameter without a value.
+    bool isValid() const;
+
+    // Parameters take no part: the same datum may be written with
+    // different parameters by different programs.
+    bool operator==(const vCardProperty& other) const;
+    bool operator!=(const vCardProperty& other) const { return !(*this == other); }
+
+    // The property line at the version (empty for an unknown version).
+    QByteArray toByteArray(int version) const;
+    // The properties of a text, one per line that holds a ":".
+    static QList<vCardProperty> fromByteArray(const QByteArray& bytes);
+
+    static vCardProperty createBirthday(const QDate& birthday,
+                                        const QList<vCardParameter>& params = QList<vCardParameter>());
+    // The time as the value holds it, marked "Z" but not converted.
+    static vCardProperty createBirthday(const QDateTime& birthday,
+                                        const QList<vCardParameter>& params = QList<vCardParameter>());
+    static vCardProperty createOrganization(const QString& name, const QStringList& units,
+                                            const QList<vCardParameter>& params = QList<vCardParameter>());
+    // Given name, family name, additional names, prefix, suffix; stored in
+    // the card's order (family name first).
+    static vCardProperty createName(const QString& givenName, const QString& familyName,
+                                    const QString& additionalNames, const QString& prefix, const QString& suffix,
+                                    const QList<vCardParameter>& params = QList<vCardParameter>());
+    // Street, locality, region, postal code, country, post-office box,
+    // extended address; stored in the card's order (box first).
+    static vCardProperty createAddress(const QString& street, const QString& locality, const QString& region,
+                                       const QString& postalCode, const QString& country,
+                                       const QString& postOfficeBox, const QString& extendedAddress,
+                                       const QList<vCardParameter>& params = QList<vCardParameter>());
+    // Each coordinate to 6 significant digits.
+    static vCardProperty createGeoPosition(double latitude, double longitude,
+                                           const QList<vCardParameter>& params = QList<vCardParameter>());
+
+private:
+    friend class vCard;
+    // What fromByteArray does with each line; the card reader hands over
+    // lines it has decoded already.
+    static void appendFromLine(const QString& line, QList<vCardProperty>& properties);
+
+    QString m_name;
+    QStringList m_values;
+    QList<vCardParameter> m_params;
+};
