@@ -97,6 +97,13 @@ private slots:
             << QStringList{"PHOTO{E=b,T=JPEG}:AAAABBBBCC DD / TEL{}:1"};
         QTest::newRow("photo folded until the end")
             << QByteArray("BEGIN:VCARD\nPHOTO:AA\n BB\nEND:VCARD") << QStringList{"PHOTO{}:AABB"};
+        // A run still open when the text ends is not joined, so a folded
+        // END line then still closes the card; a final line feed closes the
+        // run, and the END line becomes part of the photograph.
+        QTest::newRow("photo run open at the end")
+            << QByteArray("BEGIN:VCARD\nFN:A\nPHOTO:x\n END:VCARD") << QStringList{"FN{}:A / PHOTO{}:x"};
+        QTest::newRow("photo run closed by the last line feed")
+            << QByteArray("BEGIN:VCARD\nFN:A\nPHOTO:x\n END:VCARD\n") << QStringList{};
         QTest::newRow("two photos in a row")
             << QByteArray("BEGIN:VCARD\nPHOTO:A\n B\nPHOTO:C\n D\nEND:VCARD")
             << QStringList{"PHOTO{}:AB / PHOTO{}:CD"};

@@ -9,46 +9,79 @@
 
 namespace {
 
-const QLatin1String BeginLine("BEGIN:VCARD");
-const QLatin1String EndLine("END:VCARD");
+using vCardText::BeginLine;
+using vCardText::EndLine;
 
-bool knownVersion(int version)
+bool isBlank(char c)
 {
-    return version == vCardVersion21 || version == vCardVersion30;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Folded PHOTO values joined into one line each. A new list is built in one
-// pass: removing continuation lines one by one would cost time in the square
-// of a large photograph's lines.
-QList<QByteArray> unfoldPhotos(const QList<QByteArray>& lines)
+// Appends the text with leading and trailing white space removed and inner
+// runs of it turned into one space.
+void appendSimplified(QByteArray& out, const char* begin, const char* end)
 {
-    QList<QByteArray> unfolded;
-    unfolded.reserve(lines.size());
-    const int count = lines.size();
-    int i = 0;
-    while (i < count) {
-        const QByteArray& line = lines.at(i);
-        if (!line.startsWith("PHOTO")) {
-            unfolded << line;
-            ++i;
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    while (begin < end) {
+        const char* word = begin;
+        while (begin < end && !isBlank(*begin))
+            ++begin;
+        out.append(word, int(begin - word));
+        if (begin < end)
+            out += ' ';
+        while (begin < end && isBlank(*begin))
+            ++begin;
+    }
+}
+
+// Hands `take` every line of the text (split at line feeds, empty lines
+// kept) with folded PHOTO values joined into one line each. One pass over
+// the bytes, no list of lines: an address book is mostly photographs, and
+// copying or removing their continuation lines one by one would cost more
+// than all the rest.
+template <typename Take>
+void forEachUnfoldedLine(const QByteArray& bytes, Take take)
+{
+    const char* const text = bytes.constData();
+    const int size = bytes.size();
+    // Start of the next line, or -1 after the last one.
+    int next = 0;
+    const auto nextLine = [&]() {
+        const int start = next;
+        const int end = bytes.indexOf('\n', start);
+        next = end < 0 ? -1 : end + 1;
+        return QByteArray::fromRawData(text + start, (end < 0 ? size : end) - start);
+    };
+    QByteArray pending;
+    int pendingStart = -1;
+    while (next >= 0) {
+        const int start = next;
+        const QByteArray line = nextLine();
+        if (pendingStart >= 0) {
+            if (line.startsWith(' ')) {
+                appendSimplified(pending, line.constData(), line.constData() + line.size());
+                continue;
+            }
+            take(pending);
+            pendingStart = -1;
+        }
+        if (line.startsWith("PHOTO")) {
+            pendingStart = start;
+            pending.clear();
+            appendSimplified(pending, line.constData(), line.constData() + line.size());
             continue;
         }
-        int next = i + 1;
-        while (next < count && lines.at(next).startsWith(' '))
-            ++next;
-        if (next == count) {
-            // A run the text never closes is left as it stands.
-            for (; i < count; ++i)
-                unfolded << lines.at(i);
-            break;
-        }
-        QByteArray joined = line.simplified();
-        for (int k = i + 1; k < next; ++k)
-            joined += lines.at(k).simplified();
-        unfolded << joined;
-        i = next;
+        take(line);
     }
-    return unfolded;
+    if (pendingStart >= 0) {
+        // A run the text never closes is left as it stands.
+        next = pendingStart;
+        while (next >= 0)
+            take(nextLine());
+    }
 }
 
 // A reader decodes and simplifies a line and drops its group prefix before
@@ -121,7 +154,7 @@ bool vCard::isValid() const
 
 QByteArray vCard::toByteArray(int version) const
 {
-    if (!knownVersion(version))
+    if (!vCardText::isKnownVersion(version))
         return QByteArray();
     QList<QByteArray> lines;
     lines << QByteArray(BeginLine.data())
@@ -157,7 +190,7 @@ QList<vCard> vCard::fromByteArray(const QByteArray& bytes)
     QList<vCard> cards;
     QList<vCardProperty> properties;
     bool inCard = false;
-    for (const QByteArray& raw : unfoldPhotos(bytes.split('\n'))) {
+    forEachUnfoldedLine(bytes, [&](const QByteArray& raw) {
         const QString line = vCardText::decode(vCardText::withoutGroupPrefix(raw)).simplified();
         if (!inCard) {
             if (line == BeginLine) {
@@ -170,7 +203,7 @@ QList<vCard> vCard::fromByteArray(const QByteArray& bytes)
         } else {
             vCardProperty::appendFromLine(line, properties);
         }
-    }
+    });
     return cards;
 }
 

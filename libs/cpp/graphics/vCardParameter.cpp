@@ -6,11 +6,6 @@
 
 namespace {
 
-bool knownVersion(int version)
-{
-    return version == vCardVersion21 || version == vCardVersion30;
-}
-
 QString keyword(const char* name, const QString& value)
 {
     return QStringLiteral("%1=%2").arg(QLatin1String(name), value);
@@ -52,14 +47,14 @@ bool vCardParameter::operator==(const vCardParameter& other) const
 
 QByteArray vCardParameter::toByteArray(int version) const
 {
-    if (!knownVersion(version))
+    if (!vCardText::isKnownVersion(version))
         return QByteArray();
     return finish(single(*this, version));
 }
 
 QByteArray vCardParameter::toByteArray(const QList<vCardParameter>& parameters, int version)
 {
-    if (!knownVersion(version))
+    if (!vCardText::isKnownVersion(version))
         return QByteArray();
     QStringList pieces;
     if (version == vCardVersion21) {

@@ -6,9 +6,6 @@
 
 namespace {
 
-const QLatin1String BeginLine("BEGIN:VCARD");
-const QLatin1String EndLine("END:VCARD");
-
 QList<vCardParameter> parseParameters(const QString& text)
 {
     return vCardParameter::fromByteArray(text.toUtf8());
@@ -61,7 +58,7 @@ bool vCardProperty::operator==(const vCardProperty& other) const
 
 QByteArray vCardProperty::toByteArray(int version) const
 {
-    if (version != vCardVersion21 && version != vCardVersion30)
+    if (!vCardText::isKnownVersion(version))
         return QByteArray();
     QByteArray line = vCardText::escapeLineBreaks(m_name.toUpper()).toUtf8();
     const QByteArray parameters = vCardParameter::toByteArray(m_params, version);
@@ -82,7 +79,7 @@ QList<vCardProperty> vCardProperty::fromByteArray(const QByteArray& bytes)
 
 void vCardProperty::appendFromLine(const QString& line, QList<vCardProperty>& properties)
 {
-    if (line == BeginLine || line == EndLine)
+    if (line == vCardText::BeginLine || line == vCardText::EndLine)
         return;
     const int colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -97,7 +94,10 @@ void vCardProperty::appendFromLine(const QString& line, QList<vCardProperty>& pr
     QList<vCardParameter> parameters;
     if (semicolon >= 0)
         parameters = parseParameters(head.mid(semicolon + 1).toString());
-    properties << vCardProperty(name.toString(), line.mid(colon + 1).split(QLatin1Char(';')), parameters);
+    QStringList values;
+    for (const QStringRef& piece : line.midRef(colon + 1).split(QLatin1Char(';')))
+        values << piece.toString();
+    properties << vCardProperty(name.toString(), values, parameters);
 }
 
 vCardProperty vCardProperty::createBirthday(const QDate& birthday, const QList<vCardParameter>& params)
