@@ -7,55 +7,58 @@
 
 #include <graphics/Os.h>
 
+#include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusContext>
-#include <QDBusMessage>
 #include <QElapsedTimer>
-#include <QMutex>
-#include <QThread>
+#include <QProcess>
+#include <QTextStream>
 #include <QtTest>
 
-#include <atomic>
+// The test program also plays the desktop's file manager, in a process of
+// its own as the real one is: it prints every URI it is asked to show and
+// then answers as STRUMVALE_FAKE_FILE_MANAGER says (reply, refuse, hang).
+const char RoleVariable[] = "STRUMVALE_FAKE_FILE_MANAGER";
 
-// Plays the desktop's file manager, in a thread of its own as a separate
-// program would be.
 class FakeFileManager : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 public:
-    enum Answer { Reply, Refuse, Hang };
-    std::atomic<int> answer{Reply};
-
-    QStringList shown() const
+    explicit FakeFileManager(const QByteArray& answer)
+        : m_answer(answer)
     {
-        QMutexLocker lock(&m_mutex);
-        return m_shown;
-    }
-    void forget()
-    {
-        QMutexLocker lock(&m_mutex);
-        m_shown.clear();
     }
 
 public slots:
     void ShowItems(const QStringList& uris, const QString& startupId)
     {
         Q_UNUSED(startupId);
-        {
-            QMutexLocker lock(&m_mutex);
-            m_shown << uris;
-        }
-        if (answer == Refuse)
+        QTextStream out(stdout);
+        for (const QString& uri : uris)
+            out << uri << '\n';
+        out.flush();
+        if (m_answer == "refuse")
             sendErrorReply(QDBusError::Failed, "cannot show");
-        else if (answer == Hang)
+        else if (m_answer == "hang")
             setDelayedReply(true);
     }
 
 private:
-    mutable QMutex m_mutex;
-    QStringList m_shown;
+    QByteArray m_answer;
 };
+
+int playFileManager(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    FakeFileManager fileManager(qgetenv(RoleVariable));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject("/org/freedesktop/FileManager1", &fileManager, QDBusConnection::ExportAllSlots)
+        || !bus.registerService("org.freedesktop.FileManager1"))
+        return 1;
+    return app.exec();
+}
 
 class tst_RevealLinux : public QObject
 {
@@ -63,15 +66,25 @@ class tst_RevealLinux : public QObject
 private:
     PrivateBus m_bus;
     QString m_address;
-    QThread m_thread;
-    FakeFileManager* m_fileManager = nullptr;
+    QProcess m_fileManager;
 
-    bool serve()
+    void startFileManager(const QString& answer)
     {
-        QDBusConnection connection = QDBusConnection::connectToBus(m_address, "file-manager");
-        return connection.registerObject("/org/freedesktop/FileManager1", m_fileManager,
-                                         QDBusConnection::ExportAllSlots)
-            && connection.registerService("org.freedesktop.FileManager1");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(RoleVariable, answer);
+        m_fileManager.setProcessEnvironment(environment);
+        m_fileManager.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(m_fileManager.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.FileManager1"), 30000);
+    }
+
+    QStringList shown()
+    {
+        // The wait for the answer may have read the output already.
+        if (m_fileManager.bytesAvailable() == 0)
+            m_fileManager.waitForReadyRead(5000);
+        return QString::fromUtf8(m_fileManager.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
 
 private slots:
@@ -82,25 +95,13 @@ private slots:
         if (m_address.isEmpty())
             QSKIP(qPrintable(problem));
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
-        m_fileManager = new FakeFileManager;
-        m_fileManager->moveToThread(&m_thread);
-        connect(&m_thread, &QThread::finished, m_fileManager, &QObject::deleteLater);
-        m_thread.start();
-        QVERIFY(serve());
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
-        QDBusConnection::disconnectFromBus("file-manager");
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    void init()
-    {
-        if (m_fileManager) {
-            m_fileManager->forget();
-            m_fileManager->answer = FakeFileManager::Reply;
+        if (m_fileManager.state() != QProcess::NotRunning) {
+            m_fileManager.kill();
+            m_fileManager.waitForFinished(10000);
         }
     }
 
@@ -122,31 +123,28 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, file);
+        startFileManager("reply");
         UrlCatcher catcher({"file"});
         QVERIFY(Os::revealInExplorer(path));
-        const QStringList shown = m_fileManager->shown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(QUrl(shown.first(), QUrl::StrictMode).toLocalFile(), file);
+        const QStringList uris = shown();
+        QCOMPARE(uris.size(), 1);
+        QCOMPARE(QUrl(uris.first(), QUrl::StrictMode).toLocalFile(), file);
         QCOMPARE(catcher.urls, QList<QUrl>());
     }
 
     void folderOpensWhenFileManagerFails_data()
     {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("present");
-        QTest::newRow("refuses") << int(FakeFileManager::Refuse) << true;
-        QTest::newRow("hangs") << int(FakeFileManager::Hang) << true;
-        QTest::newRow("not running") << int(FakeFileManager::Reply) << false;
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("refuses") << "refuse";
+        QTest::newRow("hangs") << "hang";
+        QTest::newRow("not running") << "";
     }
 
     void folderOpensWhenFileManagerFails()
     {
-        QFETCH(int, answer);
-        QFETCH(bool, present);
-        m_fileManager->answer = answer;
-        QDBusConnection connection = QDBusConnection::connectToBus(m_address, "file-manager");
-        if (!present)
-            QVERIFY(connection.unregisterService("org.freedesktop.FileManager1"));
+        QFETCH(QString, answer);
+        if (!answer.isEmpty())
+            startFileManager(answer);
         UrlCatcher catcher({"file"});
         const QString folder = QDir::tempPath() + "/reveal/take #3";
         QElapsedTimer clock;
@@ -156,10 +154,19 @@ private slots:
         // before that.
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
-        if (!present)
-            QVERIFY(connection.registerService("org.freedesktop.FileManager1"));
+        if (!answer.isEmpty())
+            QCOMPARE(shown().size(), 1);
     }
 };
 
-QTEST_MAIN(tst_RevealLinux)
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(RoleVariable))
+        return playFileManager(argc, argv);
+    QApplication app(argc, argv);
+    tst_RevealLinux test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_RevealLinux.moc"
