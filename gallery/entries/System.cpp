@@ -1,0 +1,236 @@
+#include "../GalleryEntry.h"
+
+#include <QMWidgets/FileDialog.h>
+#include <QMWidgets/Styling.h>
+#include <graphics/Os.h>
+#include <graphics/SessionEventsLinux.h>
+#include <graphics/vCard.h>
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTime>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+// The operating-system helpers and the contact cards, hosted as a program
+// would host them: the gallery installs the Linux session-event source
+// (the library installs none) and supplies the files the user picks.
+namespace {
+
+QPushButton* pushButton(const QString& text)
+{
+    auto* button = new QPushButton(text);
+    QMWidgets::stylePushButton(button);
+    return button;
+}
+
+class SystemPage : public QWidget
+{
+public:
+    SystemPage()
+    {
+        setObjectName("SystemPage");
+        auto* layout = new QVBoxLayout(this);
+        auto* heading = new QLabel(QObject::tr("Session and power events, as they arrive:"));
+        m_log = new QPlainTextEdit;
+        m_log->setReadOnly(true);
+        auto* autoStart = new QCheckBox(QObject::tr("Start with the session"));
+        autoStart->setChecked(Os::isAutoStartEnabled());
+        auto* reveal = pushButton(QObject::tr("Show in file manager..."));
+        layout->addWidget(heading);
+        layout->addWidget(m_log, 1);
+        layout->addWidget(autoStart);
+        layout->addWidget(reveal);
+        resize(520, 420);
+
+        auto* events = new SessionEventsLinux(this);
+        Os* os = Os::instance();
+        QObject::connect(os, &Os::atSwitchToStandBy, this, [this] { log(QObject::tr("Going to stand-by")); });
+        QObject::connect(os, &Os::atWakeUpFromStandBy, this, [this] { log(QObject::tr("Awake again")); });
+        QObject::connect(os, &Os::atUserLogout, this, [this] { log(QObject::tr("The session is ending")); });
+        log(events->watchesSleep() ? QObject::tr("Listening to the login manager for sleep and wake-up")
+                                   : QObject::tr("No system bus: sleep and wake-up cannot be heard here"));
+
+        QObject::connect(autoStart, &QCheckBox::toggled, this, [this, autoStart](bool on) {
+            Os::setAutoStart(on);
+            const bool enabled = Os::isAutoStartEnabled();
+            if (enabled != on) {
+                const QSignalBlocker quiet(autoStart);
+                autoStart->setChecked(enabled);
+                log(QObject::tr("The autostart entry could not be changed"));
+                return;
+            }
+            log(on ? QObject::tr("Starts with the session from now on")
+                   : QObject::tr("No longer starts with the session"));
+        });
+        QObject::connect(reveal, &QPushButton::clicked, this, [this] {
+            const QString path = QMWidgets::FileDialog::getOpenFileName(this, QObject::tr("Show in file manager"),
+                                                                        QDir::homePath());
+            if (path.isEmpty())
+                return;
+            log(Os::revealInExplorer(path) ? QObject::tr("Shown: %1").arg(path)
+                                           : QObject::tr("Could not show %1").arg(path));
+        });
+    }
+
+private:
+    void log(const QString& text)
+    {
+        m_log->appendPlainText(QTime::currentTime().toString("hh:mm:ss") + "  " + text);
+    }
+
+    QPlainTextEdit* m_log = nullptr;
+};
+
+// What a card is called in a list: its formatted name, else its name parts.
+QString cardTitle(const vCard& card, int number)
+{
+    const QString formatted = card.property("FN").value().trimmed();
+    if (!formatted.isEmpty())
+        return formatted;
+    // N holds family, given, additional names, prefix, suffix; a person
+    // reads them prefix first.
+    const QStringList name = card.property("N").values();
+    QStringList parts;
+    for (int index : {3, 1, 2, 0, 4}) {
+        const QString part = name.value(index).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.isEmpty() ? QObject::tr("Card %1").arg(number) : parts.join(' ');
+}
+
+class ContactCardsPage : public QWidget
+{
+public:
+    ContactCardsPage()
+    {
+        m_cards = new QListWidget;
+        m_properties = new QTreeWidget;
+        m_properties->setHeaderLabels({QObject::tr("Property"), QObject::tr("Parameters"), QObject::tr("Values")});
+        m_properties->setRootIsDecorated(false);
+        m_properties->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        m_text = new QPlainTextEdit;
+        m_text->setReadOnly(true);
+        m_text->setPlaceholderText(QObject::tr("The selected card as it is saved"));
+        m_status = new QLabel;
+        m_status->setWordWrap(true);
+        auto* open = pushButton(QObject::tr("Open..."));
+        auto* save = pushButton(QObject::tr("Save selected card..."));
+
+        auto* details = new QSplitter(Qt::Vertical);
+        details->addWidget(m_properties);
+        details->addWidget(m_text);
+        auto* split = new QSplitter;
+        split->addWidget(m_cards);
+        split->addWidget(details);
+        split->setStretchFactor(1, 3);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(open);
+        buttons->addWidget(save);
+        buttons->addStretch();
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(buttons);
+        layout->addWidget(split, 1);
+        layout->addWidget(m_status);
+        resize(760, 520);
+
+        QObject::connect(m_cards, &QListWidget::currentRowChanged, this, [this](int row) { showCard(row); });
+        QObject::connect(open, &QPushButton::clicked, this, [this] { openBook(); });
+        QObject::connect(save, &QPushButton::clicked, this, [this] { saveCard(); });
+
+        // Something to look at and to save before any file is opened.
+        vCard example({vCardProperty("FN", "Ada Strumvale"), vCardProperty::createName("Ada", "Strumvale", "", "", ""),
+                       vCardProperty::createOrganization("Halvory", {"Banjo workshop"}),
+                       vCardProperty("TEL", QStringList{"+49 89 000000"},
+                                     {{"work", vCardParameter::Type}, {"voice", vCardParameter::Type}}),
+                       vCardProperty::createAddress("Marienplatz 1", "München", "", "80331", "Germany", "", "",
+                                                    {{"utf-8", vCardParameter::Charset}}),
+                       vCardProperty::createGeoPosition(48.137154, 11.575382),
+                       vCardProperty::createBirthday(QDate(1984, 6, 2))});
+        setBook({example}, QObject::tr("an example card"));
+    }
+
+private:
+    void setBook(const QList<vCard>& cards, const QString& source)
+    {
+        m_book = cards;
+        m_cards->clear();
+        for (int i = 0; i < cards.size(); ++i)
+            m_cards->addItem(cardTitle(cards.at(i), i + 1));
+        m_cards->setCurrentRow(0);
+        m_status->setText(cards.size() == 1 ? QObject::tr("1 card from %1").arg(source)
+                                            : QObject::tr("%1 cards from %2").arg(cards.size()).arg(source));
+    }
+
+    void showCard(int row)
+    {
+        m_properties->clear();
+        m_text->clear();
+        if (row < 0 || row >= m_book.size())
+            return;
+        const vCard& card = m_book.at(row);
+        for (const vCardProperty& property : card.properties()) {
+            QStringList parameters;
+            for (const vCardParameter& parameter : property.params())
+                parameters << QString::fromUtf8(parameter.toByteArray(vCardVersion30));
+            QString values = property.values().join(QStringLiteral(" ; "));
+            if (values.size() > 80)
+                values = values.left(77) + "...";
+            m_properties->addTopLevelItem(new QTreeWidgetItem({property.name(), parameters.join(' '), values}));
+        }
+        m_text->setPlainText(QString::fromUtf8(card.toByteArray(vCardVersion21)));
+    }
+
+    void openBook()
+    {
+        const QString path = QMWidgets::FileDialog::getOpenFileName(
+            this, QObject::tr("Open contact cards"), QDir::homePath(),
+            QObject::tr("Contact cards (*.vcf *.vcard);;All files (*)"));
+        if (path.isEmpty())
+            return;
+        const QList<vCard> cards = vCard::fromFile(path);
+        if (cards.isEmpty()) {
+            m_status->setText(QObject::tr("%1 holds no complete contact card (BEGIN:VCARD ... END:VCARD).")
+                                  .arg(QFileInfo(path).fileName()));
+            return;
+        }
+        setBook(cards, QFileInfo(path).fileName());
+    }
+
+    void saveCard()
+    {
+        const int row = m_cards->currentRow();
+        if (row < 0 || row >= m_book.size()) {
+            m_status->setText(QObject::tr("Select a card to save."));
+            return;
+        }
+        const QString suggested = QDir::home().filePath(m_cards->item(row)->text() + ".vcf");
+        const QString path = QMWidgets::FileDialog::getSaveFileName(
+            this, QObject::tr("Save contact card"), suggested, QObject::tr("Contact cards (*.vcf)"));
+        if (path.isEmpty())
+            return;
+        m_status->setText(m_book.at(row).saveToFile(path) ? QObject::tr("Saved to %1").arg(path)
+                                                          : QObject::tr("Could not write %1").arg(path));
+    }
+
+    QList<vCard> m_book;
+    QListWidget* m_cards = nullptr;
+    QTreeWidget* m_properties = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+} // namespace
+
+GALLERY_ENTRY("system", "System", [] { return new SystemPage; });
+GALLERY_ENTRY("contact-cards", "Contact cards", [] { return new ContactCardsPage; });
