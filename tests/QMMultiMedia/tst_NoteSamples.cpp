@@ -1,121 +1,51 @@
-// The banjo note samples the build synthesises: all there, each really
-// sounding its note, of the agreed length and format, starting and ending in
-// silence.
+// The note samples the build synthesises, listened to through Qt's decoder
+// as the program plays them: every file of the sample list there, of the
+// agreed format and length, sounding at once and ending in silence, in tune,
+// evenly loud with room for a full chord, and each instrument with its own
+// character.
 
-#include <QAudioDecoder>
+#include "SoundMeasures.h"
+
 #include <QFileInfo>
-#include <QSignalSpy>
+#include <QHash>
 #include <QtTest>
 
-#include <cmath>
-#include <vector>
+#include <algorithm>
 
 namespace {
 
-const QStringList kNotes = {"Cd3", "D3", "Dd3", "E3", "F3", "Fd3", "G3", "Gd3", "A3", "Ad3",
-                            "B3",  "C4", "Cd4", "D4", "Dd4", "E4", "F4", "Fd4", "G4", "Gd4",
-                            "A4",  "Ad4", "B4", "C5", "Cd5", "D5", "Dd5", "E5", "F5", "Fd5",
-                            "G5",  "Gd5", "A5", "Ad5", "B5", "C6", "Cd6"};
-
-QString samplePath(const QString& note)
+QString samplePath(const QString& fileName)
 {
-    return QStringLiteral(STRUMVALE_RESOURCES_DIR) + "/banjo_440_" + note + ".mp3";
+    return QStringLiteral(STRUMVALE_RESOURCES_DIR) + "/" + fileName;
 }
 
-struct Decoded
+// Loudness and peak per file, filled by the file test and reused by the level
+// test so that each file is decoded once per run.
+struct Level
 {
-    std::vector<double> samples; // first channel, -1 to 1
-    int sampleRate = 0;
-    int channels = 0;
-    QString error;
+    double loudness = 0;
+    double peak = 0;
+};
+QHash<QString, Level>& levelCache()
+{
+    static QHash<QString, Level> cache;
+    return cache;
+}
+
+enum class Measure {
+    RingBrightness,   // share of energy above 2 kHz from 0.15 s to 1 s
+    AttackBrightness, // the same over the first 0.15 s
 };
 
-void appendBuffer(const QAudioBuffer& buffer, Decoded& out)
+double measure(Measure m, const sound::Decoded& s)
 {
-    const QAudioFormat format = buffer.format();
-    out.sampleRate = format.sampleRate();
-    out.channels = format.channelCount();
-    const int frames = buffer.frameCount();
-    const int channels = format.channelCount();
-    if (format.sampleType() == QAudioFormat::SignedInt && format.sampleSize() == 16) {
-        const qint16* data = buffer.constData<qint16>();
-        for (int i = 0; i < frames; ++i)
-            out.samples.push_back(data[i * channels] / 32768.0);
-    } else if (format.sampleType() == QAudioFormat::Float && format.sampleSize() == 32) {
-        const float* data = buffer.constData<float>();
-        for (int i = 0; i < frames; ++i)
-            out.samples.push_back(data[i * channels]);
-    } else {
-        out.error = "unexpected sample format";
+    switch (m) {
+    case Measure::RingBrightness:
+        return sound::energyShare(s, 0.15, 1.0, 2000);
+    case Measure::AttackBrightness:
+        return sound::energyShare(s, 0, 0.15, 2000);
     }
-}
-
-Decoded decode(const QString& path)
-{
-    Decoded out;
-    QAudioDecoder decoder;
-    decoder.setSourceFilename(path);
-    QObject::connect(&decoder, &QAudioDecoder::bufferReady,
-                     [&] { appendBuffer(decoder.read(), out); });
-    QSignalSpy finished(&decoder, &QAudioDecoder::finished);
-    QSignalSpy failed(&decoder, QOverload<QAudioDecoder::Error>::of(&QAudioDecoder::error));
-    decoder.start();
-    for (int i = 0; i < 100 && finished.isEmpty() && failed.isEmpty(); ++i)
-        finished.wait(100);
-    if (!failed.isEmpty())
-        out.error = decoder.errorString();
-    else if (finished.isEmpty())
-        out.error = "decoding did not finish";
-    return out;
-}
-
-// The fundamental by the YIN method (cumulative mean normalised difference)
-// over a stretch of the ringing string.
-double fundamental(const std::vector<double>& x, int rate, int start, int length)
-{
-    const int minLag = rate / 2000;
-    const int maxLag = rate / 60;
-    if (start + length + maxLag + 1 > static_cast<int>(x.size()))
-        return 0;
-    std::vector<double> d(maxLag + 2, 0.0);
-    for (int lag = 1; lag <= maxLag + 1; ++lag) {
-        double sum = 0;
-        for (int i = start; i < start + length; ++i) {
-            const double diff = x[i] - x[i + lag];
-            sum += diff * diff;
-        }
-        d[lag] = sum;
-    }
-    std::vector<double> cmnd(maxLag + 2, 1.0);
-    double running = 0;
-    for (int lag = 1; lag <= maxLag + 1; ++lag) {
-        running += d[lag];
-        cmnd[lag] = running > 0 ? d[lag] * lag / running : 1.0;
-    }
-    int best = -1;
-    for (int lag = minLag; lag <= maxLag; ++lag) {
-        if (cmnd[lag] < 0.15) {
-            while (lag + 1 <= maxLag && cmnd[lag + 1] < cmnd[lag])
-                ++lag;
-            best = lag;
-            break;
-        }
-    }
-    if (best < 0)
-        return 0;
-    // Parabolic interpolation between the neighbouring lags.
-    const double a = cmnd[best - 1], b = cmnd[best], c = cmnd[best + 1];
-    const double denom = a - 2 * b + c;
-    const double shift = denom != 0 ? 0.5 * (a - c) / denom : 0;
-    return rate / (best + shift);
-}
-
-double peak(const std::vector<double>& x, size_t from, size_t to)
-{
-    double p = 0;
-    for (size_t i = from; i < to && i < x.size(); ++i)
-        p = std::max(p, std::fabs(x[i]));
-    return p;
+    return 0;
 }
 
 } // namespace
@@ -124,54 +54,181 @@ class tst_NoteSamples : public QObject
 {
     Q_OBJECT
 
+    std::vector<sound::SampleSet> m_sets;
+
 private slots:
-    void everyNoteIsThere()
+    void initTestCase()
     {
-        QCOMPARE(kNotes.size(), 37);
-        for (const QString& note : kNotes) {
-            const QFileInfo info(samplePath(note));
-            QVERIFY2(info.isFile() && info.size() > 4000, qPrintable(info.filePath()));
-        }
-        QVERIFY(!QFileInfo::exists(samplePath("C3")));
+        QString error;
+        m_sets = sound::readSampleList(QStringLiteral(STRUMVALE_SAMPLE_LIST), &error);
+        QVERIFY2(!m_sets.empty(), qPrintable(error));
     }
 
+    // What the chord pages and boards play must be in the list, at 440 Hz.
+    void coversWhatThePagesPlay_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("lowest");
+        QTest::addColumn<QString>("highest");
+        QTest::newRow("banjo page") << "banjo" << "Cd3" << "Cd6";
+        QTest::newRow("banjo board") << "banjo" << "D3" << "Cd6";
+    }
+
+    void coversWhatThePagesPlay()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, lowest);
+        QFETCH(QString, highest);
+        for (int midi = sound::midiOf(lowest); midi <= sound::midiOf(highest); ++midi) {
+            const bool listed = std::any_of(m_sets.begin(), m_sets.end(), [&](const sound::SampleSet& set) {
+                return set.prefix == prefix && set.a4 == 440 && set.lowest <= midi && midi <= set.highest;
+            });
+            QVERIFY2(listed, qPrintable(prefix + " " + sound::noteFileName(midi)));
+        }
+        // The banjo's lowest string is tuned no lower than C#3; nothing is
+        // made below it.
+        QVERIFY(!QFileInfo::exists(samplePath("banjo_440_C3.mp3")));
+    }
+
+    void everyFile_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        for (const sound::SampleSet& set : m_sets)
+            for (int midi = set.lowest; midi <= set.highest; ++midi)
+                QTest::newRow(qPrintable(set.fileName(midi))) << set.fileName(midi);
+    }
+
+    void everyFile()
+    {
+        QFETCH(QString, fileName);
+        const sound::Decoded s = sound::decode(samplePath(fileName));
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        QCOMPARE(s.channels, 1);
+        QCOMPARE(s.rate, 44100);
+        QVERIFY2(s.seconds() >= 1.5 && s.seconds() <= 3.0, qPrintable(QString::number(s.seconds())));
+
+        const double top = sound::peak(s);
+        QVERIFY2(top > 0.05, qPrintable(QString("peak %1").arg(top)));
+        // The tone starts with the file: no lead-in, no encoder delay.
+        const double onset = sound::onsetMs(s);
+        QVERIFY2(onset <= 3.0, qPrintable(QString("onset %1 ms").arg(onset)));
+        // ...yet without a click: it rises from silence...
+        QVERIFY2(sound::peak(s, 0, 5.0 / s.rate) < 0.1 * top,
+                 qPrintable(QString("starts at %1").arg(sound::peak(s, 0, 5.0 / s.rate))));
+        // ...and fades to silence before the file ends.
+        const double end = sound::peak(s, s.seconds() - 0.005);
+        QVERIFY2(end < std::min(0.005, 0.02 * top), qPrintable(QString("ends at %1").arg(end)));
+
+        levelCache().insert(fileName, {sound::weightedLoudness(s), top});
+    }
+
+    // The notes of an instrument are equally loud, and the loudest peaks of
+    // a full chord summed stay below full scale, whichever notes it holds.
+    void evenLevels_data()
+    {
+        QTest::addColumn<int>("set");
+        for (size_t i = 0; i < m_sets.size(); ++i)
+            QTest::newRow(qPrintable(m_sets[i].prefix + "_" + QString::number(m_sets[i].a4))) << int(i);
+    }
+
+    void evenLevels()
+    {
+        QFETCH(int, set);
+        const sound::SampleSet& samples = m_sets[size_t(set)];
+        std::vector<double> loudness, peaks;
+        QStringList names;
+        for (int midi = samples.lowest; midi <= samples.highest; ++midi) {
+            const QString fileName = samples.fileName(midi);
+            if (!levelCache().contains(fileName)) {
+                const sound::Decoded s = sound::decode(samplePath(fileName));
+                QVERIFY2(s.error.isEmpty(), qPrintable(fileName + ": " + s.error));
+                levelCache().insert(fileName, {sound::weightedLoudness(s), sound::peak(s)});
+            }
+            loudness.push_back(levelCache()[fileName].loudness);
+            peaks.push_back(levelCache()[fileName].peak);
+            names << fileName;
+        }
+        std::vector<double> sorted = loudness;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        for (size_t i = 0; i < loudness.size(); ++i) {
+            const double db = sound::decibels(loudness[i] / median);
+            QVERIFY2(std::fabs(db) <= 1.0, qPrintable(QString("%1 is %2 dB from the others").arg(names[int(i)]).arg(db)));
+        }
+        std::sort(peaks.rbegin(), peaks.rend());
+        double chord = 0;
+        for (int i = 0; i < samples.together && i < int(peaks.size()); ++i)
+            chord += peaks[size_t(i)];
+        QVERIFY2(chord < 1.0, qPrintable(QString("a full chord may reach %1").arg(chord)));
+    }
+
+    // The first partial within a cent of the equal-tempered pitch, measured
+    // over the whole note; the coarse period first, so that a note an octave
+    // off cannot pass on one of its partials.
     void soundsItsNote_data()
     {
-        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("fileName");
         QTest::addColumn<double>("frequency");
-        QTest::newRow("A3") << "A3" << 220.0;
-        QTest::newRow("D4") << "D4" << 293.6648;
-        QTest::newRow("G4") << "G4" << 391.9954;
-        QTest::newRow("lowest C#3") << "Cd3" << 138.5913;
-        QTest::newRow("highest C#6") << "Cd6" << 1108.7305;
+        QTest::newRow("banjo A3") << "banjo_440_A3.mp3" << 220.0;
+        QTest::newRow("banjo D4") << "banjo_440_D4.mp3" << 293.6648;
+        QTest::newRow("banjo G4") << "banjo_440_G4.mp3" << 391.9954;
+        QTest::newRow("banjo lowest C#3") << "banjo_440_Cd3.mp3" << 138.5913;
+        QTest::newRow("banjo highest C#6") << "banjo_440_Cd6.mp3" << 1108.7305;
     }
 
     void soundsItsNote()
     {
-        QFETCH(QString, note);
+        QFETCH(QString, fileName);
         QFETCH(double, frequency);
-        const Decoded sound = decode(samplePath(note));
-        QVERIFY2(sound.error.isEmpty(), qPrintable(sound.error));
-        QCOMPARE(sound.channels, 1);
-        QCOMPARE(sound.sampleRate, 44100);
+        const sound::Decoded s = sound::decode(samplePath(fileName));
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
 
-        const double seconds = double(sound.samples.size()) / sound.sampleRate;
-        QVERIFY2(seconds >= 1.5 && seconds <= 2.1, qPrintable(QString::number(seconds)));
+        const double coarse = sound::coarsePitch(s, 0.2);
+        QVERIFY2(std::fabs(sound::cents(coarse, frequency)) < 50,
+                 qPrintable(QString("period says %1 Hz, expected %2 Hz").arg(coarse).arg(frequency)));
+        const double fine = sound::partialFrequency(s, frequency, 0.05, s.seconds() - 0.3);
+        const double off = sound::cents(fine, frequency);
+        QVERIFY2(std::fabs(off) < 1.0,
+                 qPrintable(QString("%1 Hz is %2 cents from %3 Hz").arg(fine, 0, 'f', 4).arg(off).arg(frequency)));
+    }
 
-        // Measured twice, early and late in the ring, so a drifting or
-        // wrongly tuned string shows.
-        for (double at : {0.15, 0.6}) {
-            const double f = fundamental(sound.samples, sound.sampleRate,
-                                         int(at * sound.sampleRate), sound.sampleRate / 5);
-            QVERIFY2(std::fabs(f / frequency - 1) < 0.01,
-                     qPrintable(QString("%1 Hz at %2 s, expected %3 Hz").arg(f).arg(at).arg(frequency)));
+    // Each voice sounds like its instrument, measured as a spectrum analyser
+    // or a level meter would show it.
+    void character_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("what");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        // A banjo's head keeps the ring bright and twangy: at least twice the
+        // share above 2 kHz that a mellow synthetic string had (3 to 5 %),
+        // and an attack at least as bright as that string's (16 to 29 %).
+        struct Banjo
+        {
+            const char* note;
+            double mellowRing, mellowAttack;
+        };
+        for (const Banjo& b : {Banjo{"B3", 0.037, 0.270}, Banjo{"C4", 0.050, 0.296}, Banjo{"D4", 0.052, 0.289},
+                               Banjo{"E4", 0.024, 0.162}, Banjo{"G4", 0.045, 0.211}, Banjo{"A4", 0.034, 0.159}}) {
+            const QString file = QString("banjo_440_%1.mp3").arg(b.note);
+            QTest::addRow("banjo %s rings bright", b.note)
+                << file << int(Measure::RingBrightness) << 2 * b.mellowRing << 1.0;
+            QTest::addRow("banjo %s attacks bright", b.note)
+                << file << int(Measure::AttackBrightness) << b.mellowAttack << 1.0;
         }
+    }
 
-        // Audible, and without a click: silence at both ends.
-        QVERIFY(peak(sound.samples, 0, sound.samples.size()) > 0.2);
-        const size_t edge = sound.sampleRate / 200; // 5 ms
-        QVERIFY(peak(sound.samples, 0, edge) < 0.005);
-        QVERIFY(peak(sound.samples, sound.samples.size() - edge, sound.samples.size()) < 0.005);
+    void character()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, what);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        const sound::Decoded s = sound::decode(samplePath(fileName));
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        const double value = measure(Measure(what), s);
+        QVERIFY2(value >= low && value <= high,
+                 qPrintable(QString("%1, expected %2 to %3").arg(value).arg(low).arg(high)));
     }
 };
 

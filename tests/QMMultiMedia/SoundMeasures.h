@@ -1,0 +1,421 @@
+#pragma once
+
+// Listens to note samples the way a musician's tools would: decodes them
+// through Qt's decoder (the media back end the program plays them with) and
+// measures pitch, onset, level, decay and spectrum.
+
+#include <QAudioDecoder>
+#include <QFile>
+#include <QSignalSpy>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace sound {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Decoded
+{
+    std::vector<double> samples; // first channel, -1 to 1
+    int rate = 0;
+    int channels = 0;
+    QString error;
+
+    double seconds() const { return rate > 0 ? double(samples.size()) / rate : 0; }
+    // The index of time t, held within the samples.
+    int at(double t) const { return int(std::clamp(std::round(t * rate), 0.0, double(samples.size()))); }
+};
+
+inline void appendBuffer(const QAudioBuffer& buffer, Decoded& out)
+{
+    const QAudioFormat format = buffer.format();
+    out.rate = format.sampleRate();
+    out.channels = format.channelCount();
+    const int frames = buffer.frameCount();
+    const int channels = format.channelCount();
+    if (format.sampleType() == QAudioFormat::SignedInt && format.sampleSize() == 16) {
+        const qint16* data = buffer.constData<qint16>();
+        for (int i = 0; i < frames; ++i)
+            out.samples.push_back(data[i * channels] / 32768.0);
+    } else if (format.sampleType() == QAudioFormat::Float && format.sampleSize() == 32) {
+        const float* data = buffer.constData<float>();
+        for (int i = 0; i < frames; ++i)
+            out.samples.push_back(data[i * channels]);
+    } else {
+        out.error = "unexpected sample format";
+    }
+}
+
+// Decodes a whole file as the program's media back end does.
+inline Decoded decode(const QString& path)
+{
+    Decoded out;
+    QAudioDecoder decoder;
+    decoder.setSourceFilename(path);
+    QObject::connect(&decoder, &QAudioDecoder::bufferReady,
+                     [&] { appendBuffer(decoder.read(), out); });
+    QSignalSpy finished(&decoder, &QAudioDecoder::finished);
+    QSignalSpy failed(&decoder, QOverload<QAudioDecoder::Error>::of(&QAudioDecoder::error));
+    decoder.start();
+    for (int i = 0; i < 200 && finished.isEmpty() && failed.isEmpty(); ++i)
+        finished.wait(100);
+    if (!failed.isEmpty())
+        out.error = decoder.errorString();
+    else if (finished.isEmpty())
+        out.error = "decoding did not finish";
+    else if (out.samples.empty())
+        out.error = "no audio";
+    return out;
+}
+
+// ---- Note names and the list of samples the build makes -------------------
+
+inline QString noteFileName(int midi)
+{
+    static const char* const names[] = {"C", "Cd", "D", "Dd", "E", "F", "Fd", "G", "Gd", "A", "Ad", "B"};
+    return QString(names[midi % 12]) + QString::number(midi / 12 - 1);
+}
+
+inline int midiOf(const QString& name)
+{
+    for (int midi = 12; midi < 120; ++midi)
+        if (noteFileName(midi) == name)
+            return midi;
+    return -1;
+}
+
+struct SampleSet
+{
+    QString prefix;
+    QString voice;
+    int a4 = 0;
+    int lowest = 0;  // MIDI numbers
+    int highest = 0;
+    int together = 0;
+
+    QString fileName(int midi) const
+    {
+        return prefix + "_" + QString::number(a4) + "_" + noteFileName(midi) + ".mp3";
+    }
+};
+
+// The rows of the build's sample list; empty with `error` set when the list
+// cannot be read.
+inline std::vector<SampleSet> readSampleList(const QString& path, QString* error)
+{
+    std::vector<SampleSet> sets;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = "cannot read " + path;
+        return {};
+    }
+    QTextStream in(&file);
+    bool header = true;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const QStringList f = line.split(',');
+        SampleSet set;
+        if (f.size() == 6) {
+            set.prefix = f[0];
+            set.voice = f[1];
+            set.a4 = f[2].toInt();
+            set.lowest = midiOf(f[3]);
+            set.highest = midiOf(f[4]);
+            set.together = f[5].toInt();
+        }
+        if (set.prefix.isEmpty() || set.a4 <= 0 || set.lowest < 0 || set.highest < set.lowest
+            || set.together <= 0) {
+            *error = "bad row: " + line;
+            return {};
+        }
+        sets.push_back(set);
+    }
+    return sets;
+}
+
+// ---- Measures ----------------------------------------------------------------
+
+inline double peak(const Decoded& s, double t0 = 0, double t1 = 1e9)
+{
+    double p = 0;
+    for (int i = s.at(t0); i < s.at(t1); ++i)
+        p = std::max(p, std::fabs(s.samples[size_t(i)]));
+    return p;
+}
+
+inline double rms(const Decoded& s, double t0, double t1)
+{
+    const int a = s.at(t0), b = s.at(t1);
+    double e = 0;
+    for (int i = a; i < b; ++i)
+        e += s.samples[size_t(i)] * s.samples[size_t(i)];
+    return b > a ? std::sqrt(e / (b - a)) : 0;
+}
+
+inline double decibels(double ratio)
+{
+    return 20 * std::log10(std::max(ratio, 1e-12));
+}
+
+// Milliseconds from the start to the first sample at a tenth of the peak:
+// where a listener hears the note begin.
+inline double onsetMs(const Decoded& s)
+{
+    const double threshold = 0.1 * peak(s);
+    for (size_t i = 0; i < s.samples.size(); ++i)
+        if (std::fabs(s.samples[i]) >= threshold)
+            return 1000.0 * double(i) / s.rate;
+    return 1e9;
+}
+
+struct Biquad
+{
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double operator()(double x)
+    {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// Loudness as broadcast meters weigh it (a lift above 1.5 kHz, a cut below
+// 40 Hz), as the RMS over the first half second where a note is heard.
+inline double weightedLoudness(const Decoded& s)
+{
+    const double rate = s.rate;
+    // High shelf, +4 dB from about 1.5 kHz.
+    const double a = std::pow(10.0, 4.0 / 40), w = 2 * kPi * 1500 / rate;
+    const double alpha = std::sin(w) / 2 * std::sqrt(2.0), cw = std::cos(w), sa = 2 * std::sqrt(a) * alpha;
+    const double n0 = (a + 1) - (a - 1) * cw + sa;
+    Biquad shelf{a * ((a + 1) + (a - 1) * cw + sa) / n0, -2 * a * ((a - 1) + (a + 1) * cw) / n0,
+                 a * ((a + 1) + (a - 1) * cw - sa) / n0, 2 * ((a - 1) - (a + 1) * cw) / n0,
+                 ((a + 1) - (a - 1) * cw - sa) / n0};
+    // High-pass at 38 Hz.
+    const double wh = 2 * kPi * 38 / rate, ah = std::sin(wh) / (2 * 0.5), h0 = 1 + ah;
+    Biquad highPass{(1 + std::cos(wh)) / 2 / h0, -(1 + std::cos(wh)) / h0, (1 + std::cos(wh)) / 2 / h0,
+                    -2 * std::cos(wh) / h0, (1 - ah) / h0};
+    double e = 0;
+    const int n = s.at(0.5);
+    for (int i = 0; i < n; ++i) {
+        const double v = highPass(shelf(s.samples[size_t(i)]));
+        e += v * v;
+    }
+    return n > 0 ? std::sqrt(e / n) : 0;
+}
+
+// The Hann-windowed spectrum of a stretch at any frequencies, for
+// measurements finer than an FFT's bins.
+inline std::vector<double> powerAt(const Decoded& s, double t0, double t1, const std::vector<double>& freqs)
+{
+    const int a = s.at(t0), b = s.at(t1), n = b - a;
+    std::vector<double> windowed(size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i)
+        windowed[size_t(i)] = s.samples[size_t(a + i)] * (0.5 - 0.5 * std::cos(2 * kPi * (i + 0.5) / n));
+    std::vector<double> power;
+    for (double f : freqs) {
+        const double w = 2 * kPi * f / s.rate;
+        std::complex<double> sum = 0, rot = std::polar(1.0, -w), phasor = 1;
+        for (int i = 0; i < n; ++i) {
+            sum += windowed[size_t(i)] * phasor;
+            phasor *= rot;
+            if ((i & 1023) == 1023) // keep the rotation exact over long stretches
+                phasor = std::polar(1.0, -w * (i + 1));
+        }
+        power.push_back(std::norm(sum));
+    }
+    return power;
+}
+
+// The frequency of the partial near `guess`, as the power-weighted mean over
+// its spectral peak: a single string gives its frequency to a small part of
+// a cent, and a pair of detuned strings or a centred vibrato gives the
+// average pitch a listener hears. The band is wide enough for the window's
+// main lobe and a vibrato's side bands, and re-centred until it settles.
+inline double partialFrequency(const Decoded& s, double guess, double t0, double t1)
+{
+    double centre = guess;
+    const double halfWidth = std::max(4.0, 0.04 * guess);
+    for (int round = 0; round < 4; ++round) {
+        std::vector<double> freqs;
+        for (int k = -200; k <= 200; ++k)
+            freqs.push_back(centre + halfWidth * k / 200.0);
+        const std::vector<double> power = powerAt(s, t0, t1, freqs);
+        double weighted = 0, total = 0;
+        for (size_t k = 0; k < freqs.size(); ++k) {
+            weighted += freqs[k] * power[k];
+            total += power[k];
+        }
+        if (total <= 0)
+            return 0;
+        centre = weighted / total;
+    }
+    return centre;
+}
+
+// The period by the YIN method (cumulative mean normalised difference) over
+// 0.2 s from t: a coarse pitch that is never an octave off, to make sure the
+// fine measure looks at the right partial.
+inline double coarsePitch(const Decoded& s, double t)
+{
+    const int rate = s.rate;
+    const int minLag = rate / 5000, maxLag = rate / 25;
+    const int start = s.at(t), length = rate / 5;
+    if (start + length + maxLag + 1 > int(s.samples.size()))
+        return 0;
+    std::vector<double> d(size_t(maxLag + 2), 0.0);
+    for (int lag = 1; lag <= maxLag + 1; ++lag) {
+        double sum = 0;
+        for (int i = start; i < start + length; ++i) {
+            const double diff = s.samples[size_t(i)] - s.samples[size_t(i + lag)];
+            sum += diff * diff;
+        }
+        d[size_t(lag)] = sum;
+    }
+    std::vector<double> cmnd(size_t(maxLag + 2), 1.0);
+    double running = 0;
+    for (int lag = 1; lag <= maxLag + 1; ++lag) {
+        running += d[size_t(lag)];
+        cmnd[size_t(lag)] = running > 0 ? d[size_t(lag)] * lag / running : 1.0;
+    }
+    for (int lag = std::max(minLag, 2); lag <= maxLag; ++lag) {
+        if (cmnd[size_t(lag)] < 0.2) {
+            while (lag + 1 <= maxLag && cmnd[size_t(lag + 1)] < cmnd[size_t(lag)])
+                ++lag;
+            const double a = cmnd[size_t(lag - 1)], b = cmnd[size_t(lag)], c = cmnd[size_t(lag + 1)];
+            const double denom = a - 2 * b + c;
+            return rate / (lag + (denom != 0 ? 0.5 * (a - c) / denom : 0));
+        }
+    }
+    return 0;
+}
+
+inline double cents(double f, double reference)
+{
+    return 1200 * std::log2(f / reference);
+}
+
+// In-place radix-2 FFT; the size is a power of two.
+inline void fft(std::vector<std::complex<double>>& x)
+{
+    const size_t n = x.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(x[i], x[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * kPi / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; ++k) {
+                const std::complex<double> u = x[i + k], v = x[i + k + len / 2] * w;
+                x[i + k] = u + v;
+                x[i + k + len / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+}
+
+// Share of a stretch's energy that lies above `cutoff` Hz (or below it, for
+// `below`), over the plain stretch as a spectrum analyser shows it.
+inline double energyShare(const Decoded& s, double t0, double t1, double cutoff, bool below = false)
+{
+    const int a = s.at(t0), b = s.at(t1);
+    size_t n = 1;
+    while (n < size_t(b - a))
+        n <<= 1;
+    std::vector<std::complex<double>> x(n);
+    for (int i = a; i < b; ++i)
+        x[size_t(i - a)] = s.samples[size_t(i)];
+    fft(x);
+    double part = 0, total = 0;
+    for (size_t k = 1; k <= n / 2; ++k) {
+        const double e = std::norm(x[k]);
+        const double f = double(k) * s.rate / double(n);
+        total += e;
+        if (below ? f < cutoff : f > cutoff)
+            part += e;
+    }
+    return total > 0 ? part / total : 0;
+}
+
+struct Line
+{
+    double slope = 0, offset = 0;
+};
+
+// The least-squares line through the points.
+inline Line fitLine(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const double n = double(x.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sx += x[i];
+        sy += y[i];
+        sxx += x[i] * x[i];
+        sxy += x[i] * y[i];
+    }
+    Line line;
+    const double denom = n * sxx - sx * sx;
+    if (denom != 0) {
+        line.slope = (n * sxy - sx * sy) / denom;
+        line.offset = (sy - line.slope * sx) / n;
+    }
+    return line;
+}
+
+// Decay time to -60 dB, from a straight line through the level in 50 ms
+// frames between t0 and t1.
+inline double decaySeconds(const Decoded& s, double t0, double t1)
+{
+    std::vector<double> ts, levels;
+    for (double t = t0; t + 0.05 <= t1; t += 0.05) {
+        ts.push_back(t + 0.025);
+        levels.push_back(decibels(rms(s, t, t + 0.05)));
+    }
+    const Line line = fitLine(ts, levels); // dB per second
+    return line.slope < 0 ? -60 / line.slope : 1e9;
+}
+
+// How far the level of one partial swings around a steady decay, in dB: near
+// zero for a single string, large where two strings beat against each other.
+inline double beatDepth(const Decoded& s, double frequency, double t0, double t1)
+{
+    std::vector<double> ts, levels;
+    const double frame = std::max(0.04, 8 / frequency);
+    for (double t = t0; t + frame <= t1; t += 0.01) {
+        ts.push_back(t);
+        levels.push_back(10 * std::log10(std::max(powerAt(s, t, t + frame, {frequency})[0], 1e-20)));
+    }
+    const Line line = fitLine(ts, levels);
+    double low = 0, high = 0;
+    for (size_t i = 0; i < ts.size(); ++i) {
+        const double residual = levels[i] - (line.offset + line.slope * ts[i]);
+        low = std::min(low, residual);
+        high = std::max(high, residual);
+    }
+    return high - low;
+}
+
+} // namespace sound

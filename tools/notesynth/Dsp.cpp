@@ -1,0 +1,161 @@
+#include "Dsp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace notesynth {
+
+Biquad Biquad::peaking(double freq, double q, double gainDb)
+{
+    const double a = std::pow(10.0, gainDb / 40);
+    const double w = 2 * kPi * freq / kSampleRate;
+    const double alpha = std::sin(w) / (2 * q);
+    const double a0 = 1 + alpha / a;
+    Biquad f;
+    f.b0 = (1 + alpha * a) / a0;
+    f.b1 = -2 * std::cos(w) / a0;
+    f.b2 = (1 - alpha * a) / a0;
+    f.a1 = -2 * std::cos(w) / a0;
+    f.a2 = (1 - alpha / a) / a0;
+    return f;
+}
+
+Biquad Biquad::highPass(double freq, double q)
+{
+    const double w = 2 * kPi * freq / kSampleRate;
+    const double alpha = std::sin(w) / (2 * q);
+    const double a0 = 1 + alpha;
+    Biquad f;
+    f.b0 = (1 + std::cos(w)) / 2 / a0;
+    f.b1 = -(1 + std::cos(w)) / a0;
+    f.b2 = f.b0;
+    f.a1 = -2 * std::cos(w) / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+}
+
+Biquad Biquad::lowPass(double freq, double q)
+{
+    const double w = 2 * kPi * freq / kSampleRate;
+    const double alpha = std::sin(w) / (2 * q);
+    const double a0 = 1 + alpha;
+    Biquad f;
+    f.b0 = (1 - std::cos(w)) / 2 / a0;
+    f.b1 = (1 - std::cos(w)) / a0;
+    f.b2 = f.b0;
+    f.a1 = -2 * std::cos(w) / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+}
+
+Biquad Biquad::bandPass(double freq, double q)
+{
+    const double w = 2 * kPi * freq / kSampleRate;
+    const double alpha = std::sin(w) / (2 * q);
+    const double a0 = 1 + alpha;
+    Biquad f;
+    f.b0 = alpha / a0;
+    f.b1 = 0;
+    f.b2 = -alpha / a0;
+    f.a1 = -2 * std::cos(w) / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+}
+
+namespace {
+
+Biquad shelf(double freq, double gainDb, bool high)
+{
+    const double a = std::pow(10.0, gainDb / 40);
+    const double w = 2 * kPi * freq / kSampleRate;
+    const double alpha = std::sin(w) / 2 * std::sqrt(2.0);
+    const double cw = std::cos(w);
+    const double sa = 2 * std::sqrt(a) * alpha;
+    // The low shelf is the high shelf's mirror: the signs of the (a - 1)
+    // terms swap.
+    const double s = high ? 1 : -1;
+    const double a0 = (a + 1) - s * (a - 1) * cw + sa;
+    Biquad f;
+    f.b0 = a * ((a + 1) + s * (a - 1) * cw + sa) / a0;
+    f.b1 = -2 * s * a * ((a - 1) + s * (a + 1) * cw) / a0;
+    f.b2 = a * ((a + 1) + s * (a - 1) * cw - sa) / a0;
+    f.a1 = 2 * s * ((a - 1) - s * (a + 1) * cw) / a0;
+    f.a2 = ((a + 1) - s * (a - 1) * cw - sa) / a0;
+    return f;
+}
+
+} // namespace
+
+Biquad Biquad::highShelf(double freq, double gainDb)
+{
+    return shelf(freq, gainDb, true);
+}
+
+Biquad Biquad::lowShelf(double freq, double gainDb)
+{
+    return shelf(freq, gainDb, false);
+}
+
+void applyFilters(std::vector<double>& signal, std::vector<Biquad> filters)
+{
+    for (double& v : signal)
+        for (Biquad& f : filters)
+            v = f.process(v);
+}
+
+double weightedLoudness(const std::vector<double>& signal, double seconds)
+{
+    const size_t n = std::min(signal.size(), static_cast<size_t>(seconds * kSampleRate));
+    if (n == 0)
+        return 0;
+    std::vector<double> weighted(signal.begin(), signal.begin() + static_cast<long>(n));
+    applyFilters(weighted, {Biquad::highShelf(1500, 4.0), Biquad::highPass(38, 0.5)});
+    double energy = 0;
+    for (double v : weighted)
+        energy += v * v;
+    return std::sqrt(energy / static_cast<double>(n));
+}
+
+double allpassDelay(double c, double w)
+{
+    const std::complex<double> z1 = std::polar(1.0, -w);
+    const std::complex<double> h = (c + z1) / (1.0 + c * z1);
+    double phase = std::arg(h);
+    if (phase > 0)
+        phase -= 2 * kPi;
+    return -phase / w;
+}
+
+double allpassForDelay(double delay, double w)
+{
+    // Bisection: the delay falls as c grows.
+    double lo = -0.5, hi = 0.6;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        if (allpassDelay(mid, w) > delay)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+void fadeIn(std::vector<double>& signal, double seconds)
+{
+    const size_t n = std::min(signal.size(), static_cast<size_t>(seconds * kSampleRate));
+    for (size_t i = 0; i < n; ++i)
+        signal[i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(n));
+}
+
+void fadeOut(std::vector<double>& signal, double seconds)
+{
+    const size_t n = std::min(signal.size(), static_cast<size_t>(seconds * kSampleRate));
+    const size_t total = signal.size();
+    for (size_t k = 0; k < n; ++k) {
+        // k counts back from the last sample, which ends exactly at zero.
+        signal[total - 1 - k] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(k) / static_cast<double>(n));
+    }
+}
+
+} // namespace notesynth

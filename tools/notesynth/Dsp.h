@@ -1,0 +1,75 @@
+// Small signal-processing pieces the voices are built from.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace notesynth {
+
+constexpr int kSampleRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+
+// A small deterministic generator, so that every build produces the same
+// files.
+class Noise
+{
+public:
+    explicit Noise(uint32_t seed) : m_state(seed * 2654435761u + 1u) {}
+    // Uniform in -1 to 1.
+    double next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return (m_state / 4294967295.0) * 2.0 - 1.0;
+    }
+
+private:
+    uint32_t m_state;
+};
+
+// Direct-form biquad with the usual audio-cookbook designs.
+struct Biquad
+{
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+
+    double process(double x)
+    {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    static Biquad peaking(double freq, double q, double gainDb);
+    static Biquad highPass(double freq, double q);
+    static Biquad lowPass(double freq, double q);
+    static Biquad bandPass(double freq, double q); // unity gain at freq
+    static Biquad highShelf(double freq, double gainDb);
+    static Biquad lowShelf(double freq, double gainDb);
+};
+
+// Runs the signal through the filters in order, in place.
+void applyFilters(std::vector<double>& signal, std::vector<Biquad> filters);
+
+// The loudness a listener hears, as broadcast meters weigh it: a high-pass
+// that discounts rumble and a lift above 1.5 kHz, then the RMS over the
+// first `seconds`.
+double weightedLoudness(const std::vector<double>& signal, double seconds);
+
+// Phase delay, in samples, of the allpass (c + z^-1) / (1 + c z^-1) at w.
+double allpassDelay(double c, double w);
+
+// The allpass coefficient whose phase delay at w is the given delay
+// (0.3 to 1.7 samples).
+double allpassForDelay(double delay, double w);
+
+// Raised-cosine ramps: from silence over the first samples, and to silence
+// over the last ones, so neither end of a file clicks.
+void fadeIn(std::vector<double>& signal, double seconds);
+void fadeOut(std::vector<double>& signal, double seconds);
+
+} // namespace notesynth
