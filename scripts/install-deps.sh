@@ -8,7 +8,7 @@ STRUMVALE_PACKAGES=(
     qtbase5-dev qtmultimedia5-dev libqt5svg5-dev
     libqt5multimedia5-plugins libqt5svg5
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    lame
+    lame libmp3lame-dev
     dbus-daemon libglib2.0-bin
     fonts-dejavu-core
 )

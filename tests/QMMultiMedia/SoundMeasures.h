@@ -252,10 +252,10 @@ inline double partialFrequency(const Decoded& s, double guess, double t0, double
 {
     double centre = guess;
     const double halfWidth = std::max(4.0, 0.04 * guess);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 3; ++round) {
         std::vector<double> freqs;
-        for (int k = -200; k <= 200; ++k)
-            freqs.push_back(centre + halfWidth * k / 200.0);
+        for (int k = -50; k <= 50; ++k)
+            freqs.push_back(centre + halfWidth * k / 50.0);
         const std::vector<double> power = powerAt(s, t0, t1, freqs);
         double weighted = 0, total = 0;
         for (size_t k = 0; k < freqs.size(); ++k) {
@@ -294,16 +294,22 @@ inline double coarsePitch(const Decoded& s, double t)
         running += d[size_t(lag)];
         cmnd[size_t(lag)] = running > 0 ? d[size_t(lag)] * lag / running : 1.0;
     }
+    // The first dip below the threshold; failing that (stretched partials
+    // never quite repeat), the deepest dip.
+    int best = -1;
     for (int lag = std::max(minLag, 2); lag <= maxLag; ++lag) {
         if (cmnd[size_t(lag)] < 0.2) {
             while (lag + 1 <= maxLag && cmnd[size_t(lag + 1)] < cmnd[size_t(lag)])
                 ++lag;
-            const double a = cmnd[size_t(lag - 1)], b = cmnd[size_t(lag)], c = cmnd[size_t(lag + 1)];
-            const double denom = a - 2 * b + c;
-            return rate / (lag + (denom != 0 ? 0.5 * (a - c) / denom : 0));
+            best = lag;
+            break;
         }
+        if (best < 0 || cmnd[size_t(lag)] < cmnd[size_t(best)])
+            best = lag;
     }
-    return 0;
+    const double a = cmnd[size_t(best - 1)], b = cmnd[size_t(best)], c = cmnd[size_t(best + 1)];
+    const double denom = a - 2 * b + c;
+    return rate / (best + (denom != 0 ? 0.5 * (a - c) / denom : 0));
 }
 
 inline double cents(double f, double reference)

@@ -1,121 +1,162 @@
 #include "Voices.h"
 
 #include "Dsp.h"
+#include "Piano.h"
+#include "Plucked.h"
+#include "Violin.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 namespace notesynth {
 
 namespace {
 
-int samplesFor(double seconds)
-{
-    return static_cast<int>(std::lround(seconds * kSampleRate));
-}
-
-// An extended Karplus-Strong waveguide: a delay line closed by a
-// linear-phase loss filter and a first-order allpass that tunes the loop to
-// the exact period, excited by a pluck shape with a little pick noise.
-struct StringModel
-{
-    double t60;          // decay time of the fundamental, in seconds
-    double loss;         // high-frequency loss per period, 0 to 0.25
-    double pickPosition; // fraction of the string from the bridge
-    double pickNoise;    // share of noise in the excitation
-    bool bridgeForce;    // the slope of the wave (bright) rather than its
-                         // displacement (round)
-};
-
-std::vector<double> pluckString(const StringModel& m, double frequency, int length, uint32_t seed)
-{
-    const double period = kSampleRate / frequency;
-    const double w0 = 2 * kPi * frequency / kSampleRate;
-
-    // Loop: delay line of n samples, loss filter of exactly one sample, and
-    // the allpass for the rest, so the loop's phase delay at the fundamental
-    // is the period.
-    const int n = static_cast<int>(std::floor(period - 1.5));
-    const double allpass = allpassForDelay(period - 1.0 - n, w0);
-    const double loss = m.loss;
-    const double gain = std::pow(0.001, 1.0 / (frequency * m.t60));
-
-    // Excitation: the string pulled aside at the pick point and let go, plus
-    // a little band-limited noise from the pick sliding off.
-    Noise noise(seed);
-    std::vector<double> line(static_cast<size_t>(n));
-    const double apex = std::max(1.0, m.pickPosition * n);
-    double smooth = 0;
-    for (int i = 0; i < n; ++i) {
-        const double shape = i < apex ? i / apex : (n - i) / (n - apex);
-        smooth = 0.6 * smooth + 0.4 * noise.next();
-        line[static_cast<size_t>(i)] = (1 - m.pickNoise) * shape + m.pickNoise * smooth;
-    }
-    double mean = 0;
-    for (double v : line)
-        mean += v;
-    mean /= n;
-    for (double& v : line)
-        v -= mean;
-
-    std::vector<double> out(static_cast<size_t>(length));
-    // The filters start as if the wave had already been going round, so the
-    // first pass through the loop leaves no step at the period's seam.
-    const size_t last = static_cast<size_t>(n - 1);
-    double x1 = line[last], x2 = line[last - 1];
-    double apIn = loss * line[last - 2] + (1 - 2 * loss) * line[last - 1] + loss * line[last];
-    double apOut = line[last - 1];
-    double previous = 0;
-    size_t index = 0;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double x = line[index];
-        out[i] = m.bridgeForce ? x - previous : x;
-        previous = x;
-        const double filtered = loss * x + (1 - 2 * loss) * x1 + loss * x2;
-        x2 = x1;
-        x1 = x;
-        const double tuned = allpass * filtered + apIn - allpass * apOut;
-        apIn = filtered;
-        apOut = tuned;
-        line[index] = gain * tuned;
-        if (++index == line.size())
-            index = 0;
-    }
-    return out;
-}
-
 // Steel strings over a drum head: bright, picked close to the bridge, a
-// quick "plunk" from the head and then a twangy ring that keeps its edge.
+// quick "plunk" from the head and then a twangy ring that keeps its edge in
+// the skin's 2 to 5 kHz band. Higher strings lose their upper partials
+// sooner in a real instrument; the per-period loss is eased with pitch so
+// they do not die at once.
 std::vector<double> banjo(const Note& note)
 {
-    const double pitchRatio = 147.0 / note.frequency;
-    StringModel string;
-    string.t60 = 2.6 * std::pow(pitchRatio, 0.3);
-    // Higher strings lose their upper partials sooner in a real instrument;
-    // the per-period loss is eased with pitch so they do not die at once.
-    string.loss = 0.07 * std::sqrt(pitchRatio);
-    string.pickPosition = 0.16;
-    string.pickNoise = 0.12;
-    string.bridgeForce = true;
-    std::vector<double> out = pluckString(string, note.frequency, samplesFor(1.8),
-                                          static_cast<uint32_t>(note.midi));
+    PluckedVoice v;
+    v.seconds = 1.8;
+    v.fadeOutSeconds = 0.3;
+    v.referenceFrequency = 147;
+    v.t60 = 2.6;
+    v.t60Slope = 0.3;
+    v.loss = 0.07;
+    v.lossSlope = 0.5;
+    v.pickPosition = 0.16;
+    v.pickNoise = 0.12;
+    v.bridgeForce = true;
+    v.courseCents = 0;
+    v.highPassBelowNote = 0;
+    v.plunkShare = 0.45;
+    v.plunkSeconds = 0.15;
+    v.body = {Biquad::highPass(90, 0.7), Biquad::peaking(380, 1.4, 4.0), Biquad::peaking(1500, 1.0, 4.0),
+              Biquad::peaking(3200, 0.8, 6.0), Biquad::highShelf(8000, -8.0)};
+    return renderPlucked(v, note);
+}
 
-    // The head: a low thump, the nasal mid-range and the bright ring of the
-    // skin between 2 and 5 kHz; no rumble below the lowest string.
-    applyFilters(out, {Biquad::highPass(90, 0.7), Biquad::peaking(380, 1.4, 4.0),
-                       Biquad::peaking(1500, 1.0, 4.0), Biquad::peaking(3200, 0.8, 6.0),
-                       Biquad::highShelf(8000, -8.0)});
+// A steel-string acoustic: a warm pluck over the sound hole, the body's air
+// resonance near 100 Hz and its top near 200 Hz, and a long ring.
+std::vector<double> guitar(const Note& note)
+{
+    PluckedVoice v;
+    v.seconds = 2.7;
+    v.fadeOutSeconds = 0.5;
+    v.referenceFrequency = 82.4;
+    v.t60 = 4.0;
+    v.t60Slope = 0.3;
+    v.loss = 0.12;
+    v.lossSlope = 0.5;
+    v.pickPosition = 0.2;
+    v.pickNoise = 0.06;
+    v.bridgeForce = true;
+    v.courseCents = 0;
+    v.highPassBelowNote = 0;
+    v.plunkShare = 0.2;
+    v.plunkSeconds = 0.08;
+    v.body = {Biquad::highPass(60, 0.7), Biquad::peaking(100, 3.0, 8.0), Biquad::peaking(200, 2.5, 6.0),
+              Biquad::peaking(420, 1.5, -3.0), Biquad::peaking(2500, 1.0, 2.0), Biquad::highShelf(4500, -9.0)};
+    return renderPlucked(v, note);
+}
 
-    // The head's quick "plunk" before the ring.
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        out[i] *= 0.55 + 0.45 * std::exp(-t / 0.15);
-    }
-    fadeIn(out, 0.001);
-    fadeOut(out, 0.3);
-    return out;
+// Thin strings on a small triangular body, plucked right at the bridge:
+// bright and thin, gone in about a second.
+std::vector<double> balalaika(const Note& note)
+{
+    PluckedVoice v;
+    v.seconds = 1.5;
+    v.fadeOutSeconds = 0.3;
+    v.referenceFrequency = 440;
+    v.t60 = 1.2;
+    v.t60Slope = 0.2;
+    v.loss = 0.03;
+    v.lossSlope = 0.5;
+    v.pickPosition = 0.08;
+    v.pickNoise = 0.12;
+    v.bridgeForce = true;
+    v.courseCents = 0;
+    v.highPassBelowNote = 0;
+    v.plunkShare = 0.3;
+    v.plunkSeconds = 0.06;
+    v.body = {Biquad::highPass(200, 0.7), Biquad::lowShelf(350, -4.0), Biquad::peaking(520, 2.0, 3.0),
+              Biquad::peaking(2800, 1.2, 5.0), Biquad::highShelf(9000, -6.0)};
+    return renderPlucked(v, note);
+}
+
+// Paired steel strings struck with a pick: a bright attack, a short
+// sustain, and the shimmer of the two strings of a course beating.
+std::vector<double> mandolin(const Note& note)
+{
+    PluckedVoice v;
+    v.seconds = 1.6;
+    v.fadeOutSeconds = 0.35;
+    v.referenceFrequency = 196;
+    v.t60 = 1.5;
+    v.t60Slope = 0.25;
+    v.loss = 0.09;
+    v.lossSlope = 0.5;
+    v.pickPosition = 0.12;
+    v.pickNoise = 0.15;
+    v.bridgeForce = true;
+    v.courseCents = 1.5;
+    v.highPassBelowNote = 0;
+    v.plunkShare = 0.2;
+    v.plunkSeconds = 0.05;
+    v.body = {Biquad::highPass(120, 0.7), Biquad::peaking(250, 2.0, 4.0), Biquad::peaking(1000, 1.5, 2.0),
+              Biquad::peaking(3500, 1.2, 5.0), Biquad::highShelf(9000, -4.0)};
+    return renderPlucked(v, note);
+}
+
+// Nylon strings plucked with the thumb over the neck: soft, round, short.
+std::vector<double> ukulele(const Note& note)
+{
+    PluckedVoice v;
+    v.seconds = 1.5;
+    v.fadeOutSeconds = 0.35;
+    v.referenceFrequency = 262;
+    v.t60 = 1.1;
+    v.t60Slope = 0.2;
+    v.loss = 0.1;
+    v.lossSlope = 0.3;
+    v.pickPosition = 0.27;
+    v.pickNoise = 0.02;
+    v.bridgeForce = true;
+    v.courseCents = 0;
+    v.highPassBelowNote = 0;
+    v.plunkShare = 0.15;
+    v.plunkSeconds = 0.1;
+    v.body = {Biquad::highPass(150, 0.7), Biquad::peaking(300, 2.0, 4.0), Biquad::peaking(620, 2.0, 2.0),
+              Biquad::highShelf(3000, -6.0)};
+    return renderPlucked(v, note);
+}
+
+// An electric bass played with the fingers: the pickup hears the string's
+// displacement, the amplifier rounds it off, the fundamental carries the
+// note and sustains; nothing rumbles below it.
+std::vector<double> bass(const Note& note)
+{
+    PluckedVoice v;
+    v.seconds = 2.9;
+    v.fadeOutSeconds = 0.5;
+    v.referenceFrequency = 41.2;
+    v.t60 = 7.0;
+    v.t60Slope = 0.3;
+    v.loss = 0.2;
+    v.lossSlope = 0.3;
+    v.pickPosition = 0.25;
+    v.pickNoise = 0.03;
+    v.bridgeForce = false;
+    v.courseCents = 0;
+    v.highPassBelowNote = 0.6;
+    v.plunkShare = 0.1;
+    v.plunkSeconds = 0.1;
+    v.body = {Biquad::highPass(22, 0.7), Biquad::peaking(90, 1.0, 2.0), Biquad::lowPass(1400, 0.7)};
+    return renderPlucked(v, note);
 }
 
 struct Voice
@@ -129,8 +170,12 @@ struct Voice
     double peakToLoudness;
 };
 
+// The mandolin's ratio is the highest: its course beats, and the dips fall
+// into the time the ear averages.
 const Voice kVoices[] = {
-    {"banjo", banjo, 7.8},
+    {"banjo", banjo, 7.8},          {"guitar", guitar, 6.0},   {"balalaika", balalaika, 10.8},
+    {"mandolin", mandolin, 12.8},   {"ukulele", ukulele, 6.9}, {"bass", bass, 4.4},
+    {"piano", renderPiano, 9.4},    {"violin", renderViolin, 3.6},
 };
 
 } // namespace

@@ -1,8 +1,8 @@
-// Synthesises one note as a mono 16-bit 44.1 kHz WAV file. The build runs it
-// for every note sample the program plays (the list is samples.csv beside
-// this file) and encodes the result to MP3.
+// Synthesises one note as a mono 44.1 kHz MP3 (or 16-bit WAV) file. The build
+// runs it for every note sample the program plays; the list is samples.csv
+// beside this file.
 //
-//   notesynth [--a4 <Hz>] [--together <n>] <voice> <note> <out.wav>
+//   notesynth [--a4 <Hz>] [--together <n>] <voice> <note> <out.mp3|out.wav>
 //
 // <note> is a note file name: a letter A to G, "d" for a sharp, an octave
 // digit ("A4", "Cd3"). Pitches are equal-tempered from A4, 440 Hz unless
@@ -12,6 +12,7 @@
 // Anything it does not understand fails without writing a file, so a typo in
 // the list breaks the build instead of shipping a silent or mistuned note.
 
+#include "Mp3File.h"
 #include "Voices.h"
 #include "WavFile.h"
 
@@ -64,7 +65,7 @@ int usage()
     for (const std::string& v : notesynth::voiceNames())
         voices += (voices.empty() ? "" : ", ") + v;
     std::fprintf(stderr,
-                 "usage: notesynth [--a4 <Hz>] [--together <n>] <voice> <note> <out.wav>\n"
+                 "usage: notesynth [--a4 <Hz>] [--together <n>] <voice> <note> <out.mp3|out.wav>\n"
                  "voices: %s\n",
                  voices.c_str());
     return 2;
@@ -113,9 +114,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "notesynth: %s made no sound for %s\n", args[0].c_str(), args[1].c_str());
         return 1;
     }
-    if (!notesynth::writeWav(args[2], sound)) {
-        std::fprintf(stderr, "notesynth: cannot write %s\n", args[2].c_str());
-        std::remove(args[2].c_str());
+    const std::string& out = args[2];
+    const bool wav = out.size() > 4 && out.compare(out.size() - 4, 4, ".wav") == 0;
+    if (!(wav ? notesynth::writeWav(out, sound) : notesynth::writeMp3(out, sound))) {
+        std::fprintf(stderr, "notesynth: cannot write %s\n", out.c_str());
+        std::remove(out.c_str());
         return 1;
     }
     return 0;
