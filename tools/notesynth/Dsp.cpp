@@ -21,49 +21,24 @@ Biquad Biquad::peaking(double freq, double q, double gainDb)
     return f;
 }
 
-Biquad Biquad::highPass(double freq, double q)
-{
-    const double w = 2 * kPi * freq / kSampleRate;
-    const double alpha = std::sin(w) / (2 * q);
-    const double a0 = 1 + alpha;
-    Biquad f;
-    f.b0 = (1 + std::cos(w)) / 2 / a0;
-    f.b1 = -(1 + std::cos(w)) / a0;
-    f.b2 = f.b0;
-    f.a1 = -2 * std::cos(w) / a0;
-    f.a2 = (1 - alpha) / a0;
-    return f;
-}
-
-Biquad Biquad::lowPass(double freq, double q)
-{
-    const double w = 2 * kPi * freq / kSampleRate;
-    const double alpha = std::sin(w) / (2 * q);
-    const double a0 = 1 + alpha;
-    Biquad f;
-    f.b0 = (1 - std::cos(w)) / 2 / a0;
-    f.b1 = (1 - std::cos(w)) / a0;
-    f.b2 = f.b0;
-    f.a1 = -2 * std::cos(w) / a0;
-    f.a2 = (1 - alpha) / a0;
-    return f;
-}
-
-Biquad Biquad::bandPass(double freq, double q)
-{
-    const double w = 2 * kPi * freq / kSampleRate;
-    const double alpha = std::sin(w) / (2 * q);
-    const double a0 = 1 + alpha;
-    Biquad f;
-    f.b0 = alpha / a0;
-    f.b1 = 0;
-    f.b2 = -alpha / a0;
-    f.a1 = -2 * std::cos(w) / a0;
-    f.a2 = (1 - alpha) / a0;
-    return f;
-}
-
 namespace {
+
+// The second-order high- or low-pass: the same poles, the zeros at the
+// other end of the spectrum.
+Biquad pass(double freq, double q, bool high)
+{
+    const double w = 2 * kPi * freq / kSampleRate;
+    const double alpha = std::sin(w) / (2 * q);
+    const double a0 = 1 + alpha;
+    const double edge = high ? 1 + std::cos(w) : 1 - std::cos(w);
+    Biquad f;
+    f.b0 = edge / 2 / a0;
+    f.b1 = (high ? -edge : edge) / a0;
+    f.b2 = f.b0;
+    f.a1 = -2 * std::cos(w) / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+}
 
 Biquad shelf(double freq, double gainDb, bool high)
 {
@@ -86,6 +61,30 @@ Biquad shelf(double freq, double gainDb, bool high)
 }
 
 } // namespace
+
+Biquad Biquad::highPass(double freq, double q)
+{
+    return pass(freq, q, true);
+}
+
+Biquad Biquad::lowPass(double freq, double q)
+{
+    return pass(freq, q, false);
+}
+
+Biquad Biquad::bandPass(double freq, double q)
+{
+    const double w = 2 * kPi * freq / kSampleRate;
+    const double alpha = std::sin(w) / (2 * q);
+    const double a0 = 1 + alpha;
+    Biquad f;
+    f.b0 = alpha / a0;
+    f.b1 = 0;
+    f.b2 = -alpha / a0;
+    f.a1 = -2 * std::cos(w) / a0;
+    f.a2 = (1 - alpha) / a0;
+    return f;
+}
 
 Biquad Biquad::highShelf(double freq, double gainDb)
 {

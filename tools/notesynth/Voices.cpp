@@ -13,169 +13,70 @@ namespace notesynth {
 
 namespace {
 
+// The plucked voices, as the columns of PluckedVoice say: length and fade
+// out; the pitch where decay and loss are given, the fundamental's decay time
+// and how it falls with pitch; the loss per period and how it falls; pick
+// position, pick noise, bridge force or displacement; course detuning,
+// high-pass below the note; the share and time of the quick first decay; and
+// the body's filters.
+
 // Steel strings over a drum head: bright, picked close to the bridge, a
 // quick "plunk" from the head and then a twangy ring that keeps its edge in
 // the skin's 2 to 5 kHz band. Higher strings lose their upper partials
 // sooner in a real instrument; the per-period loss is eased with pitch so
 // they do not die at once.
-std::vector<double> banjo(const Note& note)
-{
-    PluckedVoice v;
-    v.seconds = 1.8;
-    v.fadeOutSeconds = 0.3;
-    v.referenceFrequency = 147;
-    v.t60 = 2.6;
-    v.t60Slope = 0.3;
-    v.loss = 0.07;
-    v.lossSlope = 0.5;
-    v.pickPosition = 0.16;
-    v.pickNoise = 0.12;
-    v.bridgeForce = true;
-    v.courseCents = 0;
-    v.highPassBelowNote = 0;
-    v.plunkShare = 0.45;
-    v.plunkSeconds = 0.15;
-    v.body = {Biquad::highPass(90, 0.7), Biquad::peaking(380, 1.4, 4.0), Biquad::peaking(1500, 1.0, 4.0),
-              Biquad::peaking(3200, 0.8, 6.0), Biquad::highShelf(8000, -8.0)};
-    return renderPlucked(v, note);
-}
+const PluckedVoice kBanjo = {1.8, 0.3, 147, 2.6, 0.3, 0.07, 0.5, 0.16, 0.12, true, 0, 0, 0.45, 0.15,
+    {Biquad::highPass(90, 0.7), Biquad::peaking(380, 1.4, 4.0), Biquad::peaking(1500, 1.0, 4.0),
+     Biquad::peaking(3200, 0.8, 6.0), Biquad::highShelf(8000, -8.0)}};
 
 // A steel-string acoustic: a warm pluck over the sound hole, the body's air
 // resonance near 100 Hz and its top near 200 Hz, and a long ring.
-std::vector<double> guitar(const Note& note)
-{
-    PluckedVoice v;
-    v.seconds = 2.7;
-    v.fadeOutSeconds = 0.5;
-    v.referenceFrequency = 82.4;
-    v.t60 = 4.0;
-    v.t60Slope = 0.3;
-    v.loss = 0.12;
-    v.lossSlope = 0.5;
-    v.pickPosition = 0.2;
-    v.pickNoise = 0.06;
-    v.bridgeForce = true;
-    v.courseCents = 0;
-    v.highPassBelowNote = 0;
-    v.plunkShare = 0.2;
-    v.plunkSeconds = 0.08;
-    v.body = {Biquad::highPass(60, 0.7), Biquad::peaking(100, 3.0, 8.0), Biquad::peaking(200, 2.5, 6.0),
-              Biquad::peaking(420, 1.5, -3.0), Biquad::peaking(2500, 1.0, 2.0), Biquad::highShelf(4500, -9.0)};
-    return renderPlucked(v, note);
-}
+const PluckedVoice kGuitar = {2.7, 0.5, 82.4, 4.0, 0.3, 0.12, 0.5, 0.2, 0.06, true, 0, 0, 0.2, 0.08,
+    {Biquad::highPass(60, 0.7), Biquad::peaking(100, 3.0, 8.0), Biquad::peaking(200, 2.5, 6.0),
+     Biquad::peaking(420, 1.5, -3.0), Biquad::peaking(2500, 1.0, 2.0), Biquad::highShelf(4500, -9.0)}};
 
 // Thin strings on a small triangular body, plucked right at the bridge:
 // bright and thin, gone in about a second.
-std::vector<double> balalaika(const Note& note)
-{
-    PluckedVoice v;
-    v.seconds = 1.5;
-    v.fadeOutSeconds = 0.3;
-    v.referenceFrequency = 440;
-    v.t60 = 1.2;
-    v.t60Slope = 0.2;
-    v.loss = 0.03;
-    v.lossSlope = 0.5;
-    v.pickPosition = 0.08;
-    v.pickNoise = 0.12;
-    v.bridgeForce = true;
-    v.courseCents = 0;
-    v.highPassBelowNote = 0;
-    v.plunkShare = 0.3;
-    v.plunkSeconds = 0.06;
-    v.body = {Biquad::highPass(200, 0.7), Biquad::lowShelf(350, -4.0), Biquad::peaking(520, 2.0, 3.0),
-              Biquad::peaking(2800, 1.2, 5.0), Biquad::highShelf(9000, -6.0)};
-    return renderPlucked(v, note);
-}
+const PluckedVoice kBalalaika = {1.5, 0.3, 440, 1.2, 0.2, 0.03, 0.5, 0.08, 0.12, true, 0, 0, 0.3, 0.06,
+    {Biquad::highPass(200, 0.7), Biquad::lowShelf(350, -4.0), Biquad::peaking(520, 2.0, 3.0),
+     Biquad::peaking(2800, 1.2, 5.0), Biquad::highShelf(9000, -6.0)}};
 
 // Paired steel strings struck with a pick: a bright attack, a short
 // sustain, and the shimmer of the two strings of a course beating.
-std::vector<double> mandolin(const Note& note)
-{
-    PluckedVoice v;
-    v.seconds = 1.6;
-    v.fadeOutSeconds = 0.35;
-    v.referenceFrequency = 196;
-    v.t60 = 1.5;
-    v.t60Slope = 0.25;
-    v.loss = 0.09;
-    v.lossSlope = 0.5;
-    v.pickPosition = 0.12;
-    v.pickNoise = 0.15;
-    v.bridgeForce = true;
-    v.courseCents = 1.5;
-    v.highPassBelowNote = 0;
-    v.plunkShare = 0.2;
-    v.plunkSeconds = 0.05;
-    v.body = {Biquad::highPass(120, 0.7), Biquad::peaking(250, 2.0, 4.0), Biquad::peaking(1000, 1.5, 2.0),
-              Biquad::peaking(3500, 1.2, 5.0), Biquad::highShelf(9000, -4.0)};
-    return renderPlucked(v, note);
-}
+const PluckedVoice kMandolin = {1.6, 0.35, 196, 1.5, 0.25, 0.09, 0.5, 0.12, 0.15, true, 1.5, 0, 0.2, 0.05,
+    {Biquad::highPass(120, 0.7), Biquad::peaking(250, 2.0, 4.0), Biquad::peaking(1000, 1.5, 2.0),
+     Biquad::peaking(3500, 1.2, 5.0), Biquad::highShelf(9000, -4.0)}};
 
 // Nylon strings plucked with the thumb over the neck: soft, round, short.
-std::vector<double> ukulele(const Note& note)
-{
-    PluckedVoice v;
-    v.seconds = 1.5;
-    v.fadeOutSeconds = 0.35;
-    v.referenceFrequency = 262;
-    v.t60 = 1.1;
-    v.t60Slope = 0.2;
-    v.loss = 0.1;
-    v.lossSlope = 0.3;
-    v.pickPosition = 0.27;
-    v.pickNoise = 0.02;
-    v.bridgeForce = true;
-    v.courseCents = 0;
-    v.highPassBelowNote = 0;
-    v.plunkShare = 0.15;
-    v.plunkSeconds = 0.1;
-    v.body = {Biquad::highPass(150, 0.7), Biquad::peaking(300, 2.0, 4.0), Biquad::peaking(620, 2.0, 2.0),
-              Biquad::highShelf(3000, -6.0)};
-    return renderPlucked(v, note);
-}
+const PluckedVoice kUkulele = {1.5, 0.35, 262, 1.1, 0.2, 0.1, 0.3, 0.27, 0.02, true, 0, 0, 0.15, 0.1,
+    {Biquad::highPass(150, 0.7), Biquad::peaking(300, 2.0, 4.0), Biquad::peaking(620, 2.0, 2.0),
+     Biquad::highShelf(3000, -6.0)}};
 
 // An electric bass played with the fingers: the pickup hears the string's
 // displacement, the amplifier rounds it off, the fundamental carries the
 // note and sustains; nothing rumbles below it.
-std::vector<double> bass(const Note& note)
-{
-    PluckedVoice v;
-    v.seconds = 2.9;
-    v.fadeOutSeconds = 0.5;
-    v.referenceFrequency = 41.2;
-    v.t60 = 7.0;
-    v.t60Slope = 0.3;
-    v.loss = 0.2;
-    v.lossSlope = 0.3;
-    v.pickPosition = 0.25;
-    v.pickNoise = 0.03;
-    v.bridgeForce = false;
-    v.courseCents = 0;
-    v.highPassBelowNote = 0.6;
-    v.plunkShare = 0.1;
-    v.plunkSeconds = 0.1;
-    v.body = {Biquad::highPass(22, 0.7), Biquad::peaking(90, 1.0, 2.0), Biquad::lowPass(1400, 0.7)};
-    return renderPlucked(v, note);
-}
+const PluckedVoice kBass = {2.9, 0.5, 41.2, 7.0, 0.3, 0.2, 0.3, 0.25, 0.03, false, 0, 0.6, 0.1, 0.1,
+    {Biquad::highPass(22, 0.7), Biquad::peaking(90, 1.0, 2.0), Biquad::lowPass(1400, 0.7)}};
 
 struct Voice
 {
     const char* name;
-    std::vector<double> (*render)(const Note&);
     // How far the voice's peakiest note stands above its weighted loudness:
     // a plucked string's first periods are well above the ring the ear
     // averages. Every note gets the loudness that leaves that note a full
     // chord's headroom.
     double peakToLoudness;
+    const PluckedVoice* plucked;                // a plucked voice...
+    std::vector<double> (*render)(const Note&); // ...or one of its own
 };
 
 // The mandolin's ratio is the highest: its course beats, and the dips fall
 // into the time the ear averages.
 const Voice kVoices[] = {
-    {"banjo", banjo, 7.8},          {"guitar", guitar, 6.0},   {"balalaika", balalaika, 10.8},
-    {"mandolin", mandolin, 12.8},   {"ukulele", ukulele, 6.9}, {"bass", bass, 4.4},
-    {"piano", renderPiano, 9.4},    {"violin", renderViolin, 3.6},
+    {"banjo", 7.8, &kBanjo, nullptr},         {"guitar", 6.0, &kGuitar, nullptr},
+    {"balalaika", 10.8, &kBalalaika, nullptr}, {"mandolin", 12.8, &kMandolin, nullptr},
+    {"ukulele", 6.9, &kUkulele, nullptr},     {"bass", 4.4, &kBass, nullptr},
+    {"piano", 9.4, nullptr, renderPiano},     {"violin", 3.6, nullptr, renderViolin},
 };
 
 } // namespace
@@ -185,7 +86,7 @@ std::vector<double> synthesise(const std::string& voice, const Note& note, int t
     for (const Voice& v : kVoices) {
         if (voice != v.name)
             continue;
-        std::vector<double> sound = v.render(note);
+        std::vector<double> sound = v.plucked ? renderPlucked(*v.plucked, note) : v.render(note);
         // Equal loudness, unless the peak would leave too little room for a
         // full chord; then the headroom wins and says so.
         const double ceiling = 0.94 / std::max(1, together);
