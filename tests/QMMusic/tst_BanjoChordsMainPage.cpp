@@ -93,8 +93,8 @@ void tst_BanjoChordsMainPage::tableCells_data()
     QTest::newRow("A b 7") << 17 << "X1114";
     QTest::newRow("C m7") << 52 << "X1311";
     QTest::newRow("D b maj7") << 73 << "XX113";
-    QTest::newRow("E b 7") << 94 << "X3325";
-    QTest::newRow("E b m7") << 96 << "X3325";
+    QTest::newRow("E b 7, the short string open") << 94 << "01321";
+    QTest::newRow("E b m7") << 96 << "X1324";
     QTest::newRow("G") << 110 << "00000";
     QTest::newRow("G b sus4") << 131 << "X4424";
 }

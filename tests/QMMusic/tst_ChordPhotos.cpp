@@ -136,7 +136,7 @@ void tst_ChordPhotos::tableHoldsEveryChordOnce()
         distinct.insert(photoName(fingeringOf(chord)));
         QVERIFY2(chord.frets[0] <= 0, "the 5th string is only ever open or not played");
     }
-    QCOMPARE(distinct.size(), 111);
+    QCOMPARE(distinct.size(), 112);
 }
 
 void tst_ChordPhotos::tableCells_data()
@@ -148,9 +148,9 @@ void tst_ChordPhotos::tableCells_data()
     QTest::newRow("Cmaj7") << 51 << "banjo_02505.jpg";
     QTest::newRow("Cm7") << 52 << "banjo_X1311.jpg";
     QTest::newRow("D bmaj7, two strings silent") << 73 << "banjo_XX113.jpg";
-    QTest::newRow("B bm and B bm7 share") << 34 << "banjo_X3323.jpg";
-    QTest::newRow("B bm7") << 41 << "banjo_X3323.jpg";
-    QTest::newRow("E b7") << 94 << "banjo_X3325.jpg";
+    QTest::newRow("B bm and D b6 share") << 34 << "banjo_X3323.jpg";
+    QTest::newRow("D b6") << 70 << "banjo_X3323.jpg";
+    QTest::newRow("E b7") << 94 << "banjo_01321.jpg";
 }
 
 void tst_ChordPhotos::tableCells()
@@ -179,7 +179,7 @@ void tst_ChordPhotos::photographsAreExactlyTheTablesFingerings()
     for (const TableChord& chord : kCompiledTable)
         expected.insert(QFileInfo(photoName(fingeringOf(chord))).fileName());
     const QStringList present = QDir(kPhotoFolder).entryList(QDir::Files);
-    QCOMPARE(present.size(), 111);
+    QCOMPARE(present.size(), 112);
     QCOMPARE(QSet<QString>(present.begin(), present.end()), expected);
 }
 
