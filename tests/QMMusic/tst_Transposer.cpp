@@ -1,14 +1,17 @@
 #include "AppTestMain.h"
 
+#include <QMMusic/AppStyleSheet.h>
 #include <QMMusic/ChordsButtonsPanel.h>
 #include <QMMusic/ChordsTabBar.h>
 #include <QMMusic/Transposer.h>
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QToolButton>
 
 using QMMusic::ChordsButtonsPanel;
 using QMMusic::ChordsTabBar;
@@ -38,6 +41,51 @@ QPushButton* button(Transposer& t, const QString& text)
 void clickTab(ChordsTabBar* bar, int index, Qt::MouseButton mouseButton = Qt::LeftButton)
 {
     QTest::mouseClick(bar, mouseButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+
+// The strip at the foot of a page of the window's width, as the chord page
+// holds it, with or without the application's style sheet.
+class StripOnPage
+{
+public:
+    explicit StripOnPage(bool styled)
+    {
+        if (styled)
+            qApp->setStyleSheet(QMMusic::filledAppStyleSheet(false));
+        auto* layout = new QVBoxLayout(&page);
+        layout->addStretch(1);
+        layout->addWidget(&strip);
+        strip.setButtonsPanel(&panel);
+        page.resize(480, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+    }
+    ~StripOnPage()
+    {
+        strip.setParent(nullptr);
+        qApp->setStyleSheet(QString());
+    }
+
+    // Lets the layouts settle as they would before the next paint.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+
+    QWidget page;
+    ChordsButtonsPanel panel;
+    Transposer strip;
+};
+
+// The part of the bar where tabs can be seen, left of any scroll buttons.
+int visibleRight(ChordsTabBar* bar)
+{
+    int right = bar->width();
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible())
+            right = qMin(right, b->x());
+    return right;
 }
 
 // The default favourite's ten tabs.
@@ -279,6 +327,92 @@ private slots:
         QPushButton* sound = button(next, "Sound Off");
         QVERIFY(sound);
         QVERIFY(!sound->isChecked());
+    }
+
+    void stripHoldsStillWhenTheFirstChordComes_data()
+    {
+        QTest::addColumn<bool>("styled");
+        QTest::newRow("plain") << false;
+        QTest::newRow("application style sheet") << true;
+    }
+
+    void stripHoldsStillWhenTheFirstChordComes()
+    {
+        QFETCH(bool, styled);
+        StripOnPage on(styled);
+        QPushButton* add = button(on.strip, "+");
+        const QPoint before = add->mapTo(&on.page, QPoint());
+        const int barHeight = on.strip.tabBar()->height();
+        QVERIFY(barHeight > 10);
+
+        add->click();
+        StripOnPage::settle();
+        // A second click lands on "+" again, not on the new tab.
+        QCOMPARE(add->mapTo(&on.page, QPoint()), before);
+        QCOMPARE(on.strip.tabBar()->height(), barHeight);
+        button(on.strip, "-")->click();
+        StripOnPage::settle();
+        QCOMPARE(add->mapTo(&on.page, QPoint()), before);
+    }
+
+    void tabsStandSideBySideFromTheLeft()
+    {
+        StripOnPage on(true);
+        on.strip.setChords({"C\n", "A\nm", "F\n"});
+        StripOnPage::settle();
+        ChordsTabBar* bar = on.strip.tabBar();
+        QCOMPARE(bar->x(), on.strip.findChild<QFrame*>("TransposerFrame")->layout()->contentsRect().left());
+        QCOMPARE(bar->tabRect(0).left(), 0);
+        for (int i = 1; i < 3; ++i)
+            QCOMPARE(bar->tabRect(i).left(), bar->tabRect(i - 1).right() + 1);
+        // Each tab keeps the style sheet's width; the rest of the row is free.
+        QCOMPARE(bar->tabRect(2).right() + 1, 3 * 55);
+    }
+
+    void newestTabStaysInSight()
+    {
+        StripOnPage on(true);
+        ChordsTabBar* bar = on.strip.tabBar();
+        const QStringList roots = {"C", "D", "E", "F", "G", "A", "B", "C #", "D b", "E b", "F #", "G b"};
+        for (const QString& root : roots) {
+            on.panel.selectChord(root);
+            button(on.strip, "+")->click();
+            StripOnPage::settle();
+            const QRect last = bar->tabRect(bar->count() - 1);
+            QVERIFY2(last.left() >= 0 && last.right() < visibleRight(bar),
+                     qPrintable(QString("tab %1 at %2..%3 of %4").arg(bar->count()).arg(last.left())
+                                    .arg(last.right()).arg(visibleRight(bar))));
+            QCOMPARE(on.strip.currentIndex(), 0);
+        }
+        // The strip is longer than the window: the first tab scrolled away.
+        QVERIFY(bar->tabRect(0).left() < 0);
+        QCOMPARE(bar->tabText(11), QString("G b\n"));
+    }
+
+    void longStripsChangeWhole()
+    {
+        // Long strips are changed in one go; every tab must still change,
+        // and the strip stay as it was otherwise.
+        StripOnPage on(true);
+        QStringList tabs;
+        for (int i = 0; i < 3000; ++i)
+            tabs << QStringList{"C\nm7", "F #\n", "B b\n9"}.at(i % 3);
+        on.strip.setChords(tabs);
+        QCOMPARE(on.strip.chords(), tabs);
+        QCOMPARE(on.strip.currentIndex(), 0);
+        on.strip.setCurrentIndex(1500);
+        on.strip.tabBar()->setFocus();
+        menuAction(on.strip, "TransposerMenu", "2 #")->trigger();
+        const QStringList up = on.strip.chords();
+        QCOMPARE(up.size(), 3000);
+        QCOMPARE(up.mid(0, 3), (QStringList{"D\nm7", "G #\n", "C\n9"}));
+        QCOMPARE(up.mid(2997), (QStringList{"D\nm7", "G #\n", "C\n9"}));
+        QCOMPARE(on.strip.currentIndex(), 1500);
+        QVERIFY(on.strip.tabBar()->isVisible());
+        QVERIFY(on.strip.tabBar()->hasFocus());
+        menuAction(on.strip, "FavoritesMenu", "&New")->trigger();
+        QCOMPARE(on.strip.chords(), QStringList{});
+        QVERIFY(!button(on.strip, "Transpose")->isEnabled());
     }
 
     void tabBarReportsCountAndReleases()

@@ -258,11 +258,12 @@ private slots:
         menuAction(t, "&Delete...")->trigger();
         QVERIFY(cancel.done());
 
-        // "Yes" removes it; entries move down, the old last key stays unread.
+        // "Yes" removes it; entries move down, and the old last key goes, as
+        // every entry present is read.
         ModalSequence yes({deleteInDialog("B"), pressBoxButton("Yes")});
         menuAction(t, "&Delete...")->trigger();
         QVERIFY(yes.done());
-        QCOMPARE(storedFavorites(), (QStringList{"count=2", "0=A:A\n", "1=C:C\n", "2=C:C\n"}));
+        QCOMPARE(storedFavorites(), (QStringList{"count=2", "0=A:A\n", "1=C:C\n"}));
         QCOMPARE(menuTexts(t).mid(4), (QStringList{"A", "C"}));
     }
 
@@ -298,9 +299,9 @@ private slots:
         QTest::newRow("missing index gives the default")
             << QVariantMap{{"FavoritesCount", 3}, {"Favorite0", "A:A\n"}, {"Favorite2", "C:C\n"}}
             << QStringList{"A", "C", kDefaultName} << kDefaultName << kDefaultChords;
-        QTest::newRow("count not a number")
-            << QVariantMap{{"FavoritesCount", "many"}, {"Favorite0", "A:A\n"}} << QStringList{}
-            << QString() << QStringList{};
+        QTest::newRow("count not a number: the entries present still count")
+            << QVariantMap{{"FavoritesCount", "many"}, {"Favorite0", "A:A\n"}} << QStringList{"A"}
+            << "A" << QStringList{"A\n"};
         QTest::newRow("empty list gives one empty tab")
             << QVariantMap{{"FavoritesCount", 1}, {"Favorite0", "Empty:"}} << QStringList{"Empty"}
             << "Empty" << QStringList{""};

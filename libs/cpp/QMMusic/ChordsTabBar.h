@@ -2,6 +2,8 @@
 
 #include <QTabBar>
 
+#include <functional>
+
 namespace QMMusic {
 
 // The transposer's row of chord tabs. Reports every mouse release over the
@@ -13,6 +15,18 @@ class ChordsTabBar : public QTabBar
 public:
     explicit ChordsTabBar(QWidget* parent = nullptr);
 
+    // Even without tabs the bar asks for the height of its tabs, so that the
+    // first chord added moves nothing around it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Scrolls the row until the last tab is in sight; the current tab stays.
+    void scrollToLastTab();
+
+    // Runs `change`, which may add, remove and rename any number of tabs,
+    // with the tabs laid out once afterwards instead of after each step.
+    void changeTabs(const std::function<void()>& change);
+
 signals:
     void tabClicked();
     void countChanged(int count);
@@ -21,6 +35,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void tabInserted(int index) override;
     void tabRemoved(int index) override;
+
+private:
+    int tabRowHeight() const;
 };
 
 } // namespace QMMusic

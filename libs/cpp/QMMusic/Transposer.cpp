@@ -9,10 +9,19 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
 
 namespace QMMusic {
 
@@ -30,6 +39,70 @@ const char* const kSoundKey = "TransposerSoundOn";
 
 QString favoriteKey(int index) { return QString("Favorite%1").arg(index); }
 
+struct StoredFavorite {
+    int index;
+    QString entry;
+};
+
+// The favourite entries the store really holds, in index order. The stored
+// count is not trusted for this: it may be damaged, or left smaller or
+// larger than the entries by another copy of the program or a hand edit.
+QVector<StoredFavorite> storedFavorites()
+{
+    static const QRegularExpression keyPattern(QStringLiteral("^Favorite(0|[1-9][0-9]{0,8})$"));
+    App* app = App::instance();
+    const QString prefix = app->settingsKey(QString());
+    QVector<StoredFavorite> stored;
+    for (const QString& key : app->settings()->allKeys()) {
+        if (!key.startsWith(prefix))
+            continue;
+        const QRegularExpressionMatch match = keyPattern.match(key.mid(prefix.size()));
+        if (match.hasMatch())
+            stored.append({ match.captured(1).toInt(), app->settings()->value(key).toString() });
+    }
+    std::sort(stored.begin(), stored.end(),
+              [](const StoredFavorite& a, const StoredFavorite& b) { return a.index < b.index; });
+    return stored;
+}
+
+// The highest index below `count` without a stored entry, or -1. Only the
+// entries present are looked at, however large the count.
+int lastGapBelow(int count, const QVector<StoredFavorite>& stored)
+{
+    if (count <= 0)
+        return -1;
+    int gap = count - 1;
+    for (auto it = stored.crbegin(); it != stored.crend() && gap >= 0; ++it) {
+        if (it->index > gap)
+            continue;
+        if (it->index < gap)
+            break;
+        --gap;
+    }
+    return gap;
+}
+
+// Keeps two copies of the program from interleaving their read, change and
+// write of the favourites; each then keeps what the other saved.
+class FavoritesLock
+{
+public:
+    FavoritesLock()
+        : name(Transposer::favoritesLockFile())
+        , file(name)
+    {
+        // Held for the few milliseconds the store takes to be read and
+        // written. Should the other copy hang while holding it, this save
+        // goes ahead after a while rather than being lost.
+        if (!file.tryLock(3000))
+            qWarning("Saving the favourites without the lock %s", qPrintable(name));
+    }
+
+private:
+    const QString name;
+    QLockFile file;
+};
+
 } // namespace
 
 Transposer::Transposer(QWidget* parent)
@@ -42,6 +115,8 @@ Transposer::Transposer(QWidget* parent)
     m_tabBar = new ChordsTabBar(nullptr);
     m_tabBar->setMovable(true);
     m_tabBar->setUsesScrollButtons(true);
+    // Chords stand side by side, like a progression on paper.
+    m_tabBar->setExpanding(false);
     connect(m_tabBar, &ChordsTabBar::tabClicked, this, &Transposer::slotTabClicked);
     connect(m_tabBar, &ChordsTabBar::countChanged, this, &Transposer::slotChordsCountChanged);
 
@@ -110,6 +185,10 @@ Transposer::Transposer(QWidget* parent)
     tabRow->setSpacing(0);
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->addWidget(m_tabBar);
+    // The bar is only as wide as its tabs, so that they start at the left:
+    // any alignment a style sheet gives a bar centres the tabs in it. A
+    // strip too long for the row takes all of it and scrolls.
+    tabRow->addStretch(1);
 
     auto* frame = new QFrame;
     frame->setObjectName("TransposerFrame");
@@ -175,6 +254,9 @@ void Transposer::slotAddChord()
     if (!buttonsPanel)
         return;
     m_tabBar->addTab(buttonsPanel->rootText() + "\n" + buttonsPanel->typeText());
+    // The chord just added stays in sight, also on a strip too long for the
+    // window; the current tab does not change.
+    m_tabBar->scrollToLastTab();
 }
 
 void Transposer::slotRemoveChord()
@@ -186,8 +268,14 @@ void Transposer::slotRemoveChord()
 
 void Transposer::slotNewFavorite()
 {
-    for (int n = m_tabBar->count(); n > 0; --n)
-        m_tabBar->removeTab(0);
+    m_tabBar->changeTabs([this] {
+        // Removing the current tab makes the bar choose and scroll to
+        // another, laying out all the tabs left; so the first tab is made
+        // current once and goes last.
+        m_tabBar->setCurrentIndex(0);
+        for (int i = m_tabBar->count() - 1; i >= 0; --i)
+            m_tabBar->removeTab(i);
+    });
 }
 
 void Transposer::slotTabClicked()
@@ -220,22 +308,24 @@ void Transposer::transpose(QAction* action, bool up)
     if (!ok || !buttonsPanel)
         return;
 
-    for (int i = 0; i < m_tabBar->count(); ++i) {
-        const QString text = m_tabBar->tabText(i);
-        const QStringList parts = text.split('\n', Qt::KeepEmptyParts);
-        const QString root = parts.first();
-        const QString type = parts.size() >= 2 ? parts.last() : QString();
-        const QStringList& notes = QString(text).remove('\n').contains('#') ? sharpNotes : flatNotes;
-        // Up from the first octave, down from the second, so that 1 to 11
-        // steps stay inside the two octaves.
-        const int from = up ? notes.indexOf(root) : notes.lastIndexOf(root);
-        if (from < 0)
-            continue;
-        const int to = up ? from + steps : from - steps;
-        if (to < 0 || to >= notes.size())
-            continue;
-        m_tabBar->setTabText(i, notes.at(to) + "\n" + type);
-    }
+    m_tabBar->changeTabs([&] {
+        for (int i = 0; i < m_tabBar->count(); ++i) {
+            const QString text = m_tabBar->tabText(i);
+            const QStringList parts = text.split('\n', Qt::KeepEmptyParts);
+            const QString root = parts.first();
+            const QString type = parts.size() >= 2 ? parts.last() : QString();
+            const QStringList& notes = QString(text).remove('\n').contains('#') ? sharpNotes : flatNotes;
+            // Up from the first octave, down from the second, so that 1 to
+            // 11 steps stay inside the two octaves.
+            const int from = up ? notes.indexOf(root) : notes.lastIndexOf(root);
+            if (from < 0)
+                continue;
+            const int to = up ? from + steps : from - steps;
+            if (to < 0 || to >= notes.size())
+                continue;
+            m_tabBar->setTabText(i, notes.at(to) + "\n" + type);
+        }
+    });
 }
 
 QStringList Transposer::chords() const
@@ -248,38 +338,97 @@ QStringList Transposer::chords() const
 
 void Transposer::setChords(const QStringList& chords)
 {
-    slotNewFavorite();
-    for (const QString& chord : chords)
-        m_tabBar->addTab(chord);
+    // The tabs there are take the new texts, as tabs hold nothing else;
+    // only the difference in number is added or removed. The first tab is
+    // current before any tab goes (see slotNewFavorite) and afterwards.
+    m_tabBar->changeTabs([&] {
+        m_tabBar->setCurrentIndex(0);
+        for (int i = m_tabBar->count() - 1; i >= chords.size(); --i)
+            m_tabBar->removeTab(i);
+        for (int i = 0; i < chords.size(); ++i) {
+            if (i < m_tabBar->count())
+                m_tabBar->setTabText(i, chords.at(i));
+            else
+                m_tabBar->addTab(chords.at(i));
+        }
+        m_tabBar->setCurrentIndex(0);
+    });
 }
 
 int Transposer::currentIndex() const { return m_tabBar->currentIndex(); }
 
 void Transposer::setCurrentIndex(int index) { m_tabBar->setCurrentIndex(index); }
 
+QString Transposer::favoritesLockFile()
+{
+    const QString settingsFile = QFileInfo(App::instance()->settings()->fileName()).absoluteFilePath();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QFileInfo(settingsFile).absolutePath();
+    // Named after the settings file, so that programs keeping their
+    // favourites in different files do not wait for each other.
+    const QByteArray id = QCryptographicHash::hash(settingsFile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    return QDir(folder).filePath(QFileInfo(settingsFile).fileName() + "-" + id + ".favorites.lock");
+}
+
 void Transposer::loadFavorites()
 {
     favorites.clear();
-    App* app = App::instance();
-    const int count = app->value(kCountKey, 1).toInt();
-    for (int i = 0; i < count; ++i) {
-        const QString entry = app->value(favoriteKey(i), kDefaultFavorite).toString();
+    auto add = [this](const QString& entry) {
         // Chord texts never hold ":", so the name is everything before the
         // last one and may hold ":" itself.
         const int colon = entry.lastIndexOf(':');
         const QString name = colon < 0 ? entry : entry.left(colon);
         const QString chordList = colon < 0 ? entry : entry.mid(colon + 1);
         favorites[name] = chordList.split(',', Qt::KeepEmptyParts);
+    };
+    // Every entry present is read, whatever the count says; an entry missing
+    // below the count stands for the default favourite, as on a first start.
+    // Entries are taken in index order, a later one replacing an earlier
+    // one of the same name.
+    const QVector<StoredFavorite> stored = storedFavorites();
+    const int gap = lastGapBelow(App::instance()->value(kCountKey, 1).toInt(), stored);
+    bool defaultRead = gap < 0;
+    for (const StoredFavorite& favorite : stored) {
+        if (!defaultRead && favorite.index > gap) {
+            add(kDefaultFavorite);
+            defaultRead = true;
+        }
+        add(favorite.entry);
     }
+    if (!defaultRead)
+        add(kDefaultFavorite);
 }
 
 void Transposer::saveFavorites()
 {
     App* app = App::instance();
+    const QVector<StoredFavorite> before = storedFavorites();
     app->setValue(kCountKey, favorites.size());
     int i = 0;
     for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it, ++i)
         app->setValue(favoriteKey(i), it.key() + ":" + it.value().join(','));
+    // Entries are read whether the count covers them or not, so those past
+    // the new end go; each of them was read into the map before this save.
+    for (const StoredFavorite& favorite : before)
+        if (favorite.index >= i)
+            app->settings()->remove(app->settingsKey(favoriteKey(favorite.index)));
+}
+
+void Transposer::changeStoredFavorites(const std::function<void()>& change)
+{
+    {
+        FavoritesLock lock;
+        QSettings* settings = App::instance()->settings();
+        // What another copy of the program saved meanwhile is read first and
+        // kept; only the one favourite the user named changes.
+        settings->sync();
+        loadFavorites();
+        change();
+        saveFavorites();
+        settings->sync();
+    }
+    updateFavoritesMenu();
 }
 
 void Transposer::updateFavoritesMenu()
@@ -318,9 +467,8 @@ void Transposer::slotSaveFavorite()
                              QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
-    favorites[name] = chords();
-    saveFavorites();
-    updateFavoritesMenu();
+    const QStringList tabs = chords();
+    changeStoredFavorites([&] { favorites[name] = tabs; });
 }
 
 void Transposer::slotLoadFavorite()
@@ -346,9 +494,7 @@ void Transposer::slotDeleteFavorite()
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    favorites.remove(name);
-    saveFavorites();
-    updateFavoritesMenu();
+    changeStoredFavorites([&] { favorites.remove(name); });
 }
 
 } // namespace QMMusic

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QPushButton;
@@ -43,6 +45,9 @@ public:
     void loadFavorites();
     void saveFavorites();
     void updateFavoritesMenu();
+    // The lock file every change of the stored favourites is made under,
+    // in the user's runtime folder.
+    static QString favoritesLockFile();
 
     ChordsTabBar* tabBar() const;
 
@@ -64,6 +69,10 @@ private slots:
 
 private:
     void updateSoundText();
+    // Reads the stored favourites afresh, applies `change` to them and
+    // writes them back, with no other copy of the program in between; then
+    // rebuilds the menu.
+    void changeStoredFavorites(const std::function<void()>& change);
 
     ChordsTabBar* m_tabBar;
     ChordsButtonsPanel* buttonsPanel = nullptr;

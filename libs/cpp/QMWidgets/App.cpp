@@ -89,16 +89,19 @@ App* App::instance()
     return qobject_cast<App*>(QCoreApplication::instance());
 }
 
+QString App::settingsKey(const QString& key) const
+{
+    return m_rawKeys ? key : QCoreApplication::applicationName() + "/" + key;
+}
+
 QVariant App::value(const QString& key, const QVariant& defaultValue) const
 {
-    const QString effective = m_rawKeys ? key : QCoreApplication::applicationName() + "/" + key;
-    return m_settings->value(effective, defaultValue);
+    return m_settings->value(settingsKey(key), defaultValue);
 }
 
 void App::setValue(const QString& key, const QVariant& value)
 {
-    const QString effective = m_rawKeys ? key : QCoreApplication::applicationName() + "/" + key;
-    m_settings->setValue(effective, value);
+    m_settings->setValue(settingsKey(key), value);
 }
 
 QSettings* App::settings() const { return m_settings; }

@@ -32,6 +32,8 @@ public:
     void setValue(const QString& key, const QVariant& value);
     QSettings* settings() const;
     void setRawSettingsKeys(bool raw);
+    // The key under which value() and setValue() keep `key` in settings().
+    QString settingsKey(const QString& key) const;
 
     // Folders.
     QString resourcesPath() const;
