@@ -7,11 +7,18 @@
 #include <QMWidgets/MMessageBox.h>
 
 #include <QAction>
+#include <QFile>
 #include <QInputDialog>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <thread>
 
 using QMMusic::FavoritesDeleteDlg;
 using QMMusic::Transposer;
@@ -46,6 +53,26 @@ QStringList storedFavorites()
             result << QString("%1=%2").arg(i).arg(v.toString());
     }
     return result;
+}
+
+// Every stored favourite entry, whatever its index, and whether the count
+// covers exactly the indices 0 to count - 1.
+QStringList storedEntries(bool* countMatches = nullptr)
+{
+    QSettings* settings = App::instance()->settings();
+    const QString prefix = App::instance()->settingsKey("Favorite");
+    QStringList entries;
+    int highest = -1;
+    for (const QString& key : settings->allKeys()) {
+        if (key.startsWith(prefix) && key != App::instance()->settingsKey("FavoritesCount")) {
+            entries << settings->value(key).toString();
+            highest = qMax(highest, key.mid(prefix.size()).toInt());
+        }
+    }
+    if (countMatches)
+        *countMatches = stored("FavoritesCount").toInt() == entries.size() && highest == entries.size() - 1;
+    entries.sort();
+    return entries;
 }
 
 QMenu* favoritesMenu(Transposer& t) { return t.findChild<QMenu*>("FavoritesMenu"); }
@@ -288,6 +315,140 @@ private slots:
         menuAction(next, "&Delete...")->trigger();
         QVERIFY(empty.done());
         QCOMPARE(storedFavorites(), QStringList{"count=0"});
+    }
+
+    void savingKeepsEveryStoredEntry_data()
+    {
+        QTest::addColumn<QVariant>("count");
+        QTest::addColumn<bool>("withDefault");
+        // Entries 0, 1 and 3 are stored; what the count says must not
+        // decide which of them survive the next save.
+        QTest::newRow("count absent") << QVariant() << false;
+        QTest::newRow("count text") << QVariant("many") << false;
+        QTest::newRow("count negative") << QVariant(-3) << false;
+        QTest::newRow("count smallest int") << QVariant(QString("-2147483648")) << false;
+        QTest::newRow("count short") << QVariant(1) << false;
+        QTest::newRow("count exact") << QVariant(3) << true; // index 2 is missing
+        // A gap below the count stands for the default favourite, but the
+        // count is never walked: this one would take minutes.
+        QTest::newRow("count huge") << QVariant(2147483647) << true;
+    }
+
+    void savingKeepsEveryStoredEntry()
+    {
+        QFETCH(QVariant, count);
+        QFETCH(bool, withDefault);
+        QVariantMap values{{"Favorite0", "A:A\n"}, {"Favorite1", "B:B\n,E\nm"}, {"Favorite3", "D:D\n"}};
+        if (count.isValid())
+            values.insert("FavoritesCount", count);
+        store(values);
+        QStringList names{"A", "B", "D"};
+        if (withDefault)
+            names << kDefaultName;
+        Transposer t;
+        QCOMPARE(menuTexts(t).mid(4), names);
+        menuAction(t, "B")->trigger();
+        QCOMPARE(t.chords(), (QStringList{"B\n", "E\nm"}));
+
+        ModalSequence driver({answerName("New")});
+        menuAction(t, "&Save...")->trigger();
+        QVERIFY(driver.done());
+        QStringList expected{"A:A\n", "B:B\n,E\nm", "D:D\n", "New:B\n,E\nm"};
+        if (withDefault)
+            expected << kDefaultEntry;
+        expected.sort();
+        bool countMatches = false;
+        QCOMPARE(storedEntries(&countMatches), expected);
+        QVERIFY(countMatches);
+        Transposer next;
+        names << "New";
+        names.sort();
+        QCOMPARE(menuTexts(next).mid(4), names);
+    }
+
+    void twoStripsKeepEachOthersSaves()
+    {
+        // Both read the store at their start, when it held only the default.
+        Transposer first;
+        Transposer second;
+        first.setChords({"A\n"});
+        second.setChords({"B\n"});
+
+        ModalSequence firstSave({answerName("First")});
+        menuAction(first, "&Save...")->trigger();
+        QVERIFY(firstSave.done());
+        ModalSequence secondSave({answerName("Second")});
+        menuAction(second, "&Save...")->trigger();
+        QVERIFY(secondSave.done());
+        QCOMPARE(menuTexts(second).mid(4), (QStringList{"First", kDefaultName, "Second"}));
+
+        // A deletion in the first keeps what the second saved.
+        ModalSequence deletion({deleteInDialog(kDefaultName), pressBoxButton("Yes")});
+        menuAction(first, "&Delete...")->trigger();
+        QVERIFY(deletion.done());
+        QCOMPARE(storedEntries(), (QStringList{"First:A\n", "Second:B\n"}));
+        QCOMPARE(menuTexts(first).mid(4), (QStringList{"First", "Second"}));
+    }
+
+    void saveWaitsForAnotherCopysSave()
+    {
+        // Another copy of the program, with a settings object of its own,
+        // saves while this one does: it holds the lock, writes its whole
+        // settings file the way its own process would, and lets go.
+        Transposer t;
+        t.setChords({"C\n"});
+        QSettings* settings = App::instance()->settings();
+        settings->sync();
+        const QString file = settings->fileName();
+        const QString count = App::instance()->settingsKey("FavoritesCount");
+        const QString first = App::instance()->settingsKey("Favorite0");
+        const QString second = App::instance()->settingsKey("Favorite1");
+        std::promise<void> locked;
+        std::thread other([&] {
+            QLockFile lock(Transposer::favoritesLockFile());
+            QVERIFY(lock.lock());
+            const QString written = file + ".other";
+            QFile::remove(written);
+            QFile::copy(file, written);
+            {
+                QSettings theirs(written, QSettings::IniFormat);
+                theirs.setValue(count, 2);
+                theirs.setValue(first, kDefaultEntry);
+                theirs.setValue(second, "Theirs:G\n");
+            }
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            QCOMPARE(std::rename(QFile::encodeName(written).constData(), QFile::encodeName(file).constData()), 0);
+        });
+        locked.get_future().wait();
+        ModalSequence driver({answerName("Mine")});
+        menuAction(t, "&Save...")->trigger();
+        other.join();
+        QVERIFY(driver.done());
+        QCOMPARE(menuTexts(t).mid(4), (QStringList{"Mine", kDefaultName, "Theirs"}));
+        settings->sync();
+        QCOMPARE(storedEntries(), (QStringList{"Mine:C\n", kDefaultEntry, "Theirs:G\n"}));
+    }
+
+    void longFavoriteLoadsWhole()
+    {
+        QStringList chords;
+        for (int i = 0; i < 5000; ++i)
+            chords << QStringList{"C\nm7", "G b\n", "A #\n7", "E\nsus4", ""}.at(i % 5);
+        store({{"FavoritesCount", 1}, {"Favorite0", "Long:" + chords.join(',')}});
+        Transposer t;
+        t.resize(480, 120);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        t.setChords({"A\n", "B\n", "C\n"});
+        t.setCurrentIndex(2);
+        menuAction(t, "Long")->trigger();
+        QCOMPARE(t.chords(), chords);
+        QCOMPARE(t.currentIndex(), 0);
+        // And back to a short one: the surplus goes.
+        t.setChords({"D\n", "E\n"});
+        QCOMPARE(t.chords(), (QStringList{"D\n", "E\n"}));
+        QCOMPARE(t.currentIndex(), 0);
     }
 
     void loadingReadsStoredValues_data()
