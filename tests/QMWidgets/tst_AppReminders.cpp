@@ -8,6 +8,7 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/HelpDialog.h>
 #include <QMWidgets/MakerAddresses.h>
+#include <QMWidgets/OsVersionLinux.h>
 
 #include <QDir>
 #include <QFile>
@@ -196,10 +197,11 @@ void tst_AppReminders::links_data()
     const QString contact = QString("mailto:") + QMWidgets::MakerAddresses::contactMail;
     const QString tell = "mailto:?subject=Check out the cool Strumvale app!&body=Hi, check out this cool Strumvale "
                          "app - available in the App Stores: ";
+    const QString system = QMWidgets::OsVersion::systemVersionText();
     QTest::newRow("contact, store") << "slotContactUs" << false << true
-                                    << contact + "?subject=Contact (Strumvale 1.3) Win (0) en &body=";
+                                    << contact + "?subject=Contact (Strumvale 1.3) " + system + " en &body=";
     QTest::newRow("contact, independent") << "slotContactUs" << true << true
-                                          << contact + "?subject=Contact (Strumvale 1.3) Win (0) en I&body=";
+                                          << contact + "?subject=Contact (Strumvale 1.3) " + system + " en I&body=";
     QTest::newRow("tell, store") << "slotTellFriend" << false << true << tell + site + "/apps/strumvale";
     QTest::newRow("tell, independent") << "slotTellFriend" << true << true << tell + site + "/apps/strumvale";
     QTest::newRow("tell, store, no page") << "slotTellFriend" << false << false << tell;

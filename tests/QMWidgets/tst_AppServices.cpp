@@ -4,11 +4,13 @@
 #include "AppTestMain.h"
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/OsVersionLinux.h>
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -26,6 +28,9 @@ private slots:
     void logHandlerAppends();
     void osVersion_data();
     void osVersion();
+    void runningSystem_data();
+    void runningSystem();
+    void contactMailNamesThisSystem();
     void clickPoint_data();
     void clickPoint();
     void simulatedClickReachesTheWidget();
@@ -111,8 +116,34 @@ void tst_AppServices::osVersion()
     QFETCH(int, code);
     QFETCH(QString, text);
     QCOMPARE(App::osVersionString(code), text);
-    // No Windows runs here: the rule for an unknown value applies.
-    QCOMPARE(App::instance()->osVersionString(), QString("Win (0)"));
+}
+
+void tst_AppServices::runningSystem_data()
+{
+    QTest::addColumn<QString>("kernelType");
+    QTest::addColumn<QString>("kernelVersion");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("distribution kernel") << "linux" << "6.1.0-18-amd64" << "Linux 6.1";
+    QTest::newRow("two-digit minor") << "linux" << "5.15.0" << "Linux 5.15";
+    QTest::newRow("major only") << "linux" << "6" << "Linux 6";
+    QTest::newRow("no version") << "linux" << "" << "Linux";
+    QTest::newRow("not a version") << "linux" << "rc-custom" << "Linux";
+    QTest::newRow("no kernel type") << "" << "6.1" << "Unknown 6.1";
+}
+
+void tst_AppServices::runningSystem()
+{
+    QFETCH(QString, kernelType);
+    QFETCH(QString, kernelVersion);
+    QFETCH(QString, text);
+    QCOMPARE(QMWidgets::OsVersion::systemVersionText(kernelType, kernelVersion), text);
+}
+
+void tst_AppServices::contactMailNamesThisSystem()
+{
+    // As it is, not as a Windows version.
+    const QString running = App::instance()->osVersionString();
+    QVERIFY2(QRegularExpression("^Linux \\d+\\.\\d+$").match(running).hasMatch(), qPrintable(running));
 }
 
 void tst_AppServices::clickPoint_data()

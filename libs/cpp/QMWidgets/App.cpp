@@ -419,7 +419,7 @@ void App::installEmptyMessageHandler() { qInstallMessageHandler(App::emptyMessag
 
 QString App::osVersionString() const
 {
-    return osVersionString(OsVersion::windowsVersion());
+    return OsVersion::systemVersionText();
 }
 
 QString App::osVersionString(int windowsVersion)

@@ -117,6 +117,8 @@ public:
     // One log line without its line end, as the protocol handler writes it.
     static QString protocolLine(QtMsgType type, const QMessageLogContext& context,
                                 const QString& message, const QDateTime& time);
+    // The running system for the contact mail ("Linux 6.1"); the static
+    // one names a Windows version code ("Win 7", "Win (192)").
     QString osVersionString() const;
     static QString osVersionString(int windowsVersion);
     static void postMousePress(QWidget* widget, int x, int y, Qt::MouseButton button,

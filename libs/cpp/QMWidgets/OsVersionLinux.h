@@ -1,7 +1,10 @@
 #pragma once
 
-// The Windows version the contact mail names. This build runs on Linux, where
-// no Windows version exists; the codes are the ones Windows builds report.
+#include <QString>
+
+// The operating system the contact mail names. The codes are the Windows
+// versions the mail's format was made for; on this platform the running
+// system describes itself.
 namespace QMWidgets {
 namespace OsVersion {
 
@@ -16,8 +19,13 @@ enum WindowsVersionCode : int {
     Windows8_1 = 0x00b0,
 };
 
-// The running Windows version's code; NoWindows here.
-int windowsVersion();
+// The running system, as "Linux 6.1": its kernel's name and the major and
+// minor numbers of its version.
+QString systemVersionText();
+
+// The same from what QSysInfo reports: kernelType() ("linux") and
+// kernelVersion() ("6.1.0-18-amd64").
+QString systemVersionText(const QString& kernelType, const QString& kernelVersion);
 
 } // namespace OsVersion
 } // namespace QMWidgets
