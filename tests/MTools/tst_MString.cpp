@@ -324,6 +324,8 @@ void tst_MString::identity()
     MStringWrap("a\0b", 3).print();
     std::cout.rdbuf(standard);
     QCOMPARE(QByteArray::fromStdString(out.str()), QByteArray("a\n"));
+
+    QCOMPARE(QByteArray(MTools::systemReport()), QByteArray("Not implemented for Windows"));
 }
 
 QTEST_GUILESS_MAIN(tst_MString)

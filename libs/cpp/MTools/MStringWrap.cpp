@@ -113,4 +113,9 @@ void MStringWrap::print()
     std::cout << cString() << std::endl;
 }
 
+const char* systemReport()
+{
+    return "Not implemented for Windows";
+}
+
 } // namespace MTools

@@ -29,4 +29,9 @@ public:
     virtual void print();
 };
 
+// A description of the platform the library runs on. The library has none
+// to give and says so in the words its callers have always received:
+// "Not implemented for Windows".
+const char* systemReport();
+
 } // namespace MTools
