@@ -355,18 +355,27 @@ private slots:
         QCOMPARE(add->mapTo(&on.page, QPoint()), before);
     }
 
+    void tabsStandSideBySideFromTheLeft_data()
+    {
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("one") << QStringList{"C\n"};
+        QTest::newRow("three") << QStringList{"C\n", "A\nm", "F\n"};
+    }
+
     void tabsStandSideBySideFromTheLeft()
     {
+        QFETCH(QStringList, tabs);
         StripOnPage on(true);
-        on.strip.setChords({"C\n", "A\nm", "F\n"});
+        on.strip.setChords(tabs);
         StripOnPage::settle();
         ChordsTabBar* bar = on.strip.tabBar();
         QCOMPARE(bar->x(), on.strip.findChild<QFrame*>("TransposerFrame")->layout()->contentsRect().left());
         QCOMPARE(bar->tabRect(0).left(), 0);
-        for (int i = 1; i < 3; ++i)
+        for (int i = 1; i < tabs.size(); ++i)
             QCOMPARE(bar->tabRect(i).left(), bar->tabRect(i - 1).right() + 1);
         // Each tab keeps the style sheet's width; the rest of the row is free.
-        QCOMPARE(bar->tabRect(2).right() + 1, 3 * 55);
+        QCOMPARE(bar->tabRect(tabs.size() - 1).right() + 1, tabs.size() * 55);
+        QCOMPARE(bar->width(), tabs.size() * 55);
     }
 
     void newestTabStaysInSight()

@@ -60,6 +60,9 @@ QSize ChordsTabBar::sizeHint() const
 QSize ChordsTabBar::minimumSizeHint() const
 {
     QSize hint = QTabBar::minimumSizeHint();
+    // Room for the scroll buttons is needed only by tabs that do not fit;
+    // a bar widened for them would show a short strip centred in it.
+    hint.setWidth(qMin(hint.width(), QTabBar::sizeHint().width()));
     if (count() == 0)
         hint.setHeight(tabRowHeight());
     return hint;
