@@ -46,7 +46,7 @@ namespace {
     "QPushButton#" name ":hover{border-image: url(" hover ") 0 0 0 0 stretch stretch;}"
 
 #define SV_BAR_BUTTON(name, picture, hover) \
-    "QPushButton#" name "{min-height: <!ToolButonHeight!>; min-width: <!ToolButonWidth!>; border: none;" \
+    "QPushButton#" name "{min-height: <!ToolButonHeight!>; min-width: <!ToolButonWidth!>;" \
     " border-image: url(" picture ") 0 0 0 0 stretch stretch;}" \
     "QPushButton#" name ":hover{border-image: url(" hover ") 0 0 0 0 stretch stretch;}"
 
@@ -150,7 +150,7 @@ const char* const kTemplate =
 
     // Picture buttons.
     "QPushButton#PlayButton{min-width: <!PlayButtonSize!>; max-width: <!PlayButtonSize!>;"
-    " min-height: <!PlayButtonSize!>; max-height: <!PlayButtonSize!>; border: none;"
+    " min-height: <!PlayButtonSize!>; max-height: <!PlayButtonSize!>;"
     " border-image: url(:/Play.png) 0 0 0 0 stretch stretch;}"
     "QPushButton#PlayButton:hover{border-image: url(:/Play_hvr.png) 0 0 0 0 stretch stretch;}"
     "QPushButton#PlayButton:pressed, QPushButton#PlayButton:checked{border-image: url(:/Play_prs.png) 0 0 0 0 stretch stretch;}"
