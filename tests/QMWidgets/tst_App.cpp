@@ -53,11 +53,13 @@ void tst_App::settingsLiveUnderTheApplicationName()
     QCOMPARE(app->settings()->value("Strumvale/Width").toInt(), 640);
     QCOMPARE(app->value("Width", 480).toInt(), 640);
     QVERIFY(!app->settings()->contains("Width"));
+    QCOMPARE(app->settingsKey("Width"), QString("Strumvale/Width"));
 
     app->setRawSettingsKeys(true);
     QCOMPARE(app->value("Width", 1).toInt(), 1);
     app->setValue("Width", 7);
     QCOMPARE(app->settings()->value("Width").toInt(), 7);
+    QCOMPARE(app->settingsKey("Width"), QString("Width"));
     app->setRawSettingsKeys(false);
     QCOMPARE(app->value("Width", 480).toInt(), 640);
     app->settings()->remove("Width");
