@@ -409,7 +409,8 @@ void Transposer::saveFavorites()
     for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it, ++i)
         app->setValue(favoriteKey(i), it.key() + ":" + it.value().join(','));
     // Entries are read whether the count covers them or not, so those past
-    // the new end go; each of them was read into the map before this save.
+    // the new end go. The save and delete actions read every entry into the
+    // map just before (changeStoredFavorites), so none is lost by this.
     for (const StoredFavorite& favorite : before)
         if (favorite.index >= i)
             app->settings()->remove(app->settingsKey(favoriteKey(favorite.index)));
