@@ -1,17 +1,20 @@
 // The pictures the build makes for the chord pages: a photograph for every
-// banjo chord, and every picture the application style sheet names.
+// banjo chord, each clearly unlike the others, and every picture the
+// application style sheet names.
 
 #include <QMMusic/AppStyleSheet.h>
 #include <QMMusic/ChordPhotoView.h>
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +73,40 @@ QString photoName(const QVector<int>& fingering)
     return QMMusic::chordPhotoName(kLibraryPath, QStringLiteral("banjo"), fingering);
 }
 
+// The distinct fingerings of the table file, one photograph each.
+QList<QVector<int>> distinctFingerings(const QMap<int, QVector<int>>& table)
+{
+    QList<QVector<int>> distinct;
+    for (const QVector<int>& frets : table)
+        if (!distinct.contains(frets))
+            distinct << frets;
+    return distinct;
+}
+
+// A photograph as a small grey picture: what tells two pictures apart at a
+// glance, without the detail that only a close look finds.
+QVector<double> glance(const QImage& photo)
+{
+    const QImage grey = photo.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_Grayscale8);
+    QVector<double> values;
+    values.reserve(64 * 64);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            values << line[x];
+    }
+    return values;
+}
+
+double meanAbsoluteDifference(const QVector<double>& a, const QVector<double>& b)
+{
+    double sum = 0;
+    for (int i = 0; i < a.size(); ++i)
+        sum += qAbs(a.at(i) - b.at(i));
+    return sum / a.size();
+}
+
 // Resource pictures named by the style sheet that belong to pages of other
 // instruments or other programs; they bring their own pictures.
 bool belongsElsewhere(const QString& path)
@@ -110,7 +147,7 @@ private slots:
     void tableCells();
     void everyChordHasItsPhotograph();
     void photographsAreExactlyTheTablesFingerings();
-    void differentFingeringsGiveDifferentPictures();
+    void differentFingeringsLookClearlyDifferent();
     void styleSheetPicturesExist();
     void picturesFitTheirWidgets_data();
     void picturesFitTheirWidgets();
@@ -136,6 +173,9 @@ void tst_ChordPhotos::tableHoldsEveryChordOnce()
         distinct.insert(photoName(fingeringOf(chord)));
         QVERIFY2(chord.frets[0] <= 0, "the 5th string is only ever open or not played");
     }
+    // Chords that share a fingering share its photograph; the 132 rows hold
+    // 112 fingerings.
+    QCOMPARE(distinct.size(), distinctFingerings(file).size());
     QCOMPARE(distinct.size(), 112);
 }
 
@@ -151,6 +191,7 @@ void tst_ChordPhotos::tableCells_data()
     QTest::newRow("B bm and D b6 share") << 34 << "banjo_X3323.jpg";
     QTest::newRow("D b6") << 70 << "banjo_X3323.jpg";
     QTest::newRow("E b7") << 94 << "banjo_01321.jpg";
+    QTest::newRow("B bm7") << 41 << "banjo_X3326.jpg";
 }
 
 void tst_ChordPhotos::tableCells()
@@ -179,19 +220,42 @@ void tst_ChordPhotos::photographsAreExactlyTheTablesFingerings()
     for (const TableChord& chord : kCompiledTable)
         expected.insert(QFileInfo(photoName(fingeringOf(chord))).fileName());
     const QStringList present = QDir(kPhotoFolder).entryList(QDir::Files);
-    QCOMPARE(present.size(), 112);
+    QCOMPARE(present.size(), expected.size());
     QCOMPARE(QSet<QString>(present.begin(), present.end()), expected);
 }
 
-void tst_ChordPhotos::differentFingeringsGiveDifferentPictures()
+void tst_ChordPhotos::differentFingeringsLookClearlyDifferent()
 {
-    QHash<QByteArray, QString> seen;
-    for (const QString& file : QDir(kPhotoFolder).entryList(QDir::Files)) {
-        const QImage photo = QImage(QString(kPhotoFolder) + "/" + file).convertToFormat(QImage::Format_RGB32);
-        const QByteArray key(reinterpret_cast<const char*>(photo.constBits()), int(photo.sizeInBytes()));
-        QVERIFY2(!seen.contains(key), qPrintable(file + " looks like " + seen.value(key)));
-        seen.insert(key, file);
+    // Every pair of fingerings the table gives, compared as small grey
+    // pictures: a player must tell any two apart at a glance, so they differ
+    // by at least 6 of 255 on average over the whole picture.
+    QString error;
+    const QList<QVector<int>> fingerings = distinctFingerings(readTableFile(&error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(fingerings.size() > 1);
+    QList<QVector<double>> glances;
+    for (const QVector<int>& frets : fingerings) {
+        const QImage photo(photoName(frets));
+        QVERIFY2(!photo.isNull(), qPrintable(photoName(frets)));
+        glances << glance(photo);
     }
+    QVector<double> all;
+    double least = 1e9;
+    QString closest;
+    for (int a = 0; a < fingerings.size(); ++a)
+        for (int b = a + 1; b < fingerings.size(); ++b) {
+            const double d = meanAbsoluteDifference(glances.at(a), glances.at(b));
+            all << d;
+            if (d < least) {
+                least = d;
+                closest = QFileInfo(photoName(fingerings.at(a))).fileName() + " and "
+                          + QFileInfo(photoName(fingerings.at(b))).fileName();
+            }
+        }
+    std::sort(all.begin(), all.end());
+    const double median = all.at(all.size() / 2);
+    qInfo("%d pairs: least difference %.2f (%s), median %.2f", int(all.size()), least, qPrintable(closest), median);
+    QVERIFY2(least >= 6.0, qPrintable(QString("%1 differ by only %2").arg(closest).arg(least, 0, 'f', 2)));
 }
 
 void tst_ChordPhotos::styleSheetPicturesExist()

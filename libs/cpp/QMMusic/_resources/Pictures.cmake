@@ -41,7 +41,7 @@ foreach(code IN LISTS banjo_codes)
 endforeach()
 add_custom_command(OUTPUT ${photos}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            $<TARGET_FILE:chordphotos> ${banjo_table} ${photo_dir}
+            $<TARGET_FILE:chordphotos> --instrument banjo ${banjo_table} ${photo_dir}
     DEPENDS ${banjo_table} chordphotos
     COMMENT "Rendering the banjo chord photographs"
     VERBATIM)

@@ -1,0 +1,52 @@
+// The fretting hand: which finger holds which note, where the hand sits, and
+// its fingers, thumb and back as chains of spheres in scene space.
+#pragma once
+
+#include "Geometry.h"
+#include "Neck.h"
+
+#include <vector>
+
+namespace photo {
+
+// One finger's job. A barre lies across every course from `course` to the
+// treble edge.
+struct Placement {
+    int finger;   // 0 index, 1 middle, 2 ring, 3 little
+    int fret;
+    int course;
+    bool barre;
+    double back;  // how far behind the fret wire the fingertip presses, mm
+};
+
+// Chooses fingers as a player would: one finger per fret from the lowest,
+// the index finger laid across when three or more strings share the lowest
+// fret, and at one fret the bass-side string taken by the lower finger,
+// further from the fret, so that no finger lies over another's note.
+std::vector<Placement> planFingers(const std::vector<int>& frets);
+
+// A surface swept by spheres along a path, tip first.
+struct Limb {
+    std::vector<Vec3> centre;
+    std::vector<double> radius;
+    std::vector<double> arc;     // mm from the tip along the path
+    std::vector<Vec3> dorsal;    // towards the back of the finger, per sphere
+    std::vector<double> joints;  // arc positions of the knuckle creases
+    bool finger = false;         // has a nail at the tip
+    double nailStart = 0, nailEnd = 0;
+};
+
+// Where a string is held down and by which limb.
+struct Press {
+    int course;
+    double x;  // along the neck, where the pad meets the string
+};
+
+struct HandPose {
+    std::vector<Limb> limbs;
+    std::vector<Press> presses;
+};
+
+HandPose poseHand(const std::vector<int>& frets, const Neck& neck);
+
+} // namespace photo

@@ -1,0 +1,118 @@
+#include "Raster.h"
+
+#include "Geometry.h"
+
+#include <limits>
+
+namespace photo {
+
+uint32_t hash3(int x, int y, int seed)
+{
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+double hashUnit(int x, int y, int seed) { return (hash3(x, y, seed) & 0xffffff) / double(0xffffff); }
+
+double valueNoise(double x, double y, int seed)
+{
+    const int xi = int(std::floor(x)), yi = int(std::floor(y));
+    const double fx = x - xi, fy = y - yi;
+    const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const double a = hashUnit(xi, yi, seed), b = hashUnit(xi + 1, yi, seed);
+    const double c = hashUnit(xi, yi + 1, seed), d = hashUnit(xi + 1, yi + 1, seed);
+    return mix(mix(a, b, sx), mix(c, d, sx), sy);
+}
+
+double fbm(double x, double y, int seed, int octaves)
+{
+    double sum = 0, amp = 0.5, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * valueNoise(x, y, seed + i * 101);
+        norm += amp;
+        x = x * 2.03 + 17.1;
+        y = y * 2.03 + 5.3;
+        amp *= 0.5;
+    }
+    return sum / norm;
+}
+
+Canvas::Canvas(int w, int h)
+    : width(w)
+    , height(h)
+    , colour(size_t(w) * size_t(h))
+    , depth(size_t(w) * size_t(h), std::numeric_limits<double>::infinity())
+{
+}
+
+void blurColours(std::vector<Rgb>& px, int width, int height, int radius)
+{
+    if (radius < 1)
+        return;
+    std::vector<Rgb> line(size_t(std::max(width, height)));
+    const double n = 2 * radius + 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int dir = 0; dir < 2; ++dir) {
+            const int lines = dir == 0 ? height : width, len = dir == 0 ? width : height;
+            for (int l = 0; l < lines; ++l) {
+                auto index = [&](int i) {
+                    return dir == 0 ? size_t(l) * size_t(width) + size_t(i) : size_t(i) * size_t(width) + size_t(l);
+                };
+                for (int i = 0; i < len; ++i)
+                    line[size_t(i)] = px[index(i)];
+                Rgb sum;
+                for (int k = -radius; k <= radius; ++k)
+                    sum = sum + line[size_t(std::min(std::max(k, 0), len - 1))];
+                for (int i = 0; i < len; ++i) {
+                    px[index(i)] = sum * (1.0 / n);
+                    const Rgb& out = line[size_t(std::max(i - radius, 0))];
+                    const Rgb& in = line[size_t(std::min(i + radius + 1, len - 1))];
+                    sum = {sum.r + in.r - out.r, sum.g + in.g - out.g, sum.b + in.b - out.b};
+                }
+            }
+        }
+    }
+}
+
+Canvas halved(const Canvas& in)
+{
+    Canvas out(in.width / 2, in.height / 2);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const Rgb s = in.at(2 * x, 2 * y) + in.at(2 * x + 1, 2 * y) + in.at(2 * x, 2 * y + 1)
+                          + in.at(2 * x + 1, 2 * y + 1);
+            out.at(x, y) = s * 0.25;
+            out.depthAt(x, y) = std::min(std::min(in.depthAt(2 * x, 2 * y), in.depthAt(2 * x + 1, 2 * y)),
+                                         std::min(in.depthAt(2 * x, 2 * y + 1), in.depthAt(2 * x + 1, 2 * y + 1)));
+        }
+    return out;
+}
+
+namespace {
+
+// Soft shoulder so that highlights roll off instead of clipping flat.
+double film(double v)
+{
+    v = std::max(v, 0.0);
+    return v < 0.8 ? v : 0.8 + 0.2 * (1.0 - std::exp(-(v - 0.8) / 0.2));
+}
+
+int to8(double v) { return v <= 0 ? 0 : (v >= 1 ? 255 : int(v * 255 + 0.5)); }
+
+} // namespace
+
+QImage toImage(const Canvas& c)
+{
+    QImage img(c.width, c.height, QImage::Format_RGB32);
+    for (int y = 0; y < c.height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < c.width; ++x) {
+            const Rgb& p = c.at(x, y);
+            line[x] = qRgb(to8(film(p.r)), to8(film(p.g)), to8(film(p.b)));
+        }
+    }
+    return img;
+}
+
+} // namespace photo

@@ -1,0 +1,30 @@
+// A scene turns one row of a chord table into a photograph. Fretted
+// instruments share one scene, driven by their profile; the piano's hand on
+// a keyboard is a scene of its own.
+#pragma once
+
+#include "Profile.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace photo {
+
+constexpr int kPhotoSize = 256;
+
+class Scene
+{
+public:
+    virtual ~Scene() = default;
+    // One value per table column: a fret, 0 for an open string, -1 for a
+    // string not played (for a keyboard: 0 for a pressed key, -1 otherwise).
+    virtual QImage render(const std::vector<int>& values) const = 0;
+};
+
+// Null, with the reason in *error, for an instrument whose scene is not drawn yet.
+std::unique_ptr<Scene> makeScene(const InstrumentProfile& profile, QString* error);
+
+} // namespace photo
