@@ -32,7 +32,7 @@ Camera fitCamera(const Neck& neck)
     cam.cx = cam.cy = 0;
     // A neck is long and narrow; an anamorphic squeeze gives the strings
     // and fingers more of the square picture's height.
-    cam.squeeze = 1.45;
+    cam.squeeze = 1.5;
     // Frame the fret window across the whole width ...
     double lo = kInf, hi = -kInf;
     for (double x : {x0, x1})
@@ -209,8 +209,6 @@ void closest(Vec3 o, Vec3 d, Vec3 a, Vec3 b, double* t, double* s, double* gap)
     *t = tt;
     *gap = length(o + d * tt - q);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- the hand's own shadows
 
@@ -486,8 +484,6 @@ void FrettedScene::drawStrings(Canvas& canvas, std::vector<float>& blur, const s
     }
 }
 
-namespace {
-
 // Skin lit by the one light: light wraps round the edges of a finger, the
 // edges and knuckles are redder, joints crease, nails shine.
 Rgb shadeSkin(const Limb& limb, size_t i, Vec3 p, Vec3 n, Vec3 view, double lit)
@@ -525,10 +521,8 @@ Rgb shadeSkin(const Limb& limb, size_t i, Vec3 p, Vec3 n, Vec3 view, double lit)
     const double under = 0.55 + 0.45 * smoothstep(-45, -5, p.z);
     const double ambient = (0.26 + 0.10 * n.z) * under;
     // The hand is the subject: exposed brightly against the dark wood.
-    return c * ((ambient + 0.95 * wrap * lit * under) * 1.4) + Rgb{1, 0.97, 0.94} * (spec * lit);
+    return c * ((ambient + 0.95 * wrap * lit * under) * 1.55) + Rgb{1, 0.97, 0.94} * (spec * lit);
 }
-
-} // namespace
 
 void FrettedScene::drawLimbs(Canvas& canvas, std::vector<float>& blur, const HandPose& pose) const
 {
@@ -680,6 +674,8 @@ void FrettedScene::markUnplayed(QImage& img, const std::vector<int>& frets) cons
         p.drawPath(cross);
     }
 }
+
+} // namespace
 
 std::unique_ptr<Scene> makeScene(const InstrumentProfile& profile, QString* error)
 {

@@ -1,7 +1,6 @@
 #include "Hand.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace photo {
 
@@ -104,14 +103,23 @@ std::vector<Placement> planFingers(const std::vector<int>& frets)
     } while (std::prev_permutation(pick.begin(), pick.end()));
 
     for (size_t i = 0; i < k; ++i) {
-        // Fingers sharing a fret stand on a slant: the treble-side note
-        // nearest the wire, the others further back the further they lie
-        // across the neck, so no finger lies over another's fingertip.
-        int trebleMost = rest[i].course;
-        for (size_t j = 0; j < k; ++j)
-            if (rest[j].fret == rest[i].fret)
-                trebleMost = std::max(trebleMost, rest[j].course);
-        plan.push_back({best[i], rest[i].fret, rest[i].course, false, 4.5 + 9.0 * (trebleMost - rest[i].course)});
+        // Fingers sharing a fret on neighbouring strings would collide:
+        // counted from the treble side, each one next to another stands a
+        // little further back from the wire; with a string between them
+        // two fingertips fit side by side.
+        double back = 4.5;
+        int previous = -1;
+        for (int c = int(frets.size()) - 1; c >= rest[i].course; --c) {
+            bool here = false;
+            for (size_t j = 0; j < k; ++j)
+                here = here || (rest[j].fret == rest[i].fret && rest[j].course == c);
+            if (!here)
+                continue;
+            if (previous >= 0)
+                back += previous - c == 1 ? 8.0 : 2.0;
+            previous = c;
+        }
+        plan.push_back({best[i], rest[i].fret, rest[i].course, false, back});
     }
     return plan;
 }
@@ -183,16 +191,10 @@ Vec3 bend(Vec3 a, Vec3 c, double la, double lb, Vec3 pole)
     return a + axis * (la * cosA) + perp * (la * std::sqrt(1 - cosA * cosA));
 }
 
-Limb makeFinger(int f, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist)
+// A finger through its joints, tip first, running on into the back of the
+// hand towards the wrist; `outward` points away from the inside of its curl.
+Limb fingerThrough(int f, Vec3 tip, Vec3 dip, Vec3 pip, Vec3 knuckle, Vec3 wrist, Vec3 outward)
 {
-    // Keep the knuckle within reach of the fingertip's last joint.
-    const double reach = kProximal[f] + kMiddle[f];
-    const double dist = length(dip - knuckle);
-    if (dist > reach - 1.0)
-        knuckle = dip + normalized(knuckle - dip) * (reach - 1.0);
-    else if (dist < std::abs(kProximal[f] - kMiddle[f]) + 6.0)
-        knuckle = dip + normalized(knuckle - dip) * (std::abs(kProximal[f] - kMiddle[f]) + 6.0);
-    const Vec3 pip = bend(knuckle, dip, kProximal[f], kMiddle[f], pole);
     const Vec3 base = knuckle + normalized(wrist - knuckle) * 14.0;
     Limb limb = sweep({tip, dip, pip, knuckle, base}, fingerRadii(f));
     limb.finger = true;
@@ -200,13 +202,25 @@ Limb makeFinger(int f, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist)
     limb.joints = {dDip, dPip, dKnuckle};
     limb.nailStart = 0.5;
     limb.nailEnd = std::min(10.5, dDip - 2.0);
-    setDorsal(limb, knuckle, tip, normalized(pip - 0.5 * (knuckle + dip)), dPip);
+    setDorsal(limb, knuckle, tip, outward, dPip);
     return limb;
 }
 
-} // namespace
-
-namespace {
+// A curled finger from its knuckle to a tip whose last joint is given; the
+// middle joint bends towards `pole`.
+Limb curledFinger(int f, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist)
+{
+    // Keep the knuckle within reach of the fingertip's last joint.
+    const double reach = kProximal[f] + kMiddle[f];
+    const double closest = std::abs(kProximal[f] - kMiddle[f]) + 6.0;
+    const double dist = length(dip - knuckle);
+    if (dist > reach - 1.0)
+        knuckle = dip + normalized(knuckle - dip) * (reach - 1.0);
+    else if (dist < closest)
+        knuckle = dip + normalized(knuckle - dip) * closest;
+    const Vec3 pip = bend(knuckle, dip, kProximal[f], kMiddle[f], pole);
+    return fingerThrough(f, tip, dip, pip, knuckle, wrist, normalized(pip - 0.5 * (knuckle + dip)));
+}
 
 // The hand as a rigid frame: knuckles along its x axis from the index's,
 // its y axis pointing away from the neck, turned about the vertical.
@@ -222,7 +236,7 @@ struct HandFrame {
 
 // Best rigid placement (shift and turn in the fingerboard's plane) of the
 // template knuckles onto where each finger would like its knuckle.
-HandFrame fitFrame(const std::vector<Vec3>& from, const std::vector<Vec3>& to, double defaultYaw)
+HandFrame fitFrame(const std::vector<Vec3>& from, const std::vector<Vec3>& to)
 {
     HandFrame frame;
     Vec3 a, b;
@@ -238,7 +252,7 @@ HandFrame fitFrame(const std::vector<Vec3>& from, const std::vector<Vec3>& to, d
         dotSum += p.x * q.x + p.y * q.y;
         crossSum += p.x * q.y - p.y * q.x;
     }
-    frame.yaw = from.size() > 1 && std::hypot(dotSum, crossSum) > 1 ? std::atan2(crossSum, dotSum) : defaultYaw;
+    frame.yaw = from.size() > 1 && std::hypot(dotSum, crossSum) > 1 ? std::atan2(crossSum, dotSum) : 0.0;
     frame.yaw = std::max(-0.45, std::min(0.45, frame.yaw));
     const double c = std::cos(frame.yaw), s = std::sin(frame.yaw);
     frame.origin = {b.x - (c * a.x - s * a.y), b.y - (s * a.x + c * a.y), b.z};
@@ -265,7 +279,7 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
         for (const Placement& q : plan)
             if (q.fret == p.fret)
                 widest = std::max(widest, q.back);
-        const double room = 0.85 * (neck.fretX(p.fret) - neck.fretX(p.fret - 1)) - 2.0;
+        const double room = 0.6 * (neck.fretX(p.fret) - neck.fretX(p.fret - 1));
         const double back = widest > room ? 4.5 + (p.back - 4.5) * (room - 4.5) / (widest - 4.5) : p.back;
         const double x = neck.fretX(p.fret) - back;
         const double r = kTipRadius * kWidth[p.finger];
@@ -276,7 +290,7 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
                 pose.presses.push_back({c, x});
         } else {
             const double y = neck.courseY(p.course, x);
-            tips.push_back({{x, y - 0.3 * r, crown + r * 0.78}, &p});
+            tips.push_back({{x, y, crown + r * 0.78}, &p});
             pose.presses.push_back({p.course, x});
         }
     }
@@ -295,19 +309,20 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
     // further a finger reaches across the neck, the more it leans.
     const double lean[4] = {6, 3, -1, -5};
     const double middle = 0.5 * (neck.viewStartX() + neck.viewEndX());
-    std::vector<Vec3> from, to;
+    std::vector<Vec3> from, to;  // template knuckles; wanted knuckles, with z the finger's reach
     for (const Tip& t : tips) {
         const int f = t.place->finger;
         const double reach = t.centre.y - neck.trebleEdge(t.centre.x);
-        const double towardsMiddle = 0.5 + 0.5 * std::max(-1.0, std::min(1.0, (middle - t.centre.x) / 70.0));
+        // A finger laid across as a barre keeps its knuckle by its fret.
+        const double towardsMiddle = t.place->barre ? 0.0 : 0.5 + 0.5 * std::max(-1.0, std::min(1.0, (middle - t.centre.x) / 70.0));
         from.push_back({kKnuckleX[f], 0, 0});
-        to.push_back({t.centre.x + lean[f] + kLeanPerReach * towardsMiddle * reach, t.centre.y - 46.0, 0.4 * reach});
+        to.push_back({t.centre.x + lean[f] + kLeanPerReach * towardsMiddle * reach, t.centre.y - 46.0, reach});
     }
     HandFrame frame;
     if (tips.empty()) {
         frame.origin = {neck.fretX(2) - 26, neck.trebleEdge(0) - 30, 0};
     } else {
-        frame = fitFrame(from, to, 0.0);
+        frame = fitFrame(from, to);
     }
     double meanReach = 0;
     for (const Tip& t : tips)
@@ -332,31 +347,25 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
         const Tip& t = tips[i];
         const int f = t.place->finger;
         used[f] = true;
-        // Knuckles give a little towards where their own finger wants them.
+        // Knuckles give towards where their own finger wants them, a finger
+        // reaching further than the others raising its knuckle.
         Vec3 knuckle = knuckleOf(f);
-        knuckle = knuckle + (Vec3{to[i].x, to[i].y, knuckle.z + to[i].z - 0.4 * meanReach} - knuckle) * kKnuckleGive;
+        const Vec3 wanted{to[i].x, to[i].y, knuckle.z + 0.4 * (to[i].z - meanReach)};
+        knuckle = knuckle + (wanted - knuckle) * kKnuckleGive;
         if (t.place->barre) {
             // Laid flat across the strings, bending down over the treble edge.
             const double x = t.centre.x;
             const Vec3 dip{x - 0.5, t.centre.y - (kDistal[f] - kTipRadius), t.centre.z + 0.3};
             const Vec3 pip{x - 1.5, std::min(dip.y - kMiddle[f], neck.trebleEdge(x) + 1.0), t.centre.z + 1.6};
-            const Vec3 base = knuckle + normalized(wrist - knuckle) * 14.0;
-            Limb limb = sweep({t.centre, dip, pip, knuckle, base}, fingerRadii(f));
-            limb.finger = true;
-            const double dDip = length(dip - t.centre), dPip = dDip + length(pip - dip);
-            limb.joints = {dDip, dPip, dPip + length(knuckle - pip)};
-            limb.nailStart = 0.5;
-            limb.nailEnd = std::min(10.5, dDip - 2.0);
-            setDorsal(limb, knuckle, t.centre, {0, 0, 1}, dPip);
-            pose.limbs.push_back(limb);
+            pose.limbs.push_back(fingerThrough(f, t.centre, dip, pip, knuckle, wrist, {0, 0, 1}));
             continue;
         }
         // The last joint rises steeply from the string, leaning back over the
         // treble side, so the pad comes down on the string from above.
-        const double steep = 62.0 * M_PI / 180.0;
+        const double steep = 72.0 * M_PI / 180.0;
         const Vec3 up = normalized({(knuckle.x - t.centre.x) * 0.006, -std::cos(steep), std::sin(steep)});
         const Vec3 dip = t.centre + up * (kDistal[f] - kTipRadius * kWidth[f]);
-        pose.limbs.push_back(makeFinger(f, knuckle, dip, t.centre, pole, wrist));
+        pose.limbs.push_back(curledFinger(f, knuckle, dip, t.centre, pole, wrist));
     }
     // Fingers with nothing to hold curl in, their tips lifted beside the
     // treble edge where they cover no string.
@@ -365,9 +374,9 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
             continue;
         const Vec3 knuckle = knuckleOf(f);
         const double r = kTipRadius * kWidth[f];
-        const Vec3 tip{knuckle.x - 1.0, neck.trebleEdge(knuckle.x) - r - 1.0, 3.0};
+        const Vec3 tip{knuckle.x - 1.0, neck.trebleEdge(knuckle.x) - r - 5.0, 1.0};
         const Vec3 dip = tip + normalized({0, -0.35, 1.0}) * (kDistal[f] - r);
-        pose.limbs.push_back(makeFinger(f, knuckle, dip, tip, normalized({0, 0.6, 1}), wrist));
+        pose.limbs.push_back(curledFinger(f, knuckle, dip, tip, normalized({0, 0.6, 1}), wrist));
     }
 
     // The back of the hand: one bundle per finger from its knuckle to the wrist.
