@@ -33,6 +33,7 @@ bool readChordTable(const QString& path, const InstrumentProfile& profile,
     QTextStream in(&file);
     int lineNo = 0;
     bool header = true;
+    QStringList names;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         ++lineNo;
@@ -41,6 +42,7 @@ bool readChordTable(const QString& path, const InstrumentProfile& profile,
         const QStringList cells = line.split(',');
         if (header) {
             header = false;
+            names = cells;
             if (cells.size() != 3 + columns) {
                 *error = QStringLiteral("%1:%2: the %3 has %4 columns of values, the table %5")
                              .arg(path).arg(lineNo).arg(profile.id).arg(columns).arg(cells.size() - 3);
@@ -64,8 +66,9 @@ bool readChordTable(const QString& path, const InstrumentProfile& profile,
                 return false;
             }
             if (!keys && v > 0 && v <= profile.fretted.strings[size_t(s)].startFret) {
-                *error = QStringLiteral("%1:%2: string %3 starts at fret %4 and cannot be stopped at fret %5")
-                             .arg(path).arg(lineNo).arg(s + 1).arg(profile.fretted.strings[size_t(s)].startFret).arg(v);
+                *error = QStringLiteral("%1:%2: the %3 string starts at fret %4 and cannot be stopped at fret %5")
+                             .arg(path).arg(lineNo).arg(names.at(3 + s).trimmed())
+                             .arg(profile.fretted.strings[size_t(s)].startFret).arg(v);
                 return false;
             }
             values.push_back(v);

@@ -657,7 +657,7 @@ void FrettedScene::markUnplayed(QImage& img, const std::vector<int>& frets) cons
     for (int c = 0; c < m_neck.courses(); ++c) {
         if (frets[size_t(c)] >= 0)
             continue;
-        const double x = m_neck.isShort(c) ? m_neck.startX(c) - 7.0 : -m_neck.nutThickness() - 6.0;
+        const double x = m_neck.isShort(c) ? m_neck.startX(c) - 7.0 : -m_neck.nutThickness() - 3.5;
         double px = 0, py = 0;
         if (!m_cam.project({x, m_neck.courseY(c, std::max(x, 0.0)), m_neck.nutTop()}, &px, &py))
             continue;

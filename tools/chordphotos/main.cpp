@@ -100,12 +100,12 @@ int main(int argc, char** argv)
     if (!profile)
         return fail("no instrument \"" + instrument + "\"; there are " + profileIds().join(", "));
 
-    std::map<QString, std::vector<int>> fingerings;
     QString error;
-    if (!readChordTable(positional.at(0), *profile, &fingerings, &error))
-        return fail(error);
     const std::unique_ptr<Scene> scene = makeScene(*profile, &error);
     if (!scene)
+        return fail(error);
+    std::map<QString, std::vector<int>> fingerings;
+    if (!readChordTable(positional.at(0), *profile, &fingerings, &error))
         return fail(error);
     const QString outDir = positional.at(1);
     if (!QDir().mkpath(outDir))
