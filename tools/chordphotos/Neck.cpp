@@ -32,6 +32,7 @@ Neck::Neck(const FrettedSpec& spec)
             if (s.startFret > 0)
                 first = std::min(first, s.startFret);
         const double x = fretX(first);
+        m_extensionX = x;
         const double usable = halfWidth(x) - spec.edgeMargin - spec.courseGap * 0.5;
         const double spacing = m_fullCourses > 1 ? 2 * usable / (m_fullCourses - 1) : 8.0;
         m_shortExtension = spacing * shortRank;
@@ -49,14 +50,8 @@ double Neck::halfWidth(double x) const
 double Neck::bassEdge(double x) const
 {
     double e = halfWidth(x);
-    if (m_shortExtension > 0) {
-        int first = 99;
-        for (const StringSpec& s : m_spec.strings)
-            if (s.startFret > 0)
-                first = std::min(first, s.startFret);
-        const double xs = fretX(first);
-        e += m_shortExtension * smoothstep(xs - 16, xs - 3, x);
-    }
+    if (m_shortExtension > 0)
+        e += m_shortExtension * smoothstep(m_extensionX - 16, m_extensionX - 3, x);
     return e;
 }
 

@@ -54,6 +54,7 @@ private:
     std::vector<int> m_slot;  // for a full-length course, its place from the bass side (0) up
     int m_fullCourses = 0;
     double m_shortExtension = 0;  // extra board on the bass side for short strings, mm
+    double m_extensionX = 0;      // where it starts: the first short string's own nut
 };
 
 // What the static picture knows about each of its pixels, so that shadows
