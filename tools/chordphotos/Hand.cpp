@@ -332,7 +332,7 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
     frame.origin.z = -18.0 + 0.2 * meanReach;
     if (thumbOver) {
         frame.yaw += 0.14 + 0.13 * muted;
-        frame.origin.y += 4.0 + 5.0 * muted;
+        frame.origin.y += 2.0 + 7.0 * muted;
         frame.origin.z += 2.0 + 4.0 * muted;
     }
     frame.origin.x = std::max(frame.origin.x, neck.fretX(1) - 30);
@@ -376,7 +376,7 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
         const double r = kTipRadius * kWidth[f];
         const Vec3 tip{knuckle.x - 1.0, neck.trebleEdge(knuckle.x) - r - 5.0, 1.0};
         const Vec3 dip = tip + normalized({0, -0.35, 1.0}) * (kDistal[f] - r);
-        pose.limbs.push_back(curledFinger(f, knuckle, dip, tip, normalized({0, 0.6, 1}), wrist));
+        pose.limbs.push_back(curledFinger(f, knuckle, dip, tip, normalized({0, -0.3, 1}), wrist));
     }
 
     // The back of the hand: one bundle per finger from its knuckle to the wrist.

@@ -162,14 +162,17 @@ double lightPool(Vec3 p)
 }
 
 // A nickel surface seen along a ray: dim body colour, the room reflected,
-// and the light's hot highlight.
-Rgb shadeMetal(Rgb base, Vec3 n, Vec3 view, double pool)
+// and the hot highlight where it mirrors the window, which is near enough
+// that each fret catches it in one place only.
+Rgb shadeMetal(Rgb base, Vec3 p, Vec3 n, Vec3 view, double pool)
 {
+    const Vec3 window = Vec3{80, -30, 0} + kLight * 420.0;
+    const Vec3 toWindow = normalized(window - p);
     const Vec3 r = n * (2 * dot(n, view)) - view;
-    const double diffuse = std::max(0.0, dot(n, kLight));
-    const double env = 0.20 + 0.35 * smoothstep(-0.2, 0.9, r.z) + 1.1 * smoothstep(0.72, 0.98, dot(r, kLight));
-    const double spec = std::pow(std::max(0.0, dot(normalized(kLight + view), n)), 80) * 2.0;
-    return base * ((0.10 + 0.25 * diffuse + env) * pool) + Rgb{1, 0.98, 0.94} * (spec * pool);
+    const double diffuse = std::max(0.0, dot(n, toWindow));
+    const double glint = smoothstep(0.96, 0.997, dot(r, toWindow));
+    const double env = 0.14 + 0.30 * smoothstep(-0.2, 0.9, r.z) + 1.6 * glint;
+    return base * ((0.10 + 0.25 * diffuse + env) * pool) + Rgb{1, 0.98, 0.94} * (0.8 * glint * pool);
 }
 
 } // namespace
@@ -357,13 +360,13 @@ StaticScene renderNeck(const Neck& neck, const Camera& cam)
                 break;
             }
             case Surface::Fret:
-                c = shadeMetal(rgb8(196, 194, 186), n, view, pool);
+                c = shadeMetal(rgb8(196, 194, 186), p, n, view, pool);
                 break;
             case Surface::Pip:
-                c = shadeMetal(rgb8(210, 208, 200), n, view, pool);
+                c = shadeMetal(rgb8(210, 208, 200), p, n, view, pool);
                 break;
             case Surface::PegShaft:
-                c = shadeMetal(rgb8(186, 184, 178), n, view, pool);
+                c = shadeMetal(rgb8(186, 184, 178), p, n, view, pool);
                 break;
             case Surface::Nut: {
                 const Rgb bone = mixRgb(rgb8(214, 204, 178), rgb8(240, 234, 214), fbm(p.y * 0.4, p.z * 2, 71));
