@@ -1,0 +1,7 @@
+#include "ImageProcess.h"
+
+namespace MGraphX {
+
+ImageProcess::~ImageProcess() = default;
+
+} // namespace MGraphX

@@ -1,0 +1,7 @@
+#include "ImageProcessDouble.h"
+
+namespace MGraphX {
+
+ImageProcessDouble::~ImageProcessDouble() = default;
+
+} // namespace MGraphX

@@ -1,0 +1,7 @@
+#include "ImageProcessFloat.h"
+
+namespace MGraphX {
+
+ImageProcessFloat::~ImageProcessFloat() = default;
+
+} // namespace MGraphX

@@ -1,0 +1,484 @@
+#include "ImageProcessT.h"
+
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace MGraphX {
+
+namespace {
+
+constexpr int Red = int(Plane::Red);
+constexpr int Green = int(Plane::Green);
+constexpr int Blue = int(Plane::Blue);
+constexpr int Alpha = int(Plane::Alpha);
+
+constexpr std::size_t lutSize = 256;
+
+template <typename T>
+constexpr bool isByte = std::is_same_v<T, unsigned char>;
+
+// A plane value as the int the pixel operations report: bytes as they are,
+// floating-point values truncated toward zero.
+template <typename T>
+inline int toInt(T v)
+{
+    return int(v);
+}
+
+// The low 8 bits of a colour as a plane value.
+template <typename T>
+inline T lowByte(int colour)
+{
+    return T(colour & 0xFF);
+}
+
+// The plane value of a 1-bit colour: 255 for 1, 0 for 0. For bytes this is
+// the byte of -colour; floating-point planes scale by 255.
+template <typename T>
+inline T bitValue(int colour)
+{
+    if constexpr (isByte<T>)
+        return T(0u - unsigned(colour));
+    else
+        return T(colour) * T(255);
+}
+
+template <typename T>
+inline bool bitSet(T v)
+{
+    if constexpr (isByte<T>)
+        return (v & 0x80) != 0;
+    else
+        return v >= T(128);
+}
+
+inline bool isWordFormat(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+           || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+QImage readImage(const char* fileName)
+{
+    if (!fileName)
+        return {};
+    QImageReader reader(QString::fromUtf8(fileName));
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+template <typename T>
+std::unique_ptr<T[]> copyArray(const std::unique_ptr<T[]>& source, std::size_t count)
+{
+    if (!source)
+        return nullptr;
+    std::unique_ptr<T[]> copy(new T[count]);
+    std::copy(source.get(), source.get() + count, copy.get());
+    return copy;
+}
+
+std::unique_ptr<unsigned char[]> identityLut()
+{
+    std::unique_ptr<unsigned char[]> lut(new unsigned char[lutSize]);
+    for (int i = int(lutSize) - 1; i >= 0; --i)
+        lut[std::size_t(i)] = static_cast<unsigned char>(i);
+    return lut;
+}
+
+} // namespace
+
+template <typename T>
+ImageProcessT<T>::ImageProcessT(char bitsPerPixel, int width, int height, int colour)
+    : m_width(unsigned(std::max(width, 0)))
+    , m_height(unsigned(std::max(height, 0)))
+    // Any depth but 1 and 8 gets the colour planes, so it is a 24-bit buffer
+    // in every other respect too.
+    , m_bitsPerPixel(bitsPerPixel == 1 || bitsPerPixel == 8 ? bitsPerPixel : 24)
+{
+    m_byteSize = int(std::uint64_t(pixelCount()) * std::uint64_t(m_bitsPerPixel) / 8);
+    const std::size_t n = pixelCount();
+    if (m_bitsPerPixel == 1) {
+        m_planes[Red].reset(new T[n]);
+        std::fill_n(m_planes[Red].get(), n, bitValue<T>(colour));
+    } else if (m_bitsPerPixel == 8) {
+        m_planes[Red].reset(new T[n]);
+        std::fill_n(m_planes[Red].get(), n, lowByte<T>(colour));
+        for (int lut = Red; lut <= Blue; ++lut)
+            m_luts[lut] = identityLut();
+    } else {
+        const T channels[3] = {lowByte<T>(colour >> 16), lowByte<T>(colour >> 8), lowByte<T>(colour)};
+        for (int p = Red; p <= Blue; ++p) {
+            m_planes[p].reset(new T[n]);
+            std::fill_n(m_planes[p].get(), n, channels[p]);
+        }
+    }
+}
+
+template <typename T>
+ImageProcessT<T>::ImageProcessT(const QImage& image)
+{
+    // The planes are read as 32-bit words; other formats (palette, 1-bit,
+    // 16- and 24-bit pictures) would be read past their end.
+    const QImage words = isWordFormat(image.format()) ? image : image.convertToFormat(QImage::Format_ARGB32);
+    m_width = unsigned(std::max(words.width(), 0));
+    m_height = unsigned(std::max(words.height(), 0));
+    allocatePlanes();
+    // Row by row through the scan lines, which may carry spare bytes at
+    // their ends.
+    for (unsigned y = 0; y < m_height; ++y)
+        storeBgra(words.constScanLine(int(y)), std::size_t(y) * m_width, m_width);
+}
+
+template <typename T>
+ImageProcessT<T>::ImageProcessT(const char* fileName)
+    : ImageProcessT(readImage(fileName))
+{
+}
+
+template <typename T>
+ImageProcessT<T>::ImageProcessT(const ImageProcessT& other)
+    : GraphX()
+{
+    copyFrom(other);
+}
+
+template <typename T>
+ImageProcessT<T>& ImageProcessT<T>::operator=(const ImageProcessT& other)
+{
+    if (this != &other) {
+        release();
+        copyFrom(other);
+    }
+    return *this;
+}
+
+template <typename T>
+ImageProcessT<T>::~ImageProcessT()
+{
+    release();
+}
+
+template <typename T>
+void ImageProcessT<T>::copyFrom(const ImageProcessT& other)
+{
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_byteSize = other.m_byteSize;
+    m_parameterA = other.m_parameterA;
+    m_parameterB = other.m_parameterB;
+    m_bitsPerPixel = other.m_bitsPerPixel;
+    m_scale = other.m_scale;
+    m_maximum = other.m_maximum;
+    m_minimum = other.m_minimum;
+    m_grey = other.m_grey;
+    copyPlanes(other);
+    for (int lut = 0; lut < 4; ++lut)
+        m_luts[lut] = copyArray(other.m_luts[lut], lutSize);
+    m_copied = true;
+}
+
+template <typename T>
+int ImageProcessT<T>::pixelAt(std::size_t i) const
+{
+    const T* red = m_planes[Red].get();
+    if (!red)
+        return 0;
+    switch (m_bitsPerPixel) {
+    case 24: {
+        const T* green = m_planes[Green].get();
+        const T* blue = m_planes[Blue].get();
+        if (!green || !blue)
+            return 0;
+        return (toInt(red[i]) & 0xFF) << 16 | (toInt(green[i]) & 0xFF) << 8 | (toInt(blue[i]) & 0xFF);
+    }
+    case 1:
+        return bitSet(red[i]) ? 1 : 0;
+    default:
+        return toInt(red[i]);
+    }
+}
+
+template <typename T>
+void ImageProcessT<T>::setPixel(int x, int y, int colour)
+{
+    if (!inside(x, y))
+        return;
+    T* red = m_planes[Red].get();
+    if (!red)
+        return;
+    const std::size_t i = std::size_t(x) + std::size_t(y) * m_width;
+    switch (m_bitsPerPixel) {
+    case 8:
+        red[i] = lowByte<T>(colour);
+        break;
+    case 24:
+        if (!m_planes[Green] || !m_planes[Blue])
+            return;
+        red[i] = lowByte<T>(colour >> 16);
+        m_planes[Green][i] = lowByte<T>(colour >> 8);
+        m_planes[Blue][i] = lowByte<T>(colour);
+        break;
+    case 1:
+        red[i] = bitValue<T>(colour);
+        break;
+    }
+    m_copied = false;
+}
+
+template <typename T>
+int ImageProcessT<T>::pixel(int x, int y) const
+{
+    if (!inside(x, y))
+        return 0;
+    return pixelAt(std::size_t(x) + std::size_t(y) * m_width);
+}
+
+template <typename T>
+bool ImageProcessT<T>::contains(int x, int y) const
+{
+    return inside(x, y);
+}
+
+template <typename T>
+void ImageProcessT<T>::runPairHook()
+{
+    hookPair(m_parameterA, m_parameterB);
+}
+
+template <typename T>
+void ImageProcessT<T>::hookPair(int, int)
+{
+}
+
+template <typename T>
+void ImageProcessT<T>::hookQuad(int, int, int, int)
+{
+}
+
+template <typename T>
+void ImageProcessT<T>::hookSingleA(int)
+{
+}
+
+template <typename T>
+void ImageProcessT<T>::hookSingleB(int)
+{
+}
+
+template <typename T>
+void ImageProcessT<T>::hookSextet(int, int, int, int, int, int)
+{
+}
+
+template <typename T>
+void ImageProcessT<T>::allocatePlanes()
+{
+    const std::size_t n = pixelCount();
+    for (auto& plane : m_planes)
+        plane.reset(new T[n]());
+    m_copied = false;
+}
+
+template <typename T>
+void ImageProcessT<T>::storeBgra(const unsigned char* bytes, std::size_t first, std::size_t count)
+{
+    T* red = m_planes[Red].get() + first;
+    T* green = m_planes[Green].get() + first;
+    T* blue = m_planes[Blue].get() + first;
+    T* alpha = m_planes[Alpha].get() + first;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = bytes + 4 * i;
+        blue[i] = T(p[0]);
+        green[i] = T(p[1]);
+        red[i] = T(p[2]);
+        alpha[i] = T(p[3]);
+    }
+}
+
+template <typename T>
+bool ImageProcessT<T>::loadBgra(const unsigned char* bytes, std::size_t n)
+{
+    // Replacing the planes frees the old ones.
+    allocatePlanes();
+    if (bytes)
+        storeBgra(bytes, 0, std::min(n, pixelCount()));
+    return true;
+}
+
+template <typename T>
+void ImageProcessT<T>::release()
+{
+    for (auto& plane : m_planes)
+        plane.reset();
+    for (auto& lut : m_luts)
+        lut.reset();
+}
+
+template <typename T>
+void ImageProcessT<T>::clampAdd(T* values, std::size_t count, int delta) const
+{
+    auto clamped = [this, delta](double v) {
+        const double sum = v + delta;
+        if (sum > m_maximum)
+            return double(m_maximum);
+        if (sum < m_minimum)
+            return double(m_minimum);
+        return sum;
+    };
+    if constexpr (isByte<T>) {
+        // 256 possible inputs: one table, then a lookup per entry.
+        unsigned char table[lutSize];
+        for (std::size_t v = 0; v < lutSize; ++v)
+            table[v] = static_cast<unsigned char>(int(clamped(double(v))));
+        for (std::size_t i = count; i-- > 0;)
+            values[i] = table[values[i]];
+    } else {
+        for (std::size_t i = count; i-- > 0;)
+            values[i] = T(clamped(double(values[i])));
+    }
+}
+
+template <typename T>
+void ImageProcessT<T>::addBrightness(int delta)
+{
+    if (!m_grey && m_bitsPerPixel == 8) {
+        addLutBrightness(delta);
+        return;
+    }
+    const std::size_t n = pixelCount();
+    if (m_planes[Red]) {
+        clampAdd(m_planes[Red].get(), n, delta);
+        m_copied = false;
+    }
+    if (m_planes[Green]) {
+        clampAdd(m_planes[Green].get(), n, delta);
+        m_copied = false;
+        if (m_planes[Blue])
+            clampAdd(m_planes[Blue].get(), n, delta);
+    }
+}
+
+template <typename T>
+void ImageProcessT<T>::addLutBrightness(int delta)
+{
+    if (m_bitsPerPixel == 24 || m_bitsPerPixel == 1 || !m_luts[Red])
+        return;
+    // A table entry is a byte whatever the clamp limits say.
+    const int low = std::max(m_minimum, 0);
+    const int high = std::min(m_maximum, 255);
+    for (int lut = Red; lut <= Blue; ++lut) {
+        unsigned char* table = m_luts[lut].get();
+        if (!table)
+            continue;
+        for (std::size_t i = 0; i < lutSize; ++i) {
+            const std::int64_t v = std::int64_t(table[i]) + delta;
+            table[i] = static_cast<unsigned char>(std::clamp<std::int64_t>(v, low, high));
+        }
+        m_copied = false;
+    }
+}
+
+template <typename T>
+ImageProcessT<T>& ImageProcessT<T>::threshold(int t)
+{
+    const std::size_t n = pixelCount();
+    T* red = m_planes[Red].get();
+    T* green = m_planes[Green].get();
+    T* blue = m_planes[Blue].get();
+    const T on = T(m_maximum);
+    const T off = T(m_minimum);
+    if (m_bitsPerPixel == 24) {
+        if (!red || !green || !blue)
+            return *this;
+        if (!m_grey) {
+            for (std::size_t i = n; i-- > 0;) {
+                const T grey = T((toInt(red[i]) + toInt(green[i]) + toInt(blue[i])) / 3);
+                red[i] = green[i] = blue[i] = grey;
+            }
+            m_grey = true;
+        }
+        for (std::size_t i = n; i-- > 0;)
+            red[i] = green[i] = blue[i] = double(red[i]) > t ? on : off;
+    } else {
+        if (!red)
+            return *this;
+        if (m_bitsPerPixel == 8 && !m_grey) {
+            const unsigned char* r = m_luts[Red].get();
+            const unsigned char* g = m_luts[Green].get();
+            const unsigned char* b = m_luts[Blue].get();
+            if (r && g && b) {
+                for (std::size_t i = n; i-- > 0;) {
+                    const int index = toInt(red[i]) & 0xFF;
+                    red[i] = T((r[index] + g[index] + b[index]) / 3);
+                }
+            }
+            for (int lut = Red; lut <= Blue; ++lut)
+                m_luts[lut] = identityLut();
+            m_grey = true;
+        }
+        for (std::size_t i = n; i-- > 0;)
+            red[i] = double(red[i]) > t ? on : off;
+    }
+    m_copied = false;
+    return *this;
+}
+
+template <typename T>
+QImage ImageProcessT<T>::toImage()
+{
+    if (m_bitsPerPixel == 1)
+        threshold(127);
+    QImage image(int(m_width), int(m_height), QImage::Format_RGB32);
+    for (unsigned y = 0; y < m_height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        const std::size_t row = std::size_t(y) * m_width;
+        if (m_bitsPerPixel == 24 && m_planes[Red] && m_planes[Green] && m_planes[Blue]) {
+            // The common case without a call per pixel.
+            const T* red = m_planes[Red].get() + row;
+            const T* green = m_planes[Green].get() + row;
+            const T* blue = m_planes[Blue].get() + row;
+            for (unsigned x = 0; x < m_width; ++x)
+                line[x] = 0xFF000000u | unsigned(toInt(red[x]) & 0xFF) << 16
+                          | unsigned(toInt(green[x]) & 0xFF) << 8 | unsigned(toInt(blue[x]) & 0xFF);
+        } else {
+            for (unsigned x = 0; x < m_width; ++x)
+                line[x] = 0xFF000000u | (unsigned(pixelAt(row + x)) & 0xFFFFFFu);
+        }
+    }
+    return image;
+}
+
+template <typename T>
+void ImageProcessT<T>::copyPlanes(const ImageProcessT& other)
+{
+    // Planes of another size would be read or written past their ends.
+    if (other.m_width != m_width || other.m_height != m_height)
+        return;
+    if (&other == this)
+        return;
+    const std::size_t n = pixelCount();
+    for (int p = 0; p < 4; ++p) {
+        if (other.m_planes[p])
+            m_planes[p] = copyArray(other.m_planes[p], n);
+    }
+    m_copied = false;
+}
+
+template <typename T>
+int ImageProcessT<T>::lutEntry(Plane which, int index) const
+{
+    const unsigned char* lut = m_luts[int(which)].get();
+    if (!lut || index < 0 || index >= int(lutSize))
+        return -1;
+    return lut[index];
+}
+
+template class ImageProcessT<unsigned char>;
+template class ImageProcessT<float>;
+template class ImageProcessT<double>;
+
+} // namespace MGraphX
