@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <initializer_list>
+#include <queue>
 
 // Pixel sets compared as sorted lists, so a failing comparison names the
 // first pixel that differs.
@@ -133,3 +136,40 @@ private:
     QStringList m_lines;
     int m_outsideWrites = 0;
 };
+
+// The 4-connected region of the seed's colour painted 'o', found breadth
+// first: an independent answer for the span fill to match.
+inline QStringList referenceFill(QStringList lines, QPoint seed)
+{
+    const QChar old = lines[seed.y()][seed.x()];
+    std::queue<QPoint> open;
+    open.push(seed);
+    lines[seed.y()][seed.x()] = 'o';
+    while (!open.empty()) {
+        const QPoint p = open.front();
+        open.pop();
+        for (const QPoint& d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint n = p + d;
+            if (n.y() < 0 || n.y() >= lines.size() || n.x() < 0 || n.x() >= lines[n.y()].size())
+                continue;
+            if (lines[n.y()][n.x()] != old)
+                continue;
+            lines[n.y()][n.x()] = 'o';
+            open.push(n);
+        }
+    }
+    return lines;
+}
+
+// A grid of '.' and '#' with about `walls` percent walls.
+inline QStringList randomGrid(QRandomGenerator& random, int width, int height, int walls)
+{
+    QStringList grid;
+    for (int y = 0; y < height; ++y) {
+        QString line;
+        for (int x = 0; x < width; ++x)
+            line += random.bounded(100) < walls ? '#' : '.';
+        grid << line;
+    }
+    return grid;
+}

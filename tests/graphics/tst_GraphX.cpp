@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <functional>
-#include <queue>
 
 using MGraphX::GraphX;
 using Draw = std::function<void(GraphX&)>;
@@ -14,30 +13,6 @@ Q_DECLARE_METATYPE(Draw)
 namespace {
 
 constexpr int c = 7;
-
-// The 4-connected region of the seed's colour, found breadth first: an
-// independent answer for the span fill to match.
-QStringList referenceFill(QStringList lines, QPoint seed)
-{
-    const QChar old = lines[seed.y()][seed.x()];
-    std::queue<QPoint> open;
-    open.push(seed);
-    lines[seed.y()][seed.x()] = 'o';
-    while (!open.empty()) {
-        const QPoint p = open.front();
-        open.pop();
-        for (const QPoint& d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-            const QPoint n = p + d;
-            if (n.y() < 0 || n.y() >= lines.size() || n.x() < 0 || n.x() >= lines[n.y()].size())
-                continue;
-            if (lines[n.y()][n.x()] != old)
-                continue;
-            lines[n.y()][n.x()] = 'o';
-            open.push(n);
-        }
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -223,13 +198,7 @@ private slots:
     {
         QRandomGenerator random(1234);
         for (int round = 0; round < 40; ++round) {
-            QStringList grid;
-            for (int y = 0; y < 32; ++y) {
-                QString line;
-                for (int x = 0; x < 48; ++x)
-                    line += random.bounded(100) < 40 ? '#' : '.';
-                grid << line;
-            }
+            QStringList grid = randomGrid(random, 48, 32, 40);
             const QPoint seed(random.bounded(48), random.bounded(32));
             grid[seed.y()][seed.x()] = '.';
             GridCanvas canvas(grid);

@@ -1,3 +1,5 @@
+#include "RecordingCanvas.h"
+
 #include <graphics/ImageProcess.h>
 #include <graphics/ImageProcessDouble.h>
 #include <graphics/ImageProcessFloat.h>
@@ -6,6 +8,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 using MGraphX::ImageProcess;
 using MGraphX::ImageProcessDouble;
@@ -138,6 +141,32 @@ void checkCopiesAreDeep()
     Buffer& self = target;
     target = self;
     QCOMPARE(target.pixel(2, 1), 0x010203);
+}
+
+// Draws the grid ('.' open, '#' wall) into a buffer, fills from the seed
+// and checks every pixel against the breadth-first region.
+template <typename Buffer>
+void checkFillOfGrid(const QStringList& grid, QPoint seed, int bitsPerPixel, int open, int wall, int fill)
+{
+    const int w = grid.first().size();
+    const int h = grid.size();
+    Buffer buffer(char(bitsPerPixel), w, h, open);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (grid[y][x] == '#')
+                buffer.setPixel(x, y, wall);
+        }
+    }
+    buffer.floodFill(seed.x(), seed.y(), fill);
+    const QStringList expected = referenceFill(grid, seed);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QChar e = expected[y][x];
+            const int colour = e == 'o' ? fill : e == '#' ? wall : open;
+            if (buffer.pixel(x, y) != colour)
+                QFAIL(qPrintable(QString("(%1, %2) is %3, not %4").arg(x).arg(y).arg(buffer.pixel(x, y)).arg(colour)));
+        }
+    }
 }
 
 } // namespace
@@ -425,6 +454,93 @@ private slots:
         QCOMPARE(qint64(filled), qint64(w / 2) * h + w / 2);
         QCOMPARE(buffer.pixel(w - 1, 0), 2);
         QCOMPARE(buffer.pixel(w - 1, 1), 1);
+    }
+
+    // Fills read and write whole rows of the planes; the region must still be
+    // exactly the 4-connected one, whichever planes tell open from wall.
+    void fillMatchesTheConnectedRegion_data()
+    {
+        QTest::addColumn<int>("bitsPerPixel");
+        QTest::addColumn<int>("open");
+        QTest::addColumn<int>("wall");
+        QTest::addColumn<int>("fill");
+        QTest::newRow("24-bit, open 0") << 24 << 0 << 0x0000FF << 0xFF00FF;
+        QTest::newRow("24-bit, walls differ in blue") << 24 << 0x123456 << 0x123457 << 0x000001;
+        QTest::newRow("24-bit, walls differ in green") << 24 << 0x123456 << 0x124456 << 0x654321;
+        QTest::newRow("24-bit, walls differ in red") << 24 << 0x123456 << 0x133456 << 0;
+        QTest::newRow("8-bit") << 8 << 0 << 5 << 9;
+        QTest::newRow("1-bit") << 1 << 0 << 1 << 1;
+        QTest::newRow("1-bit, open set") << 1 << 1 << 0 << 0;
+    }
+
+    void fillMatchesTheConnectedRegion()
+    {
+        QFETCH(int, bitsPerPixel);
+        QFETCH(int, open);
+        QFETCH(int, wall);
+        QFETCH(int, fill);
+        QRandomGenerator random(99);
+        for (int round = 0; round < 24; ++round) {
+            // Odd sizes, sparse and dense walls: long runs and short ones.
+            const int w = 3 + random.bounded(70);
+            const int h = 1 + random.bounded(40);
+            QStringList grid = randomGrid(random, w, h, round % 2 ? 10 : 42);
+            const QPoint seed(random.bounded(w), random.bounded(h));
+            grid[seed.y()][seed.x()] = '.';
+            checkFillOfGrid<ImageProcess>(grid, seed, bitsPerPixel, open, wall, fill);
+            checkFillOfGrid<ImageProcessFloat>(grid, seed, bitsPerPixel, open, wall, fill);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // Shapes reaching past the buffer set exactly the part of them inside.
+    void drawingIsClippedToTheBuffer_data()
+    {
+        QTest::addColumn<int>("bitsPerPixel");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("24-bit") << 24 << 0xABCDEF;
+        QTest::newRow("8-bit") << 8 << 200;
+        QTest::newRow("1-bit") << 1 << 1;
+    }
+
+    void drawingIsClippedToTheBuffer()
+    {
+        QFETCH(int, bitsPerPixel);
+        QFETCH(int, colour);
+        const int w = 21;
+        const int h = 13;
+        const QVector<std::function<void(MGraphX::GraphX&)>> shapes = {
+            [&](MGraphX::GraphX& g) { g.drawLine(-5, -3, 30, 20, colour); },
+            [&](MGraphX::GraphX& g) { g.drawRect(-2, 3, 30, 5, colour); },
+            [&](MGraphX::GraphX& g) { g.fillRect(15, -4, 10, 8, colour); },
+            [&](MGraphX::GraphX& g) { g.drawHorizontalLine(-100, 100, 12, colour); },
+            [&](MGraphX::GraphX& g) { g.fillCircle(0, 12, 6, colour); },
+            [&](MGraphX::GraphX& g) { g.fillEllipse(20, 6, 9, 4, colour); },
+            [&](MGraphX::GraphX& g) { g.drawEllipse(10, 6, 14, 9, colour); },
+        };
+        for (const auto& shape : shapes) {
+            RecordingCanvas expected;
+            shape(expected);
+            ImageProcess buffer(char(bitsPerPixel), w, h, 0);
+            shape(buffer);
+            Pixels inside;
+            for (const QPoint& p : expected.pixels()) {
+                if (p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h)
+                    inside << p;
+            }
+            Pixels drawn;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    if (buffer.pixel(x, y) == colour)
+                        drawn << QPoint(x, y);
+                    else
+                        QCOMPARE(buffer.pixel(x, y), 0);
+                }
+            }
+            QVERIFY(!inside.isEmpty());
+            QCOMPARE(drawn, sorted(inside));
+        }
     }
 
     void ellipseWithHalfAxesZero()

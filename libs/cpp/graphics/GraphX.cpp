@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -106,10 +107,27 @@ void GraphX::drawLine(int x1, int y1, int x2, int y2, int colour)
     }
 }
 
-void GraphX::drawHorizontalLine(int x1, int x2, int y, int colour)
+void GraphX::setSpan(int x1, int x2, int y, int colour)
 {
     for (int x = x1; x < x2; ++x)
         setPixel(x, y, colour);
+}
+
+int GraphX::scanRow(int from, int to, int y, int colour, bool matching) const
+{
+    const int step = to >= from ? 1 : -1;
+    for (int x = from;; x += step) {
+        if ((contains(x, y) && pixel(x, y) == colour) != matching)
+            return x;
+        if (x == to)
+            return to + step;
+    }
+}
+
+void GraphX::drawHorizontalLine(int x1, int x2, int y, int colour)
+{
+    if (x1 < x2)
+        setSpan(x1, x2, y, colour);
 }
 
 void GraphX::drawVerticalLine(int y1, int y2, int x, int colour)
@@ -224,7 +242,9 @@ int GraphX::fillSpan(int x, int y, int dir, int prevLeft, int prevRight, int col
     // find them again; filling a region with its own colour changes nothing.
     if (old == colour)
         return x;
-    auto matches = [&](int px, int py) { return contains(px, py) && pixel(px, py) == old; };
+    // Scans stop one short of the int range, so "one step past" still fits.
+    const int leftmost = std::numeric_limits<int>::min() + 1;
+    const int rightmost = std::numeric_limits<int>::max() - 1;
 
     // Pending spans live on the heap rather than the call stack: a large
     // region of many short spans (a maze, a comb) would otherwise nest one
@@ -237,12 +257,12 @@ int GraphX::fillSpan(int x, int y, int dir, int prevLeft, int prevRight, int col
     // One seed per run of the region's colour in [from, to] on `row`; the
     // run is filled whole when its seed comes up.
     auto queueRuns = [&](int from, int to, int row, int rowDir, int left, int right) {
-        for (int i = from; i <= to; ++i) {
-            if (!matches(i, row))
-                continue;
+        for (int i = from; i <= to;) {
+            i = scanRow(i, to, row, old, false);
+            if (i > to)
+                break;
             pending.push_back({i, row, rowDir, left, right});
-            while (i < to && matches(i + 1, row))
-                ++i;
+            i = scanRow(i, to, row, old, true);
         }
     };
 
@@ -253,16 +273,11 @@ int GraphX::fillSpan(int x, int y, int dir, int prevLeft, int prevRight, int col
         const Seed s = pending.back();
         pending.pop_back();
         // Another span may have reached this run since it was queued.
-        if (!matches(s.x, s.y))
+        if (scanRow(s.x, s.x, s.y, old, true) == s.x)
             continue;
-        int left = s.x;
-        while (matches(left - 1, s.y))
-            --left;
-        int right = s.x;
-        while (matches(right + 1, s.y))
-            ++right;
-        for (int i = left; i <= right; ++i)
-            setPixel(i, s.y, colour);
+        const int left = scanRow(s.x, leftmost, s.y, old, true) + 1;
+        const int right = scanRow(s.x, rightmost, s.y, old, true) - 1;
+        setSpan(left, right + 1, s.y, colour);
         if (first) {
             firstRight = right;
             first = false;

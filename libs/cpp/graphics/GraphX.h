@@ -44,6 +44,19 @@ public:
     // Returns the right end of the span through (x, y).
     int fillSpan(int x, int y, int dir, int prevLeft, int prevRight, int colour);
 
+protected:
+    // Row-wise access for canvases that store rows and can do better than a
+    // call per pixel; by default both go pixel by pixel through setPixel,
+    // pixel and contains. A canvas that overrides setPixel or pixel keeps
+    // these consistent with them.
+    //
+    // Sets (x, y) for x in [x1, x2) (x1 < x2); every line and fill ends here.
+    virtual void setSpan(int x1, int x2, int y, int colour);
+    // Walks row y from `from` to `to` (both included, in either direction)
+    // and returns the first x where "on the canvas and of `colour`" is not
+    // `matching`, or one step past `to` when there is none.
+    virtual int scanRow(int from, int to, int y, int colour, bool matching) const;
+
 private:
     static int s_sharedValueA;
     static int s_sharedValueB;

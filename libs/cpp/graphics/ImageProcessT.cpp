@@ -62,6 +62,27 @@ inline bool isWordFormat(QImage::Format format)
            || format == QImage::Format_ARGB32_Premultiplied;
 }
 
+// How many bytes from p on (or, backward, from p[n - 1] down) equal v,
+// eight at a time.
+std::size_t equalBytes(const unsigned char* p, std::size_t n, unsigned char v, bool backward)
+{
+    std::size_t i = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN && (defined(__GNUC__) || defined(__clang__))
+    const std::uint64_t pattern = 0x0101010101010101ull * v;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, backward ? p + n - i - 8 : p + i, 8);
+        const std::uint64_t difference = word ^ pattern;
+        // The first byte in memory is the lowest.
+        if (difference)
+            return i + std::size_t(backward ? __builtin_clzll(difference) : __builtin_ctzll(difference)) / 8;
+    }
+#endif
+    while (i < n && (backward ? p[n - 1 - i] : p[i]) == v)
+        ++i;
+    return i;
+}
+
 QImage readImage(const char* fileName)
 {
     if (!fileName)
@@ -235,6 +256,101 @@ int ImageProcessT<T>::pixel(int x, int y) const
     if (!inside(x, y))
         return 0;
     return pixelAt(std::size_t(x) + std::size_t(y) * m_width);
+}
+
+template <typename T>
+std::size_t ImageProcessT<T>::runLength(std::size_t first, std::size_t count, bool backward, int colour,
+                                        bool matching) const
+{
+    if constexpr (isByte<T>) {
+        // Long runs of one colour are what fills meet most: compare whole
+        // words of each plane.
+        if (matching && m_bitsPerPixel != 1) {
+            if (m_bitsPerPixel == 8) {
+                if (unsigned(colour) > 0xFF)
+                    return 0;
+                return equalBytes(m_planes[Red].get() + first, count, static_cast<unsigned char>(colour), backward);
+            }
+            if (unsigned(colour) > 0xFFFFFF)
+                return 0;
+            std::size_t run = count;
+            for (int p = Red; p <= Blue && run > 0; ++p) {
+                const unsigned char value = static_cast<unsigned char>(colour >> (8 * (Blue - p)));
+                const std::size_t start = backward ? first + count - run : first;
+                run = equalBytes(m_planes[p].get() + start, run, value, backward);
+            }
+            return run;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t index = backward ? first + count - 1 - i : first + i;
+        if ((pixelAt(index) == colour) != matching)
+            return i;
+    }
+    return count;
+}
+
+template <typename T>
+void ImageProcessT<T>::setSpan(int x1, int x2, int y, int colour)
+{
+    if (unsigned(y) >= m_height || !m_planes[Red])
+        return;
+    const int from = std::max(x1, 0);
+    const int to = std::min<std::int64_t>(x2, m_width);
+    if (from >= to)
+        return;
+    const std::size_t first = std::size_t(from) + std::size_t(y) * m_width;
+    const std::size_t count = std::size_t(to - from);
+    switch (m_bitsPerPixel) {
+    case 8:
+        std::fill_n(m_planes[Red].get() + first, count, lowByte<T>(colour));
+        break;
+    case 24:
+        if (!m_planes[Green] || !m_planes[Blue])
+            return;
+        std::fill_n(m_planes[Red].get() + first, count, lowByte<T>(colour >> 16));
+        std::fill_n(m_planes[Green].get() + first, count, lowByte<T>(colour >> 8));
+        std::fill_n(m_planes[Blue].get() + first, count, lowByte<T>(colour));
+        break;
+    case 1:
+        std::fill_n(m_planes[Red].get() + first, count, bitValue<T>(colour));
+        break;
+    }
+    m_copied = false;
+}
+
+template <typename T>
+int ImageProcessT<T>::scanRow(int from, int to, int y, int colour, bool matching) const
+{
+    const int step = to >= from ? 1 : -1;
+    const std::int64_t past = std::int64_t(to) + step;
+    // Off the buffer nothing matches: a search for a match skips ahead to
+    // where the row begins, a search for a mismatch ends at once.
+    const std::int64_t width = m_width;
+    const bool rowInside = unsigned(y) < m_height && m_planes[Red];
+    std::int64_t x = from;
+    if (!rowInside || x < 0 || x >= width) {
+        if (matching)
+            return from;
+        if (!rowInside || (step > 0 ? x >= width : x < 0))
+            return int(past);
+        x = step > 0 ? 0 : width - 1;
+        if (step > 0 ? x > to : x < to)
+            return int(past);
+    }
+    // Inside: walk up to the edge of the buffer or `to`, whichever is first.
+    const std::int64_t last = step > 0 ? std::min<std::int64_t>(to, width - 1) : std::max<std::int64_t>(to, 0);
+    const std::size_t count = std::size_t(step > 0 ? last - x + 1 : x - last + 1);
+    const std::size_t rowStart = std::size_t(y) * m_width;
+    const std::size_t first = rowStart + std::size_t(step > 0 ? x : last);
+    const std::size_t run = runLength(first, count, step < 0, colour, matching);
+    if (run < count)
+        return int(x + step * std::int64_t(run));
+    // The run reaches `to` or leaves the buffer, where nothing matches.
+    const std::int64_t next = last + step;
+    if (next == past || !matching)
+        return int(past);
+    return int(next);
 }
 
 template <typename T>
@@ -432,20 +548,25 @@ QImage ImageProcessT<T>::toImage()
 {
     if (m_bitsPerPixel == 1)
         threshold(127);
-    QImage image(int(m_width), int(m_height), QImage::Format_RGB32);
-    for (unsigned y = 0; y < m_height; ++y) {
+    // Sizes in locals: the pixel words written below could otherwise alias
+    // them, and every step would reload them.
+    const unsigned width = m_width;
+    const unsigned height = m_height;
+    const T* red = m_planes[Red].get();
+    const T* green = m_planes[Green].get();
+    const T* blue = m_planes[Blue].get();
+    const bool planar = m_bitsPerPixel == 24 && red && green && blue;
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (unsigned y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
-        const std::size_t row = std::size_t(y) * m_width;
-        if (m_bitsPerPixel == 24 && m_planes[Red] && m_planes[Green] && m_planes[Blue]) {
+        const std::size_t row = std::size_t(y) * width;
+        if (planar) {
             // The common case without a call per pixel.
-            const T* red = m_planes[Red].get() + row;
-            const T* green = m_planes[Green].get() + row;
-            const T* blue = m_planes[Blue].get() + row;
-            for (unsigned x = 0; x < m_width; ++x)
-                line[x] = 0xFF000000u | unsigned(toInt(red[x]) & 0xFF) << 16
-                          | unsigned(toInt(green[x]) & 0xFF) << 8 | unsigned(toInt(blue[x]) & 0xFF);
+            for (unsigned x = 0; x < width; ++x)
+                line[x] = 0xFF000000u | unsigned(toInt(red[row + x]) & 0xFF) << 16
+                          | unsigned(toInt(green[row + x]) & 0xFF) << 8 | unsigned(toInt(blue[row + x]) & 0xFF);
         } else {
-            for (unsigned x = 0; x < m_width; ++x)
+            for (unsigned x = 0; x < width; ++x)
                 line[x] = 0xFF000000u | (unsigned(pixelAt(row + x)) & 0xFFFFFFu);
         }
     }

@@ -88,6 +88,10 @@ public:
     bool isCopy() const { return m_copied; }
 
 protected:
+    // Rows are written and searched on the planes themselves.
+    void setSpan(int x1, int x2, int y, int colour) override;
+    int scanRow(int from, int to, int y, int colour, bool matching) const override;
+
     // Handed to hookPair by runPairHook.
     int m_parameterA = 0;
     int m_parameterB = 0;
@@ -101,6 +105,10 @@ private:
     std::size_t pixelCount() const { return std::size_t(m_width) * m_height; }
     bool inside(int x, int y) const { return unsigned(x) < m_width && unsigned(y) < m_height; }
     int pixelAt(std::size_t index) const;
+    // Entries [first, first + count) of one row: how many in a row, from the
+    // first forward or from the last backward, have `colour` (matching) or
+    // not.
+    std::size_t runLength(std::size_t first, std::size_t count, bool backward, int colour, bool matching) const;
     void allocatePlanes();
     void storeBgra(const unsigned char* bytes, std::size_t first, std::size_t count);
     void clampAdd(T* values, std::size_t count, int delta) const;
