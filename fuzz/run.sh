@@ -5,8 +5,9 @@
 #   fuzz/run.sh <name> [runs]        one harness (fuzz_<name> or <name>) for
 #                                    that many executions (default 1000000)
 #   fuzz/run.sh <name> -max_total_time=600 [more libFuzzer flags]
-# Seeds: the committed texts in fuzz/seeds/<harness>/ and whatever a seed
-# step wrote to build-fuzz/seeds/<harness>/; the corpus grows in
+# Seeds: the committed texts in fuzz/seeds/<harness>/ and what the seed
+# writer fuzz/seed_<name>.cpp, when there is one, writes to
+# build-fuzz/seeds/<harness>/; the corpus grows in
 # build-fuzz/corpus/<harness>/, findings land in build-fuzz/findings/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,6 +32,11 @@ run_one() {
     local name=$1; shift
     cmake --build "$build" -j"$(nproc)" --target "$name" >/dev/null
     mkdir -p "$build/corpus/$name" "$build/findings/$name"
+    local writer="seed_${name#fuzz_}"
+    if [ -f "$here/fuzz/$writer.cpp" ]; then
+        cmake --build "$build" -j"$(nproc)" --target "$writer" >/dev/null
+        "$build/fuzz/$writer" "$build/seeds/$name"
+    fi
     local seeds=()
     for d in "$here/fuzz/seeds/$name" "$build/seeds/$name"; do
         [ -d "$d" ] && seeds+=("$d")
