@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // arguments out of the one it is given.
     (void)argc;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Decoders complain about every broken picture; thousands of lines a
+    // second would only slow the run.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static int qtArgc = 1;
     static char* qtArgv[] = {(*argv)[0], nullptr};
     static QGuiApplication application(qtArgc, qtArgv);

@@ -122,26 +122,41 @@ private slots:
     // wrapped products would scatter points far off the curve.
     void largeEllipseStaysOnItsCurve()
     {
-        const int rx = 70000;
-        const int ry = 50000;
-        RecordingCanvas canvas;
-        canvas.drawEllipse(0, 0, rx, ry, c);
-        const Pixels all = canvas.pixels();
-        QVERIFY(all.size() > 4 * ry);
-        QVERIFY(all.contains(QPoint(rx, 0)));
-        QVERIFY(all.contains(QPoint(-rx, 0)));
+        // Checks each point as it comes rather than keeping 400 000 of them.
+        struct CurveCheck : GraphX
+        {
+            void setPixel(int x, int y, int) override
+            {
+                ++points;
+                const double u = double(x) / rx;
+                const double v = double(y) / ry;
+                if (std::abs(std::sqrt(u * u + v * v) - 1.0) >= 0.001 && !strayed) {
+                    strayed = true;
+                    offCurve = QPoint(x, y);
+                }
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+                top = std::max(top, y);
+            }
+            int pixel(int, int) const override { return 0; }
+            const int rx = 70000;
+            const int ry = 50000;
+            int points = 0;
+            int leftmost = 0;
+            int rightmost = 0;
+            int top = 0;
+            bool strayed = false;
+            QPoint offCurve;
+        } canvas;
+        canvas.drawEllipse(0, 0, canvas.rx, canvas.ry, c);
+        QVERIFY(canvas.points > 4 * canvas.ry);
+        QVERIFY2(!canvas.strayed,
+                 qPrintable(QString("(%1, %2)").arg(canvas.offCurve.x()).arg(canvas.offCurve.y())));
+        QCOMPARE(canvas.leftmost, -canvas.rx);
+        QCOMPARE(canvas.rightmost, canvas.rx);
         // The squashed axis comes out at most one pixel short (the 16.16
         // ratio is truncated).
-        int top = 0;
-        for (const QPoint& p : all)
-            top = std::max(top, p.y());
-        QVERIFY(top >= ry - 1 && top <= ry);
-        for (const QPoint& p : all) {
-            const double u = double(p.x()) / rx;
-            const double v = double(p.y()) / ry;
-            const double r = std::sqrt(u * u + v * v);
-            QVERIFY2(std::abs(r - 1.0) < 0.001, qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
-        }
+        QVERIFY(canvas.top >= canvas.ry - 1 && canvas.top <= canvas.ry);
     }
 
     void sharedValuesAreZero()

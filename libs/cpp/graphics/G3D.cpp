@@ -141,43 +141,32 @@ void G3D::drawVerticesSecondary(GraphX* canvas)
     drawVertices(canvas, m_secondaryColour);
 }
 
-void G3D::rotate(MMatrix<float>& rotation)
+void G3D::rotate(MMatrix<float>& rotation, int degrees, int a, int b, float sign)
 {
+    // The plane of axes a and b turns; the third axis keeps its identity row.
+    const float c = MTools::Math::cosDeg(degrees);
+    const float s = MTools::Math::sinDeg(degrees);
+    rotation.at(a, a) = c;
+    rotation.at(a, b) = sign * s;
+    rotation.at(b, a) = -sign * s;
+    rotation.at(b, b) = c;
     // Each vertex is a row vector: (x, y, z) x R.
     m_vertices = m_vertices * rotation;
 }
 
 void G3D::rotateX(const int& degrees)
 {
-    const float c = MTools::Math::cosDeg(degrees);
-    const float s = MTools::Math::sinDeg(degrees);
-    m_rotationX.at(1, 1) = c;
-    m_rotationX.at(1, 2) = -s;
-    m_rotationX.at(2, 1) = s;
-    m_rotationX.at(2, 2) = c;
-    rotate(m_rotationX);
+    rotate(m_rotationX, degrees, 1, 2, -1.0f);
 }
 
 void G3D::rotateY(const int& degrees)
 {
-    const float c = MTools::Math::cosDeg(degrees);
-    const float s = MTools::Math::sinDeg(degrees);
-    m_rotationY.at(0, 0) = c;
-    m_rotationY.at(0, 2) = s;
-    m_rotationY.at(2, 0) = -s;
-    m_rotationY.at(2, 2) = c;
-    rotate(m_rotationY);
+    rotate(m_rotationY, degrees, 0, 2, 1.0f);
 }
 
 void G3D::rotateZ(const int& degrees)
 {
-    const float c = MTools::Math::cosDeg(degrees);
-    const float s = MTools::Math::sinDeg(degrees);
-    m_rotationZ.at(0, 0) = c;
-    m_rotationZ.at(0, 1) = s;
-    m_rotationZ.at(1, 0) = -s;
-    m_rotationZ.at(1, 1) = c;
-    rotate(m_rotationZ);
+    rotate(m_rotationZ, degrees, 0, 1, 1.0f);
 }
 
 void G3D::moveX(const float& d)

@@ -59,7 +59,7 @@ public:
 private:
     // Screen position of a vertex; false when it cannot be drawn.
     bool project(int vertex, int* x, int* y);
-    void rotate(MMatrix<float>& rotation);
+    void rotate(MMatrix<float>& rotation, int degrees, int a, int b, float sign);
     void drawVertices(GraphX* canvas, int colour);
 
     MMatrix<float> m_vertices;

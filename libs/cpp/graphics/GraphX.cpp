@@ -42,6 +42,28 @@ inline int scaled(int v, std::int64_t ratio)
     return int((std::int64_t(v) * ratio) >> 16);
 }
 
+// The circle walk of the larger half-axis, squashed along the other in
+// 16.16 fixed point: visit(h, v) gets each step's two offsets from the
+// centre, horizontal and vertical, as points or as the half-widths and rows
+// of spans.
+template <typename Visit>
+void walkEllipse(int rx, int ry, Visit visit)
+{
+    if (rx > ry) {
+        const std::int64_t ratio = (std::int64_t(ry) << 16) / rx;
+        walkCircle(rx, 0, [&](int i, int y) {
+            visit(i, scaled(y, ratio));
+            visit(y, scaled(i, ratio));
+        });
+    } else {
+        const std::int64_t ratio = (std::int64_t(rx) << 16) / ry;
+        walkCircle(ry, 0, [&](int i, int y) {
+            visit(scaled(i, ratio), y);
+            visit(scaled(y, ratio), i);
+        });
+    }
+}
+
 } // namespace
 
 GraphX::~GraphX() = default;
@@ -184,48 +206,22 @@ void GraphX::drawEllipse(int cx, int cy, int rx, int ry, int colour)
         setPixel(cx, cy, colour);
         return;
     }
-    auto plot4 = [&](int dx, int dy) {
+    walkEllipse(rx, ry, [&](int dx, int dy) {
         setPixel(cx + dx, cy + dy, colour);
         setPixel(cx - dx, cy + dy, colour);
         setPixel(cx + dx, cy - dy, colour);
         setPixel(cx - dx, cy - dy, colour);
-    };
-    if (rx > ry) {
-        const std::int64_t ratio = (std::int64_t(ry) << 16) / rx;
-        walkCircle(rx, 0, [&](int i, int y) {
-            plot4(i, scaled(y, ratio));
-            plot4(y, scaled(i, ratio));
-        });
-    } else {
-        const std::int64_t ratio = (std::int64_t(rx) << 16) / ry;
-        walkCircle(ry, 0, [&](int i, int y) {
-            plot4(scaled(i, ratio), y);
-            plot4(scaled(y, ratio), i);
-        });
-    }
+    });
 }
 
 void GraphX::fillEllipse(int cx, int cy, int rx, int ry, int colour)
 {
     if (rx < 0 || ry < 0 || (rx == 0 && ry == 0))
         return;
-    auto rows = [&](int halfWidth, int dy) {
+    walkEllipse(rx, ry, [&](int halfWidth, int dy) {
         drawHorizontalLine(cx - halfWidth, cx + halfWidth, cy - dy, colour);
         drawHorizontalLine(cx - halfWidth, cx + halfWidth, cy + dy, colour);
-    };
-    if (rx > ry) {
-        const std::int64_t ratio = (std::int64_t(ry) << 16) / rx;
-        walkCircle(rx, 0, [&](int i, int y) {
-            rows(i, scaled(y, ratio));
-            rows(y, scaled(i, ratio));
-        });
-    } else {
-        const std::int64_t ratio = (std::int64_t(rx) << 16) / ry;
-        walkCircle(ry, 0, [&](int i, int y) {
-            rows(scaled(i, ratio), y);
-            rows(scaled(y, ratio), i);
-        });
-    }
+    });
 }
 
 void GraphX::floodFill(int x, int y, int colour)

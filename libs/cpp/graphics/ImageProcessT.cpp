@@ -395,7 +395,7 @@ void ImageProcessT<T>::allocatePlanes()
 {
     const std::size_t n = pixelCount();
     for (auto& plane : m_planes)
-        plane.reset(new T[n]());
+        plane.reset(new T[n]);
     m_copied = false;
 }
 
@@ -420,8 +420,11 @@ bool ImageProcessT<T>::loadBgra(const unsigned char* bytes, std::size_t n)
 {
     // Replacing the planes frees the old ones.
     allocatePlanes();
-    if (bytes)
-        storeBgra(bytes, 0, std::min(n, pixelCount()));
+    const std::size_t loaded = bytes ? std::min(n, pixelCount()) : 0;
+    storeBgra(bytes, 0, loaded);
+    // Entries past the bytes start empty rather than undefined.
+    for (auto& plane : m_planes)
+        std::fill(plane.get() + loaded, plane.get() + pixelCount(), T(0));
     return true;
 }
 
