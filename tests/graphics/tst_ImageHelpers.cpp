@@ -140,7 +140,7 @@ private slots:
         QTest::addColumn<int>("contrast");
         for (auto [b, c] : {std::pair{0, 0}, {10, 127}, {-50, 64}, {37, -90}, {300, 0}, {-1000, 500},
                             {1 << 20, -126}, {(1 << 20) + 1, -126}, {-(1 << 24), 127}, {5, 1000000},
-                            {std::numeric_limits<int>::min(), 0}})
+                            {std::numeric_limits<int>::min(), 0}, {0, std::numeric_limits<int>::max()}})
             QTest::addRow("%d, %d", b, c) << b << c;
     }
 
@@ -151,7 +151,7 @@ private slots:
         QImage image(259, 1, QImage::Format_ARGB32);
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, 0, qRgba(x % 256, (x * 7) % 256, 255 - x % 256, (x * 3) % 256));
-        const float factor = float(contrast + 127) / 127.0f;
+        const float factor = float(qint64(contrast) + 127) / 127.0f;
         auto expected = [&](int c) {
             const float v = float(qint64(c) + brightness) * factor;
             return v >= 255.0f ? 255 : v <= 0.0f ? 0 : int(v);

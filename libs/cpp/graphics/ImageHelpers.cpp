@@ -248,7 +248,7 @@ QImage greyscaleImage(const QImage& image)
 
 QImage adjustBrightnessContrast(const QImage& image, int brightness, int contrast)
 {
-    const float factor = float(contrast + 127) / 127.0f;
+    const float factor = float(std::int64_t(contrast) + 127) / 127.0f;
     // Channels have 256 values: one table per call.
     unsigned char table[256];
     for (int c = 0; c < 256; ++c) {
@@ -270,7 +270,7 @@ QImage adjustBrightnessContrast(const QImage& image, int brightness, int contras
 #if defined(__SSE2__)
     // The table's arithmetic on four pixels at a time; exact while c +
     // brightness stays well inside float precision.
-    if (std::abs(brightness) <= (1 << 20)) {
+    if (brightness >= -(1 << 20) && brightness <= (1 << 20)) {
         return mapRows(image, [&](const QRgb* in, QRgb* out, int width) {
             const __m128i low = _mm_set1_epi32(0xFF);
             const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
