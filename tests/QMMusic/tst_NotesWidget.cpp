@@ -33,6 +33,7 @@ public:
     QPoint pointer() const { return pointerPos; }
     QString resolved() const { return currentNote; }
     QString label() const { return noteLabel->text(); }
+    QList<QPixmap> pictures() const { return {trebleClefPixmap, bassClefPixmap, noteHeadPixmap}; }
     // The note a head at this height names, or "" where no head is drawn;
     // without painting the whole staff.
     QString nameAt(int y)
@@ -165,6 +166,7 @@ private slots:
     void pointerTakesTheStepAbove();
     void headStandsAtTheCentreAndVanishesAtTheOrigin();
     void hiddenStavesDrawLedgerLinesAndNoClef();
+    void picturesAreScaledOncePerSize();
     void clickFoldsAndPlays_data();
     void clickFoldsAndPlays();
     void everyClickSoundsAndAnnounces();
@@ -390,6 +392,39 @@ void tst_NotesWidget::hiddenStavesDrawLedgerLinesAndNoClef()
         QVERIFY(dark(image, 200, y) && !dark(image, 300, y));
     QCOMPARE(darkCount(image, QRect(0, 75, 90, 80)), 0);
     QVERIFY(darkCount(image, QRect(0, 161, 40, 39)) > 100);
+}
+
+void tst_NotesWidget::picturesAreScaledOncePerSize()
+{
+    ProbeStaff staff;
+    QVERIFY(show(staff, QSize(400, 270)));
+    hover(staff, QPoint(200, 127));
+    auto keys = [&staff] {
+        QList<qint64> result;
+        for (const QPixmap& picture : staff.pictures())
+            result << picture.cacheKey();
+        return result;
+    };
+    const QList<qint64> first = keys();
+    QCOMPARE(staff.pictures().at(0).size(), QSize(80, 80));
+    QCOMPARE(staff.pictures().at(1).size(), QSize(40, 40));
+    const QSize head = staff.pictures().at(2).size();
+    QVERIFY(head.width() <= 18 && head.width() >= 17 && head.height() <= 10 && head.height() >= 9);
+    // Hovering and showing notes reuse them.
+    for (int y : {40, 133, 250, 127})
+        hover(staff, QPoint(200, y));
+    staff.slotShowNote("C4", 1);
+    QCOMPARE(keys(), first);
+
+    staff.resize(400, 540);
+    staff.repaint();
+    const QList<qint64> second = keys();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(second.at(i) != first.at(i));
+    QCOMPARE(staff.pictures().at(0).size(), QSize(160, 160));
+    QCOMPARE(staff.pictures().at(1).size(), QSize(80, 80));
+    hover(staff, QPoint(200, 300));
+    QCOMPARE(keys(), second);
 }
 
 void tst_NotesWidget::clickFoldsAndPlays_data()
