@@ -167,6 +167,8 @@ private slots:
     void headStandsAtTheCentreAndVanishesAtTheOrigin();
     void hiddenStavesDrawLedgerLinesAndNoClef();
     void picturesAreScaledOncePerSize();
+    void staffWithoutSpacingShowsNothing_data();
+    void staffWithoutSpacingShowsNothing();
     void clickFoldsAndPlays_data();
     void clickFoldsAndPlays();
     void everyClickSoundsAndAnnounces();
@@ -425,6 +427,38 @@ void tst_NotesWidget::picturesAreScaledOncePerSize()
     QCOMPARE(staff.pictures().at(1).size(), QSize(80, 80));
     hover(staff, QPoint(200, 300));
     QCOMPARE(keys(), second);
+}
+
+void tst_NotesWidget::staffWithoutSpacingShowsNothing_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("linesCount");
+    QTest::newRow("no line positions") << 1.0f << 0;
+    QTest::newRow("negative line positions") << 1.0f << -3;
+    QTest::newRow("no scale") << 0.0f << 27;
+    QTest::newRow("scale not a number") << std::nanf("") << 27;
+    QTest::newRow("infinite scale") << INFINITY << 27;
+}
+
+void tst_NotesWidget::staffWithoutSpacingShowsNothing()
+{
+    QFETCH(float, scale);
+    QFETCH(int, linesCount);
+    ProbeStaff staff;
+    staff.setInstrument("piano");
+    staff.setScale(scale);
+    staff.setLinesCount(linesCount);
+    QVERIFY(show(staff, QSize(400, 270)));
+    QSignalSpy changed(&staff, &NotesWidget::noteChanged);
+    PlayRecorder played;
+    hover(staff, QPoint(200, 127));
+    QTest::mouseClick(&staff, Qt::LeftButton, {}, QPoint(200, 150));
+    staff.slotShowNote("C4", 0);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(played.files().isEmpty());
+    QVERIFY(staff.resolved().isEmpty());
+    // Only the buttons are drawn: nothing dark on the staff's area.
+    QCOMPARE(darkCount(staff.grab().toImage(), QRect(0, 60, 400, 210)), 0);
 }
 
 void tst_NotesWidget::clickFoldsAndPlays_data()

@@ -162,6 +162,8 @@ void NotesWidget::setHideTrebleStaff(bool hide)
 
 float NotesWidget::lineSpacing() const
 {
+    if (linesCount == 0)
+        return 0.0f;
     return float(rect().height()) * scale / float(linesCount);
 }
 
