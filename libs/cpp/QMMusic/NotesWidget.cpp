@@ -211,7 +211,7 @@ void NotesWidget::slotShowNote(const QString& note, int accidental)
     // An empty note has no first letter and falls to the last syllable, like
     // any character that is not a note letter.
     const int letter = note.isEmpty() ? -1 : kLetters.indexOf(note.at(0));
-    const QString syllable = solfegeNames.at(letter >= 0 && letter < 6 ? letter : 6);
+    const QString syllable = solfegeNames.at(letter >= 0 ? letter : 6);
     setNoteLabel(note, syllable, accidental);
 
     if (accidental == 0)
