@@ -71,3 +71,10 @@ strumvale_use_resources(QMMusic QMMusicStylePictures)
 strumvale_svg_resources(QMMusicFavoritesIcons PREFIX "" SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/favorites
     FILES new.svg save.svg delete.svg)
 strumvale_use_resources(QMMusic QMMusicFavoritesIcons)
+
+# ---- The staff's clefs and note head (":/violinkey.png", ":/basskey.png",
+# ":/note.png"), drawn large enough to stay sharp on a tall staff at twice
+# the pixel density; every program with a staff needs them.
+strumvale_svg_resources(QMMusicStaffPictures PREFIX "" SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/staff
+    FILES violinkey.svg basskey.svg note.svg)
+strumvale_use_resources(QMMusic QMMusicStaffPictures)

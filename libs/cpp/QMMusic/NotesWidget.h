@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QFrame>
+#include <QMap>
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+
+class QLabel;
+class QPainter;
+class QPushButton;
+
+namespace QMMusic {
+
+// A grand staff on which the user finds notes with the mouse. A head follows
+// the pointer, snapped to the line or space at or above it; the label names
+// the note with its solfège syllable and noteChanged announces it with the
+// accidental of the checked sign button. A click sounds the note. A note
+// arriving from a board (slotShowNote) is shown at the instrument's head
+// position and announced to nobody.
+//
+// Line position i lies i line spacings below the top, shifted up by
+// linesOffset spacings. Positions 10 to 14 are the treble staff (F5 to E4),
+// 15 middle C, 16 to 20 the bass staff (A3 to G2). Half a spacing is one
+// staff step: step 58 is C0, each step up the next natural note, step 2 C8.
+class NotesWidget : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit NotesWidget(QWidget* parent = nullptr);
+    ~NotesWidget() override;
+
+    // The setters only store; the next resize and paint use the values.
+    void setInstrument(const QString& name);
+    void setScale(const float& value);
+    void setFirstLine(const int& value);
+    void setLinesCount(const int& value);
+    void setLinesOffset(const int& value);
+    void setHideBassStaff(bool hide);
+    void setHideTrebleStaff(bool hide);
+
+    float lineSpacing() const;
+    // (10, stored head position) of a natural note, (10, 0) when the
+    // instrument's table lacks it.
+    QPoint notePosition(const QString& note) const;
+
+    // Writes the current instrument's head positions for the current
+    // height; entries of other instruments stay.
+    void initNotePositions();
+
+    // Labels the note with the checked accidental and announces it.
+    void selectNote(const QString& note, const QString& syllable);
+    void setNoteLabel(const QString& note, const QString& syllable, int accidental);
+
+signals:
+    void noteChanged(const QString& note, int accidental);
+
+public slots:
+    void slotShowNote(const QString& note, int accidental);
+
+private slots:
+    void slotSetFlat();
+    void slotSetSharp();
+    void slotSetNatural();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Draws the head at the pointer and resolves the note under it.
+    void drawNote(QPainter& painter);
+
+    // (0, 0) means no head.
+    QPoint pointerPos;
+    QVector<QString> solfegeNames;
+    QString currentNote;
+    QLabel* noteLabel = nullptr;
+    QPushButton* flatButton = nullptr;
+    QPushButton* sharpButton = nullptr;
+    QPushButton* naturalButton = nullptr;
+    QPixmap noteHeadPixmap;
+    QMap<QString, int> notePositions;
+    QString instrument;
+    float scale = 1.0f;
+    int firstLine = 0;
+    int linesCount = 27;
+    int linesOffset = 0;
+    QPixmap trebleClefPixmap;
+    QPixmap bassClefPixmap;
+    bool clefsStale = true;
+    bool noteHeadStale = true;
+    bool hideBassStaff = false;
+    bool hideTrebleStaff = false;
+
+private:
+    int checkedAccidental() const;
+    // The staff step of a height in widget pixels; none (the lowest int)
+    // when the staff has no spacing to measure with.
+    int staffStep(float y) const;
+    // Where a note from outside puts the head: its stored position, moved to
+    // the nearest pixel of the note's own step band when it lies outside.
+    int shownHeadY(const QString& note, int stored) const;
+};
+
+} // namespace QMMusic
