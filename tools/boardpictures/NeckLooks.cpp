@@ -98,6 +98,7 @@ NeckLook ukulele()
         {3.3f, false, StringMaterial::Nylon, 30},
         {2.6f, false, StringMaterial::Nylon, 50},
     };
+    look.stringTolerance = 2.4f;
     look.seed = 41;
     return look;
 }
@@ -130,6 +131,7 @@ NeckLook mandolin()
         {2.2f, true, StringMaterial::Bronze, 110},
         {2.7f, true, StringMaterial::Bronze, 150},
     };
+    look.stringTolerance = 2.0f;
     look.seed = 53;
     return look;
 }
@@ -161,6 +163,7 @@ NeckLook balalaika()
         {3.0f, false, StringMaterial::Nylon, 60},
         {3.0f, false, StringMaterial::Nylon, 90},
     };
+    look.stringTolerance = 2.2f;
     look.seed = 67;
     return look;
 }
@@ -176,7 +179,7 @@ NeckLook banjo()
     look.frets = 22;
     look.edgeMargin = 7.0f;
     look.boardEnd = 0;
-    look.bodyStart = 772;
+    look.bodyStart = 762;
     look.bodyRadius = 200;
     look.soundholeX = 0;
     look.soundholeRadius = 0;
@@ -195,6 +198,7 @@ NeckLook banjo()
         {2.4f, true, StringMaterial::Nickel, 40},
         {1.5f, false, StringMaterial::Steel, 288},
     };
+    look.stringTolerance = 2.0f;
     look.seed = 71;
     return look;
 }
@@ -210,7 +214,7 @@ NeckLook bass()
     look.frets = 20;
     look.edgeMargin = 8.0f;
     look.boardEnd = 0;
-    look.bodyStart = 774;
+    look.bodyStart = 764;
     look.bodyRadius = 160;
     look.soundholeX = 0;
     look.soundholeRadius = 0;
@@ -227,6 +231,7 @@ NeckLook bass()
         {5.0f, true, StringMaterial::Nickel, 25},
         {5.8f, true, StringMaterial::Nickel, 40},
     };
+    look.stringTolerance = 2.0f;
     look.seed = 83;
     return look;
 }

@@ -95,16 +95,16 @@ std::vector<double> whittaker(const std::vector<double>& weight, const std::vect
     return z;
 }
 
-// How far a string may pass from one of its points, in frame units. The
-// table's points wander by a unit or two where a real string is straight;
-// half a mark's radius keeps every mark on its string and the string smooth.
-constexpr double kStringTolerance = 1.5;
+// How far a string may pass from one of its points comes with the look
+// (NeckLook::stringTolerance). The table's points wander by a unit or two
+// where a real string is straight; about half a mark's radius keeps every
+// mark on its string and the string smooth.
 
 // The y (picture pixels) of a string at each picture column. Between the nut
 // and the body a smooth curve within kStringTolerance of the fretted points;
 // beyond the nut a straight line from where it crosses the nut through the
 // open-string point, as a string bends over the nut on its way to the peg.
-QVector<float> stringCurve(const QVector<BoardPoint>& points, int string)
+QVector<float> stringCurve(const QVector<BoardPoint>& points, int string, double tolerance)
 {
     // Frame column g stands for the frame position g + 0.5, the middle of
     // the reference point's unit, which is picture position 2g + 1.
@@ -135,7 +135,7 @@ QVector<float> stringCurve(const QVector<BoardPoint>& points, int string)
         double worst = 0;
         for (const auto& [x, y] : data)
             worst = std::max(worst, std::fabs(z[size_t(x)] - y));
-        if (worst <= kStringTolerance)
+        if (worst <= tolerance)
             break;
     }
     for (int px = 0; px < kWidth; ++px) {
@@ -209,7 +209,7 @@ bool buildNeck(const NeckLook& look, const QVector<BoardPoint>& points, Neck* ne
     }
     neck->strings = strings;
     for (int s = 1; s <= strings; ++s)
-        neck->y.push_back(stringCurve(points, s));
+        neck->y.push_back(stringCurve(points, s, look.stringTolerance));
 
     // Where each string's fret points lie, in picture pixels.
     auto fretX = std::vector<std::map<int, float>>(size_t(strings));
@@ -414,9 +414,9 @@ Colour bodyColour(const Neck& neck, int x, int y)
     } else if (look.body == BodyKind::SolidBody) {
         // Sunburst: amber wood in the middle, darkening to near black at
         // the edge, under a gloss that mirrors a window.
-        const float burst = smoothstep(10, 120, inside);
-        const Colour edgeColour{26, 12, 6}, middle{196, 108, 30};
-        c = mix(edgeColour, mix(Colour{120, 46, 14}, middle, smoothstep(60, 160, inside)), burst);
+        const float burst = smoothstep(4, 46, inside);
+        const Colour edgeColour{26, 12, 6}, middle{204, 122, 36};
+        c = mix(edgeColour, mix(Colour{128, 50, 14}, middle, smoothstep(24, 90, inside)), burst);
         c = c * (0.92f + 0.12f * luminance(woodColour(look.bodyWood, x * 1.0f, y * 1.0f, look.seed + 7)) / 200.0f);
         const float window = std::exp(-std::pow((y - 0.25f * kHeight) / 26.0f, 2));
         c = c + Colour{80, 78, 76} * (0.5f * window * smoothstep(4, 30, inside));
