@@ -174,7 +174,7 @@ QImage draw(const QString& pattern, bool names)
             p.drawEllipse(at, r, r);
             if (!names)
                 continue;
-            font.setPixelSize(key.black ? 11 : 15);
+            font.setPixelSize(key.black ? 12 : 19);
             p.setFont(font);
             p.setPen(key.black ? Qt::white : QColor(20, 20, 20));
             const QRectF label = key.black ? QRectF(key.rect.left() - 4, key.rect.top() + 8, key.rect.width() + 8, 40)
