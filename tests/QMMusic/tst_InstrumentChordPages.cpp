@@ -10,6 +10,7 @@
 #include <QMMusic/BassChordsMainPage2.h>
 #include <QMMusic/ChordBaseView.h>
 #include <QMMusic/ChordNaming.h>
+#include <QMMusic/ChordPhotoView.h>
 #include <QMMusic/GuitarChordsMainPage.h>
 #include <QMMusic/MandolinChordsMainPage.h>
 #include <QMMusic/PianoChordsMainPage.h>
@@ -188,6 +189,9 @@ private slots:
     void addChordBounds();
     void indexOutsideTheTableIsIgnored_data();
     void indexOutsideTheTableIsIgnored();
+    void bassPagesShareTheirSamples();
+    void photographNames_data();
+    void photographNames();
     void pianoChordsOfTheSameNotesShareKeys();
     void pianoKeyPicturesForEveryChord();
     void createShopAddsTheEntries_data();
@@ -434,6 +438,41 @@ void tst_InstrumentChordPages::indexOutsideTheTableIsIgnored()
         probe->add(index, QVector<int>(k.values, 0));
     QCOMPARE(probe->samples(), samples);
     QCOMPARE(probe->fingerings(), fingerings);
+}
+
+void tst_InstrumentChordPages::bassPagesShareTheirSamples()
+{
+    // Both bass pages sound the same files wherever their frets overlap.
+    const std::unique_ptr<PageAccess> open = kind("bass").make();
+    const std::unique_ptr<PageAccess> high = kind("bass2").make();
+    for (int fret = 0; fret <= 8; ++fret) {
+        open->add(0, QVector<int>(4, fret));
+        high->add(0, QVector<int>(4, fret));
+        QCOMPARE(open->samples().at(0), high->samples().at(0));
+        QVERIFY(!open->samples().at(0).contains(QString()));
+    }
+}
+
+void tst_InstrumentChordPages::photographNames_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("mandolin A") << "mandolin" << 0 << "mandolin_2240.jpg";
+    QTest::newRow("mandolin B, a string not played") << "mandolin" << 22 << "mandolin_X122.jpg";
+    QTest::newRow("ukulele A") << "ukulele" << 0 << "ukulele_2100.jpg";
+    QTest::newRow("bass2 A b 7, two-digit frets") << "bass2" << 17 << "bass2_11111011.jpg";
+    QTest::newRow("piano A, keys folded") << "piano" << 0 << "piano_X0XX0XXXX0XX.jpg";
+}
+
+void tst_InstrumentChordPages::photographNames()
+{
+    QFETCH(QString, id);
+    QFETCH(int, index);
+    QFETCH(QString, file);
+    const std::unique_ptr<PageAccess> probe = kind(id).make();
+    QCOMPARE(QMMusic::chordPhotoName("libs/cpp/QMMusic/", id, probe->fingerings().at(index)),
+             ":/libs/cpp/QMMusic/_resources/imgs/Chords/" + file);
 }
 
 void tst_InstrumentChordPages::pianoChordsOfTheSameNotesShareKeys()

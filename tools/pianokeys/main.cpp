@@ -174,11 +174,12 @@ QImage draw(const QString& pattern, bool names)
             p.drawEllipse(at, r, r);
             if (!names)
                 continue;
-            font.setPixelSize(key.black ? 11 : 15);
+            font.setPixelSize(key.black ? 12 : 19);
             p.setFont(font);
             p.setPen(key.black ? Qt::white : QColor(20, 20, 20));
             const QRectF label = key.black ? QRectF(key.rect.left() - 4, key.rect.top() + 8, key.rect.width() + 8, 40)
-                                           : QRectF(key.rect.left(), key.rect.bottom() - 72, key.rect.width(), 36);
+                                           : QRectF(key.rect.left(), key.rect.top() + 93, key.rect.width(), 26);
+            // White keys take their name below the black keys, clear of them.
             p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, noteName(pc, key.black));
         }
     }
