@@ -73,7 +73,8 @@ struct Stats
 
 struct Press
 {
-    double guiMs = 0;
+    double guiMs = 0;  // the press handler: the calls into the pool
+    double passMs = 0; // the rest of the pass, where the chord is handed over
     double toSoundMs = -1;
     double spreadMs = -1;
 };
@@ -102,7 +103,8 @@ Press pressChord()
     // The pass that hands the chord over ends here.
     QCoreApplication::processEvents();
     const qint64 t2 = nowNs();
-    press.guiMs = double((t1 - t0) + (t2 - t1)) / 1e6;
+    press.guiMs = double(t1 - t0) / 1e6;
+    press.passMs = double(t2 - t1) / 1e6;
 #ifdef HAVE_SAMPLE_ENGINE
     QElapsedTimer wait;
     wait.start();
@@ -187,13 +189,14 @@ int main(int argc, char** argv)
         waitIdle(1500);
     }
 #endif
-    Stats gui, toSound, spread;
+    Stats gui, pass, toSound, spread;
     Press first;
     for (int i = 0; i < presses; ++i) {
         const Press p = pressChord();
         if (i == 0)
             first = p;
         gui.add(p.guiMs);
+        pass.add(p.passMs);
         toSound.add(p.toSoundMs);
         if (p.spreadMs >= 0)
             spread.add(p.spreadMs);
@@ -224,7 +227,9 @@ int main(int argc, char** argv)
     std::printf("%s, %d presses of a 5-note chord\n", cold ? "cold start" : "after warm-up", presses);
     std::printf("first press: GUI %.2f ms, to first sample %.2f ms, strings %.2f ms apart\n", first.guiMs,
                 first.toSoundMs, first.spreadMs);
-    std::printf("GUI work per press: %s\n", qPrintable(gui.line("ms")));
+    std::printf("GUI work per press (the handler): %s\n", qPrintable(gui.line("ms")));
+    std::printf("rest of the pass (handing over, and whatever else was queued): %s\n",
+                qPrintable(pass.line("ms")));
 #ifdef HAVE_SAMPLE_ENGINE
     std::printf("press to first sample out of the mixer: %s\n", qPrintable(toSound.line("ms")));
     std::printf("strings' start spread: %s\n", qPrintable(spread.line("ms")));

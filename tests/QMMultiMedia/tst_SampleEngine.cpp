@@ -50,6 +50,20 @@ QVector<int> left(const QVector<qint16>& stereo)
     return out;
 }
 
+// Keeps the stream running, as a sound device would, while the sounds asked
+// for are decoded; returns what was rendered meanwhile.
+QVector<int> renderWhileWaiting()
+{
+    QVector<int> out;
+    QElapsedTimer clock;
+    clock.start();
+    while (engine()->waitingCount() > 0 && clock.elapsed() < 20000) {
+        out += left(engine()->renderManually(1));
+        QTest::qWait(1);
+    }
+    return out;
+}
+
 // Renders until the mixer holds no sound, then lets the ends be told.
 QVector<int> renderAll(int maxBlocks = 2000)
 {
@@ -103,7 +117,6 @@ private slots:
         // The stream has been running a while: the chord must begin where a
         // block begins, not where the stream began.
         QVector<int> out = left(engine()->renderManually(2));
-        const int startBlock = out.size() / kBlock;
         AudioPlayersPool pool(-1);
         pool.setVolume(100);
         for (const Note& n : notes)
@@ -121,8 +134,10 @@ private slots:
             failed.append(std::make_shared<QSignalSpy>(p, &NativeAudioPlayer::failed));
         }
         QCOMPARE(players.size(), 5);
-        QVERIFY(settle());
+        out += renderWhileWaiting();
+        QCOMPARE(engine()->waitingCount(), 0);
         out += renderAll();
+        int startFrame = -1;
 
         for (int i = 0; i < notes.size(); ++i) {
             int first = -1, count = 0;
@@ -132,7 +147,10 @@ private slots:
                     ++count;
                 }
             }
-            QCOMPARE(first, startBlock * kBlock);
+            // All in one block, from its first frame, after the silence.
+            startFrame = startFrame < 0 ? first : startFrame;
+            QCOMPARE(first, startFrame);
+            QVERIFY(first >= 2 * kBlock && first % kBlock == 0);
             QCOMPARE(count, notes[i].frames);
             QCOMPARE(finished[i]->count(), 1);
             QCOMPARE(failed[i]->count(), 0);
@@ -143,6 +161,37 @@ private slots:
         for (const auto& p : players)
             QVERIFY(!p);
         QCOMPARE(engine()->soundCount(), 0);
+    }
+
+    void banjoChordIsStruckAtOnce()
+    {
+        // The banjo page's G chord through the process-wide pool, recorded
+        // offline: every string's first frame leaves the mixer in one block.
+        QMMultiMedia::AudioPoolPlayer* pool = AudioPoolPlayer::instance();
+        pool->setVolume(50);
+        QVector<qint64> starts;
+        auto conn = connect(engine(), &SampleEngine::soundStarted, this,
+                            [&](quint64, qint64 frame, qint64) { starts.append(frame); });
+        for (const char* note : {"G4", "D3", "G3", "B3", "D4"})
+            pool->play(QStringLiteral(STRUMVALE_RESOURCES_DIR "/banjo_440_%1.mp3").arg(note));
+        renderWhileWaiting();
+        QCOMPARE(engine()->waitingCount(), 0);
+        const qint64 before = engine()->framesRendered();
+        const QVector<int> out = left(engine()->renderManually(20));
+        QCoreApplication::processEvents();
+        disconnect(conn);
+        QCOMPARE(starts.size(), 5);
+        for (qint64 frame : starts)
+            QCOMPARE(frame, before);
+        // The samples begin within 3 ms of their files' starts.
+        int onset = -1;
+        for (int f = 0; f < out.size() && onset < 0; ++f) {
+            if (std::abs(out[f]) > 300)
+                onset = f;
+        }
+        QVERIFY2(onset >= 0 && onset < 3 * 441 / 10, qPrintable(QString::number(onset)));
+        renderAll();
+        QVERIFY(pool->pool()->players().isEmpty());
     }
 
     void finishedComesOnlyAfterTheLastFrame()
