@@ -25,6 +25,7 @@ private slots:
     void stringsRunThroughTheirPoints();
     void fretsLieMidwayAndTheViolinHasNone_data();
     void fretsLieMidwayAndTheViolinHasNone();
+    void banjoFifthStringBeginsAtItsPeg();
     void keysLieOnTheirIntervals();
     void keyOverlaysCoverTheirKeyOnly();
 };
@@ -190,6 +191,31 @@ void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone()
             }
         }
     }
+}
+
+// The banjo's short fifth string starts beside the fifth fret, where its
+// tuner's button stands out below the neck; nearer the nut its row is bare.
+void tst_BoardPictures::banjoFifthStringBeginsAtItsPeg()
+{
+    const QImage picture = load(":/Banjo_0@2x.jpg");
+    Point first;
+    first.x = 10000;
+    for (const Point& p : BoardTestKit::readPoints("Banjo"))
+        if (p.string == 5 && p.x < first.x)
+            first = p;
+    QCOMPARE(first.fret, 5);
+    // Two frets nearer the nut, along the string's own height: no string.
+    const int bareX = 2 * (first.x - 80) + 1, y = 2 * first.y + 1;
+    int peak = 0;
+    for (int dy = -5; dy <= 5; ++dy)
+        peak = qMax(peak, luminance(picture.pixel(bareX, y + dy)));
+    QVERIFY2(peak < 110, qPrintable(QString("a string at (%1, %2): %3").arg(bareX).arg(y).arg(peak)));
+    // Just before the first point, below the string: the pale button.
+    int button = 0;
+    for (int dx = -40; dx <= 0; dx += 2)
+        for (int dy = 20; dy <= 70; dy += 2)
+            button = qMax(button, luminance(picture.pixel(2 * first.x + dx, y + dy)));
+    QVERIFY2(button > 170, qPrintable(QString("no tuner button: %1").arg(button)));
 }
 
 void tst_BoardPictures::keysLieOnTheirIntervals()

@@ -147,8 +147,8 @@ NeckLook balalaika()
     look.frets = 19;
     look.edgeMargin = 9.0f;
     look.boardEnd = 0;
-    look.bodyStart = 700;
-    look.bodyRadius = 0.6f;
+    look.bodyStart = 730;
+    look.bodyRadius = 1.6f;
     look.soundholeX = 900;
     look.soundholeRadius = 30;
     look.nut = {236, 228, 204};
