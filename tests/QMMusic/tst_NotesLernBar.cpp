@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include <limits>
+
 using QMMusic::NotesLernBar;
 
 namespace {
@@ -137,6 +139,14 @@ void tst_NotesLernBar::paintsTheShares_data()
     QTest::newRow("all right") << 5 << 0 << "g100" << "100%";
     QTest::newRow("half") << 3 << 3 << "g50 r50" << "50%";
     QTest::newRow("nothing yet") << 0 << 0 << "n100" << "";
+    // Counts given from outside that make no share paint nothing rather
+    // than divide by zero or run a part backwards.
+    QTest::newRow("no total") << -1 << 1 << "n100" << "";
+    QTest::newRow("negative right") << -2 << 1 << "n100" << "";
+    QTest::newRow("negative wrong") << 3 << -1 << "n100" << "";
+    // The total is taken without overflowing; the share, kept in single
+    // precision, rounds up to a whole.
+    QTest::newRow("largest count") << std::numeric_limits<int>::max() << 1 << "g100" << "100%";
 }
 
 void tst_NotesLernBar::paintsTheShares()

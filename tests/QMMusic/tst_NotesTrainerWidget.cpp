@@ -76,7 +76,8 @@ private:
     {
         if (type == QtDebugMsg && text.startsWith("StrNote:"))
             return;
-        previous(type, context, text);
+        if (previous)
+            previous(type, context, text);
     }
     static QtMessageHandler previous;
 };
