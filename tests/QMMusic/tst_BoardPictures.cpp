@@ -30,7 +30,7 @@ private slots:
 };
 
 namespace {
-QStringList stringBoards() { return {"Violin", "Guitar"}; }
+QStringList stringBoards() { return {"Violin", "Guitar", "Ukulele", "Mandolin", "Balalaika", "Banjo", "Bass"}; }
 
 int luminance(QRgb pixel)
 {
@@ -141,8 +141,8 @@ void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("fretted");
-    QTest::newRow("Guitar") << "Guitar" << true;
-    QTest::newRow("Violin") << "Violin" << false;
+    for (const QString& word : stringBoards())
+        QTest::newRow(qPrintable(word)) << word << (word != "Violin");
 }
 
 void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone()
@@ -153,7 +153,10 @@ void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone()
     QMap<QPair<int, int>, Point> at;  // (string, fret) -> point
     int strings = 0, lastFret = 0;
     for (const Point& p : BoardTestKit::readPoints(word)) {
-        at[{p.string, p.fret}] = p;
+        // Of several points past the last fret, the first one on the way out
+        // is the place next to the last fret.
+        if (p.fret >= 0 || !at.contains({p.string, p.fret}) || p.x < at[{p.string, p.fret}].x)
+            at[{p.string, p.fret}] = p;
         strings = qMax(strings, p.string);
         lastFret = qMax(lastFret, p.fret);
     }
@@ -166,6 +169,10 @@ void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone()
                 || !at.contains({s + 1, next}))
                 continue;
             const Point a = at[{s, fret}], b = at[{s, next}], c = at[{s + 1, fret}], d = at[{s + 1, next}];
+            // Where two strings put a place more than 3 apart, a wire across
+            // both can lie midway on one of them only.
+            if (qAbs(a.x - c.x) > 3 || qAbs(b.x - d.x) > 3)
+                continue;
             const int xm = a.x + b.x + 1;
             const int ym = (a.y + b.y + c.y + d.y) / 2 + 1;
             int peak = 0;
