@@ -67,22 +67,23 @@ const PluckedVoice kDombra = {2.2, 0.4, 147, 2.2, 0.3, 0.14, 0.4, 0.2, 0.04, fal
 
 // The reference tones of the bowed instruments: a steady bow for three
 // seconds, no vibrato (a tuning tone holds its pitch), a soft swell at the
-// start and a slow lift of the bow at the end. The violin keeps the board's
+// start (the bow catches the string at under half the level, so the tone is
+// heard at once) and a slow lift of the bow at the end. The violin keeps the board's
 // body; the cello and double bass have larger bodies with lower resonances,
 // fewer upper partials and less bow noise, so they grow warmer and darker.
-const BowedVoice kViolinTone = {3.4, 3.0, 0.12, 0.3, 0.25, 0.12, 0, 12000, 1 / 9.3, 0.04, 0.006,
+const BowedVoice kViolinTone = {3.4, 3.0, 0.12, 0.3, 0.45, 0.12, 0, 12000, 1 / 9.3, 0.04, 0.006,
     {Biquad::highPass(1500, 0.7), Biquad::peaking(4000, 1.0, 4.0)},
     {Biquad::highPass(170, 0.7), Biquad::peaking(280, 6.0, 7.0), Biquad::peaking(460, 4.0, 5.0),
      Biquad::peaking(550, 4.0, 4.0), Biquad::peaking(1400, 1.5, -4.0), Biquad::peaking(2900, 1.2, 7.0),
      Biquad::highShelf(5500, -12.0)}};
 
-const BowedVoice kCelloTone = {3.4, 3.0, 0.15, 0.3, 0.25, 0.14, 0, 8000, 1 / 8.0, 0.03, 0.004,
+const BowedVoice kCelloTone = {3.4, 3.0, 0.15, 0.3, 0.45, 0.14, 0, 8000, 1 / 8.0, 0.03, 0.004,
     {Biquad::highPass(1200, 0.7), Biquad::peaking(3000, 1.0, 3.0)},
     {Biquad::highPass(55, 0.7), Biquad::peaking(110, 4.0, 6.0), Biquad::peaking(220, 3.0, 5.0),
      Biquad::peaking(400, 3.0, 4.0), Biquad::peaking(1200, 1.5, -3.0), Biquad::peaking(2000, 1.2, 4.0),
      Biquad::highShelf(3500, -12.0)}};
 
-const BowedVoice kDoubleBassTone = {3.4, 3.0, 0.18, 0.3, 0.25, 0.16, 0, 5000, 1 / 7.0, 0.02, 0.003,
+const BowedVoice kDoubleBassTone = {3.4, 3.0, 0.18, 0.3, 0.45, 0.16, 0, 5000, 1 / 7.0, 0.02, 0.003,
     {Biquad::highPass(900, 0.7), Biquad::peaking(2200, 1.0, 2.0)},
     {Biquad::highPass(30, 0.7), Biquad::peaking(60, 3.0, 6.0), Biquad::peaking(120, 3.0, 5.0),
      Biquad::peaking(250, 2.0, 3.0), Biquad::peaking(900, 1.5, -3.0), Biquad::highShelf(2000, -14.0)}};
