@@ -57,6 +57,7 @@ private slots:
     void failedLoadKeepsThePicture();
     void pixmapKeepsTheFileForEdit();
     void redisplayReadsTheFileAgain();
+    void emptyPictureShowsGreyQuietly();
 
 private:
     QTemporaryDir m_dir;
@@ -212,6 +213,33 @@ void tst_PreviewArea::redisplayReadsTheFileAgain()
     QCOMPARE(area.displayedPixmap().toImage().pixelColor(50, 50), QColor(Qt::blue));
     area.redisplay();
     QCOMPARE(area.displayedPixmap().toImage().pixelColor(50, 50), QColor(Qt::magenta));
+}
+
+namespace {
+QStringList caught;
+void catchMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg)
+        caught << text;
+}
+} // namespace
+
+void tst_PreviewArea::emptyPictureShowsGreyQuietly()
+{
+    PreviewArea area;
+    area.resize(40, 40);
+    area.displayItem(m_blue);
+    caught.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(catchMessage);
+    // A null pixmap makes an empty picture: nothing to paint on, no painter
+    // complaints, and the area grey.
+    area.displayPixmap(QPixmap());
+    const QImage shown = area.grab().toImage();
+    Thumbnail empty(0, 0, QPixmap());
+    qInstallMessageHandler(previous);
+    QVERIFY2(caught.isEmpty(), qPrintable(caught.join('\n')));
+    QVERIFY(empty.isNull());
+    QCOMPARE(shown.pixelColor(20, 20), QColor(Qt::darkGray));
 }
 
 QTEST_MAIN(tst_PreviewArea)

@@ -45,6 +45,7 @@ private slots:
     void sizeAppliesOnlyInVirtualMode();
     void leavingRestoresTheSizeAt50();
     void settingsDialogDrivesTheMode();
+    void fullScreenGoesToTheWindowInUse();
     void destroyedInVirtualMode();
     void hostedWidgetIsLaidOutAtTheVirtualSize();
     void sizeBeforeAWidgetIsKept();
@@ -124,6 +125,24 @@ void tst_HybridWidget::settingsDialogDrivesTheMode()
     // The same dialog comes back.
     hybrid.slotShowSettingsDialog();
     QCOMPARE(settingsWindow(), dialog);
+}
+
+void tst_HybridWidget::fullScreenGoesToTheWindowInUse()
+{
+    HybridWidget hybrid;
+    hybrid.resize(400, 300);
+    hybrid.show();
+    hybrid.slotShowFullScreenMode(true);
+    QVERIFY(hybrid.isFullScreen());
+    hybrid.slotShowFullScreenMode(false);
+    QVERIFY(!hybrid.isFullScreen());
+
+    hybrid.slotSetVirtualResolutionMode(true);
+    hybrid.slotShowFullScreenMode(true);
+    QVERIFY(virtualWindow()->isFullScreen());
+    QCOMPARE(hybrid.size(), QSize(1280, 800));
+    hybrid.slotShowFullScreenMode(false);
+    QVERIFY(!virtualWindow()->isFullScreen());
 }
 
 void tst_HybridWidget::destroyedInVirtualMode()

@@ -17,13 +17,16 @@ Thumbnail::Thumbnail(int w, int h)
 Thumbnail::Thumbnail(int w, int h, const QPixmap& picture)
     : QPixmap(w, h)
 {
-    drawCentered(picture.scaled(w, h, Qt::KeepAspectRatio, Qt::FastTransformation));
+    // An empty picture leaves the box grey.
+    drawCentered(picture.isNull() ? QPixmap() : picture.scaled(w, h, Qt::KeepAspectRatio, Qt::FastTransformation));
 }
 
 Thumbnail::Thumbnail(int w, int h, const QImage& picture)
     : QPixmap(w, h)
 {
-    drawCentered(QPixmap::fromImage(picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drawCentered(picture.isNull()
+                     ? QPixmap()
+                     : QPixmap::fromImage(picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void Thumbnail::drawCentered(const QPixmap& picture)
