@@ -345,6 +345,9 @@ void tst_ChordPhotos::differentFingeringsLookClearlyDifferent_data()
     QTest::newRow("balalaika") << "balalaika" << "BalalaikaChords.csv";
     QTest::newRow("mandolin") << "mandolin" << "MandolinChords.csv";
     QTest::newRow("ukulele") << "ukulele" << "UkuleleChords.csv";
+    QTest::newRow("bass") << "bass" << "BassChords.csv";
+    QTest::newRow("bass2") << "bass2" << "Bass2Chords.csv";
+    QTest::newRow("piano") << "piano" << "PianoChords.csv";
 }
 
 void tst_ChordPhotos::differentFingeringsLookClearlyDifferent()

@@ -29,9 +29,7 @@ Camera fitCamera(const Neck& neck)
     const Vec3 towardsEye = normalized({0.6, 0.25, 0.76});
     Camera cam = Camera::looking(target + towardsEye * (3.0 * (x1 - x0)), target, 1.0, kSize);
     cam.cx = cam.cy = 0;
-    // A neck is long and narrow; an anamorphic squeeze gives the strings
-    // and fingers more of the square picture's height.
-    cam.squeeze = 1.5;
+    cam.squeeze = neck.spec().squeeze;
     // Frame the fret window across the whole width ...
     double lo = kInf, hi = -kInf;
     for (double x : {x0, x1})
@@ -46,7 +44,9 @@ Camera fitCamera(const Neck& neck)
     // ... with the neck a little below the middle, the hand above it.
     double px = 0, py = 0;
     cam.project({0.5 * (x0 + x1), 0.5 * (neck.trebleEdge(x1) + neck.bassEdge(x1)), 0}, &px, &py);
-    cam.cy = kSize * 0.64 - py;
+    // The taller the squeeze makes the neck, the lower it goes, leaving
+    // the hand its room above.
+    cam.cy = kSize * (0.64 + 0.08 * (cam.squeeze - 1.5)) - py;
     return cam;
 }
 

@@ -100,7 +100,7 @@ public:
         if (m_cam.up.z < 0)
             m_cam.up = m_cam.up * -1.0;
         m_cam.size = kSize;
-        m_cam.focal = kSize / (2 * std::tan(0.5 * 30.0 * M_PI / 180.0));
+        m_cam.focal = kSize / (2 * std::tan(0.5 * 26.0 * M_PI / 180.0));
         m_cam.cx = kSize * 0.5;
         m_cam.cy = kSize * 0.5;
         m_focusDepth = length(target - eye);
@@ -290,7 +290,7 @@ Rgb KeyboardScene::shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadow
         const double env = 0.02 + 0.10 * smoothstep(0.2, 0.95, r.z) * (n.z > 0.5 ? 1.0 : 0.6);
         const double spec = std::pow(halfway, 80) * 1.4 + std::pow(halfway, 12) * 0.08;
         const double sunk = hit.pressed ? 0.55 : 1.0;
-        const Rgb base = hit.pressed ? rgb8(84, 10, 8) : rgb8(12, 10, 10);
+        const Rgb base = hit.pressed ? rgb8(230, 62, 44) : rgb8(12, 10, 10);
         return (base * (0.4 + diffuse * direct) + Rgb{0.9, 0.9, 0.92} * (env * (0.4 + 0.6 * direct) * sunk)
                 + Rgb{1, 0.98, 0.95} * (spec * direct))
                * pool;
