@@ -68,6 +68,71 @@ QMap<int, QVector<int>> readTableFile(QString* error)
     return rows;
 }
 
+// Any instrument's table file as its photographs are named from it: the
+// values per string (X for -1), or for the piano the flags of its 24 keys
+// from C3, 0 for a pressed key; one entry per row, in the file's order.
+QList<QVector<int>> readInstrumentTable(const QString& file, QString* error)
+{
+    static const QStringList keyNames = {"C", "Cd", "D", "Dd", "E", "F", "Fd", "G", "Gd", "A", "Ad", "B"};
+    QList<QVector<int>> rows;
+    QFile in(QStringLiteral(STRUMVALE_SOURCE_DIR "/libs/cpp/QMMusic/") + file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = file + ": " + in.errorString();
+        return rows;
+    }
+    QTextStream text(&in);
+    QStringList header;
+    while (!text.atEnd()) {
+        const QString line = text.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList cells = line.split(',');
+        if (header.isEmpty()) {
+            header = cells;
+            continue;
+        }
+        if (cells.size() != header.size() || cells.size() < 4) {
+            *error = file + ": malformed row: " + line;
+            return rows;
+        }
+        QVector<int> values;
+        if (header.at(3) == QLatin1String("keys")) {
+            values.fill(-1, 24);
+            for (const QString& key : cells.at(3).split(' ', Qt::SkipEmptyParts)) {
+                const int pc = keyNames.indexOf(key.left(key.size() - 1));
+                const int slot = 12 * (key.right(1).toInt() - 3) + pc;
+                if (pc < 0 || slot < 0 || slot >= 24) {
+                    *error = file + ": no such key: " + key;
+                    return rows;
+                }
+                values[slot] = 0;
+            }
+        } else {
+            for (int i = 3; i < cells.size(); ++i)
+                values << (cells.at(i) == "X" ? -1 : cells.at(i).toInt());
+        }
+        rows << values;
+    }
+    return rows;
+}
+
+QString photoName(const QString& instrument, const QVector<int>& fingering)
+{
+    return QMMusic::chordPhotoName(kLibraryPath, instrument, fingering);
+}
+
+// The photographs one instrument's table asks for, each once.
+QStringList distinctPhotos(const QString& instrument, const QList<QVector<int>>& table)
+{
+    QStringList names;
+    for (const QVector<int>& values : table) {
+        const QString name = photoName(instrument, values);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
 QString photoName(const QVector<int>& fingering)
 {
     return QMMusic::chordPhotoName(kLibraryPath, QStringLiteral("banjo"), fingering);
@@ -143,8 +208,11 @@ private slots:
     void tableHoldsEveryChordOnce();
     void tableCells_data();
     void tableCells();
+    void everyChordHasItsPhotograph_data();
     void everyChordHasItsPhotograph();
+    void photographsAreExactlyTheTablesFingerings_data();
     void photographsAreExactlyTheTablesFingerings();
+    void differentFingeringsLookClearlyDifferent_data();
     void differentFingeringsLookClearlyDifferent();
     void styleSheetPicturesExist();
     void picturesFitTheirWidgets_data();
@@ -202,24 +270,82 @@ void tst_ChordPhotos::tableCells()
     QCOMPARE(photoName(fingeringOf(*chord)), QString(kPhotoFolder) + "/" + photo);
 }
 
+// Every instrument with a chord page: its table file and how many distinct
+// fingerings (photographs) it holds.
+void addInstrumentRows()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("photos");
+    QTest::newRow("banjo") << "banjo" << "BanjoChords.csv" << 112;
+    QTest::newRow("guitar") << "guitar" << "GuitarChords.csv" << 124;
+    QTest::newRow("balalaika") << "balalaika" << "BalalaikaChords.csv" << 73;
+    QTest::newRow("mandolin") << "mandolin" << "MandolinChords.csv" << 103;
+    QTest::newRow("ukulele") << "ukulele" << "UkuleleChords.csv" << 93;
+    QTest::newRow("bass") << "bass" << "BassChords.csv" << 103;
+    QTest::newRow("bass2") << "bass2" << "Bass2Chords.csv" << 104;
+    QTest::newRow("piano") << "piano" << "PianoChords.csv" << 103;
+}
+
+void tst_ChordPhotos::everyChordHasItsPhotograph_data()
+{
+    addInstrumentRows();
+}
+
 void tst_ChordPhotos::everyChordHasItsPhotograph()
 {
-    for (const TableChord& chord : kCompiledTable) {
-        const QString name = photoName(fingeringOf(chord));
+    QFETCH(QString, instrument);
+    QFETCH(QString, table);
+    QFETCH(int, photos);
+    QString error;
+    const QList<QVector<int>> rows = readInstrumentTable(table, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(rows.size(), 132);
+    for (const QVector<int>& values : rows) {
+        const QString name = photoName(instrument, values);
         const QImage photo(name);
         QVERIFY2(!photo.isNull(), qPrintable(name));
         QCOMPARE(photo.size(), QSize(256, 256));
     }
+    QCOMPARE(distinctPhotos(instrument, rows).size(), photos);
+    // The banjo's photographs are the compiled table's too.
+    if (instrument == QLatin1String("banjo"))
+        for (const TableChord& chord : kCompiledTable)
+            QVERIFY2(!QImage(photoName(fingeringOf(chord))).isNull(), qPrintable(photoName(fingeringOf(chord))));
+}
+
+void tst_ChordPhotos::photographsAreExactlyTheTablesFingerings_data()
+{
+    addInstrumentRows();
 }
 
 void tst_ChordPhotos::photographsAreExactlyTheTablesFingerings()
 {
+    // Nothing left over from an older table, and no other instrument's
+    // photograph taken for this one's.
+    QFETCH(QString, instrument);
+    QFETCH(QString, table);
+    QString error;
+    const QList<QVector<int>> rows = readInstrumentTable(table, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QSet<QString> expected;
-    for (const TableChord& chord : kCompiledTable)
-        expected.insert(QFileInfo(photoName(fingeringOf(chord))).fileName());
-    const QStringList present = QDir(kPhotoFolder).entryList(QDir::Files);
-    QCOMPARE(present.size(), expected.size());
+    for (const QString& name : distinctPhotos(instrument, rows))
+        expected.insert(QFileInfo(name).fileName());
+    const QStringList present = QDir(kPhotoFolder).entryList({instrument + "_*.jpg"}, QDir::Files);
     QCOMPARE(QSet<QString>(present.begin(), present.end()), expected);
+}
+
+void tst_ChordPhotos::differentFingeringsLookClearlyDifferent_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("banjo") << "banjo" << "BanjoChords.csv";
+    QTest::newRow("balalaika") << "balalaika" << "BalalaikaChords.csv";
+    QTest::newRow("mandolin") << "mandolin" << "MandolinChords.csv";
+    QTest::newRow("ukulele") << "ukulele" << "UkuleleChords.csv";
+    QTest::newRow("bass") << "bass" << "BassChords.csv";
+    QTest::newRow("bass2") << "bass2" << "Bass2Chords.csv";
+    QTest::newRow("piano") << "piano" << "PianoChords.csv";
 }
 
 void tst_ChordPhotos::differentFingeringsLookClearlyDifferent()
@@ -227,32 +353,34 @@ void tst_ChordPhotos::differentFingeringsLookClearlyDifferent()
     // Every pair of fingerings the table gives, compared as small grey
     // pictures: a player must tell any two apart at a glance, so they differ
     // by at least 6 of 255 on average over the whole picture.
+    QFETCH(QString, instrument);
+    QFETCH(QString, table);
     QString error;
-    const QList<QVector<int>> fingerings = distinctFingerings(readTableFile(&error));
+    const QStringList names = distinctPhotos(instrument, readInstrumentTable(table, &error));
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY(fingerings.size() > 1);
+    QVERIFY(names.size() > 1);
     QList<QVector<double>> glances;
-    for (const QVector<int>& frets : fingerings) {
-        const QImage photo(photoName(frets));
-        QVERIFY2(!photo.isNull(), qPrintable(photoName(frets)));
+    for (const QString& name : names) {
+        const QImage photo(name);
+        QVERIFY2(!photo.isNull(), qPrintable(name));
         glances << glance(photo);
     }
     QVector<double> all;
     double least = 1e9;
     QString closest;
-    for (int a = 0; a < fingerings.size(); ++a)
-        for (int b = a + 1; b < fingerings.size(); ++b) {
+    for (int a = 0; a < names.size(); ++a)
+        for (int b = a + 1; b < names.size(); ++b) {
             const double d = meanAbsoluteDifference(glances.at(a), glances.at(b));
             all << d;
             if (d < least) {
                 least = d;
-                closest = QFileInfo(photoName(fingerings.at(a))).fileName() + " and "
-                          + QFileInfo(photoName(fingerings.at(b))).fileName();
+                closest = QFileInfo(names.at(a)).fileName() + " and " + QFileInfo(names.at(b)).fileName();
             }
         }
     std::sort(all.begin(), all.end());
     const double median = all.at(all.size() / 2);
-    qInfo("%d pairs: least difference %.2f (%s), median %.2f", int(all.size()), least, qPrintable(closest), median);
+    qInfo("%s, %d pairs: least difference %.2f (%s), median %.2f", qPrintable(instrument), int(all.size()), least,
+          qPrintable(closest), median);
     QVERIFY2(least >= 6.0, qPrintable(QString("%1 differ by only %2").arg(closest).arg(least, 0, 'f', 2)));
 }
 

@@ -20,6 +20,37 @@ QString photoCode(const InstrumentProfile& profile, const std::vector<int>& valu
     return code;
 }
 
+namespace {
+
+// "C3", "Fd4" (d for sharp): one value per key in view, 0 for a pressed key.
+bool readKeys(const QString& cell, const KeyboardSpec& keyboard, std::vector<int>* values, QString* error)
+{
+    static const QStringList names = {"C", "Cd", "D", "Dd", "E", "F", "Fd", "G", "Gd", "A", "Ad", "B"};
+    values->assign(size_t(keyboard.keyCount), -1);
+    const QStringList keys = cell.split(' ', Qt::SkipEmptyParts);
+    if (keys.isEmpty()) {
+        *error = QStringLiteral("no key is pressed");
+        return false;
+    }
+    for (const QString& key : keys) {
+        int digits = key.size();
+        while (digits > 0 && key.at(digits - 1).isDigit())
+            --digits;
+        const int pc = names.indexOf(key.left(digits));
+        bool ok = false;
+        const int octave = key.mid(digits).toInt(&ok);
+        const int slot = 12 * (octave + 1) + pc - keyboard.lowestKey;
+        if (pc < 0 || !ok || slot < 0 || slot >= keyboard.keyCount) {
+            *error = QStringLiteral("\"%1\" is not one of the keys in view").arg(key);
+            return false;
+        }
+        (*values)[size_t(slot)] = 0;
+    }
+    return true;
+}
+
+} // namespace
+
 bool readChordTable(const QString& path, const InstrumentProfile& profile,
                     std::map<QString, std::vector<int>>* fingerings, QString* error)
 {
@@ -28,8 +59,9 @@ bool readChordTable(const QString& path, const InstrumentProfile& profile,
         *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    const int columns = profile.columns();
     const bool keys = profile.scene == SceneKind::Keyboard;
+    // A keyboard table names its pressed keys in one column.
+    const int columns = keys ? 1 : profile.columns();
     QTextStream in(&file);
     int lineNo = 0;
     bool header = true;
@@ -55,11 +87,19 @@ bool readChordTable(const QString& path, const InstrumentProfile& profile,
             return false;
         }
         std::vector<int> values;
+        if (keys) {
+            if (!readKeys(cells.at(3), profile.keyboard, &values, error)) {
+                *error = QStringLiteral("%1:%2: %3").arg(path).arg(lineNo).arg(*error);
+                return false;
+            }
+            (*fingerings)[photoCode(profile, values)] = values;
+            continue;
+        }
         for (int s = 0; s < columns; ++s) {
             const QString cell = cells.at(3 + s).trimmed();
             bool ok = true;
             const int v = cell.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0 ? -1 : cell.toInt(&ok);
-            const int highest = keys ? 0 : profile.fretted.highestFret;
+            const int highest = profile.fretted.highestFret;
             if (!ok || v < -1 || v > highest) {
                 *error = QStringLiteral("%1:%2: \"%3\" is neither X nor a value from 0 to %4")
                              .arg(path).arg(lineNo).arg(cell).arg(highest);

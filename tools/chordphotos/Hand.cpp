@@ -405,15 +405,29 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
             joint = {x, edge - 3, -22};
             tip = {x + 3, edge + 1.5, -10};
         }
-        Limb thumb = sweep({tip, joint, mid, base}, {7.2, 8.0, 10.0, 13.0});
-        thumb.finger = true;
-        thumb.joints = {length(joint - tip), length(joint - tip) + length(mid - joint)};
-        thumb.nailStart = 0.5;
-        thumb.nailEnd = 11.0;
-        setDorsal(thumb, base, tip, thumbOver ? Vec3{0, 0.6, 0.8} : Vec3{0, 0.3, -1}, thumb.joints[0]);
-        pose.limbs.push_back(thumb);
+        pose.limbs.push_back(thumbLimb(tip, joint, mid, base, thumbOver ? Vec3{0, 0.6, 0.8} : Vec3{0, 0.3, -1}));
     }
     return pose;
+}
+
+double fingerTipRadius(int finger) { return kTipRadius * kWidth[finger]; }
+
+Limb sweepLimb(const std::vector<Vec3>& pts, const std::vector<double>& radii) { return sweep(pts, radii); }
+
+Limb curledFingerLimb(int finger, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist)
+{
+    return curledFinger(finger, knuckle, dip, tip, pole, wrist);
+}
+
+Limb thumbLimb(Vec3 tip, Vec3 joint, Vec3 mid, Vec3 base, Vec3 outward)
+{
+    Limb thumb = sweep({tip, joint, mid, base}, {7.2, 8.0, 10.0, 13.0});
+    thumb.finger = true;
+    thumb.joints = {length(joint - tip), length(joint - tip) + length(mid - joint)};
+    thumb.nailStart = 0.5;
+    thumb.nailEnd = 11.0;
+    setDorsal(thumb, base, tip, outward, thumb.joints[0]);
+    return thumb;
 }
 
 } // namespace photo

@@ -49,4 +49,15 @@ struct HandPose {
 
 HandPose poseHand(const std::vector<int>& frets, const Neck& neck);
 
+// The parts a hand is built from, for scenes that pose a hand of their own.
+// Fingers are numbered 0 (index) to 3 (little).
+double fingerTipRadius(int finger);
+// A surface swept by spheres through the points, tip first.
+Limb sweepLimb(const std::vector<Vec3>& pts, const std::vector<double>& radii);
+// A curled finger from its knuckle to a tip whose last joint is given; the
+// middle joint bends towards `pole`, the back of the hand runs on to the wrist.
+Limb curledFingerLimb(int finger, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist);
+// The thumb through its joints, tip first; `outward` is the side its nail faces.
+Limb thumbLimb(Vec3 tip, Vec3 joint, Vec3 mid, Vec3 base, Vec3 outward);
+
 } // namespace photo

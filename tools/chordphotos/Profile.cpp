@@ -70,11 +70,13 @@ std::vector<InstrumentProfile> makeProfiles()
     // The instruments below are described so that their pages can have
     // photographs by adding a chord table; their looks are first drafts.
     // Steel-string guitar, light gauge.
-    all.push_back(fretted("guitar",
-                          {{0.053 * kInch, wound, false, 0}, {0.042 * kInch, wound, false, 0},
-                           {0.032 * kInch, wound, false, 0}, {0.024 * kInch, wound, false, 0},
-                           {0.016 * kInch, plain, false, 0}, {0.012 * kInch, plain, false, 0}},
-                          25.4 * kInch, 43, 53, 3.3, 0, 7, 9));
+    InstrumentProfile guitar = fretted("guitar",
+                                       {{0.053 * kInch, wound, false, 0}, {0.042 * kInch, wound, false, 0},
+                                        {0.032 * kInch, wound, false, 0}, {0.024 * kInch, wound, false, 0},
+                                        {0.016 * kInch, plain, false, 0}, {0.012 * kInch, plain, false, 0}},
+                                       25.4 * kInch, 43, 53, 3.3, 0, 7, 9);
+    guitar.fretted.squeeze = 2.5;
+    all.push_back(guitar);
     // Prima balalaika: two nylon strings in unison and a steel one.
     InstrumentProfile balalaika = fretted("balalaika",
                                           {{0.60, nylon, false, 0}, {0.60, nylon, false, 0}, {0.28, plain, false, 0}},
@@ -93,10 +95,11 @@ std::vector<InstrumentProfile> makeProfiles()
     all.push_back(fretted("ukulele", {{0.66, nylon, false, 0}, {0.84, nylon, false, 0}, {0.76, nylon, false, 0}, {0.61, nylon, false, 0}},
                           346, 35, 42, 4.0, 0, 7, 8));
     // Four-string electric bass, roundwound, open positions ...
-    const InstrumentProfile bass = fretted("bass",
+    InstrumentProfile bass = fretted("bass",
                                            {{0.105 * kInch, wound, false, 0}, {0.085 * kInch, wound, false, 0},
                                             {0.065 * kInch, wound, false, 0}, {0.045 * kInch, wound, false, 0}},
                                            34 * kInch, 38, 53, 4.5, 0, 7, 8);
+    bass.fretted.squeeze = 2.5;
     all.push_back(bass);
     // ... and framed on frets 5 to 12, the nut out of view; open strings
     // still show as free strings.

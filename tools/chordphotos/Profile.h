@@ -61,6 +61,10 @@ struct FrettedSpec {
     int firstFret;                    // the camera frames fret spaces firstFret+1 ...
     int lastFret;                     // ... to lastFret; 0 brings the nut into view
     int highestFret;                  // largest fret a table may ask for
+    // A neck is long and narrow; an anamorphic squeeze gives the strings and
+    // fingers more of the square picture's height, the more the longer the
+    // neck in view.
+    double squeeze = 1.5;
     NeckLook look;
 };
 

@@ -24,6 +24,8 @@ public:
     virtual QImage render(const std::vector<int>& values) const = 0;
 };
 
+std::unique_ptr<Scene> makeKeyboardScene(const InstrumentProfile& profile);
+
 // Null, with the reason in *error, for an instrument whose scene is not drawn yet.
 std::unique_ptr<Scene> makeScene(const InstrumentProfile& profile, QString* error);
 

@@ -17,24 +17,8 @@ set(banjo_table ${Banjo_table})
 set(banjo_codes ${Banjo_codes})
 target_include_directories(QMMusic PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/generated>)
 
-# ---- One photograph per distinct fingering, at the name the chord view asks
-# for: ":/libs/cpp/QMMusic/_resources/imgs/Chords/banjo_<code>.jpg".
-set(photo_dir ${CMAKE_CURRENT_BINARY_DIR}/ChordPhotos)
-set(photos)
-set(photo_names)
-foreach(code IN LISTS banjo_codes)
-    list(APPEND photos ${photo_dir}/banjo_${code}.jpg)
-    list(APPEND photo_names banjo_${code}.jpg)
-endforeach()
-add_custom_command(OUTPUT ${photos}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            $<TARGET_FILE:chordphotos> --instrument banjo ${banjo_table} ${photo_dir}
-    DEPENDS ${banjo_table} chordphotos
-    COMMENT "Rendering the banjo chord photographs"
-    VERBATIM)
-strumvale_add_resources(QMMusicChordPhotos PREFIX "libs/cpp/QMMusic/_resources/imgs/Chords"
-    FILES ${photos} ALIASES ${photo_names})
-strumvale_use_resources(QMMusic QMMusicChordPhotos)
+# ---- The chord photographs, one set per instrument.
+include(${CMAKE_CURRENT_LIST_DIR}/ChordPhotos.cmake)
 
 # ---- The pictures the application style sheet names (":/Play.png", ...),
 # drawn as SVG. share_hover and join_hover are menu icons as well and come
