@@ -1,7 +1,9 @@
 // How long building and showing the tuners window with its eleven pages
 // takes (the target is under 300 ms), and how long a press on a string
 // repaints the page: the instrument picture is scaled once per size, so a
-// repaint only draws it.
+// repaint only draws it. Run as it is, the window is built once, in a fresh
+// process, with Qt's own first-use work (fonts, the style sheet engine,
+// decoding the pictures); with "-iterations 5" it shows a window built again.
 
 #include <QMMusic/GuitarTuner.h>
 #include <QMMusic/TuneButton.h>
