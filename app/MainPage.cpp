@@ -11,14 +11,15 @@ MainPage::MainPage(QWidget* parent)
 {
     const int width = App::instance()->value("Width", 480).toInt();
     const int height = App::instance()->value("Height", 560).toInt();
-    resize(width, height);
+    resize(App::fitToScreen(QSize(width, height)));
     App::showHelpAtStart();
 }
 
 void MainPage::resizeEvent(QResizeEvent* event)
 {
     // Every size is written at once, so the next start opens as this one ended.
-    App::instance()->setValue("Width", event->size().width());
-    App::instance()->setValue("Height", event->size().height());
+    const QSize size = App::fitToScreen(event->size());
+    App::instance()->setValue("Width", size.width());
+    App::instance()->setValue("Height", size.height());
     QMMusic::BanjoChordsMainPage::resizeEvent(event);
 }

@@ -1,11 +1,13 @@
 #include "MainPage.h"
 #include "PromotionEntries.h"
 
+#include <QMMultiMedia/SampleWarmUp.h>
 #include <QMMusic/AppStyleSheet.h>
 #include <QMWidgets/App.h>
 #include <QMWidgets/HelpDialog.h>
 #include <QMWidgets/MakerAddresses.h>
 
+#include <QDir>
 #include <QIcon>
 
 int main(int argc, char** argv)
@@ -32,6 +34,13 @@ int main(int argc, char** argv)
     QMMusic::applyAppStyleSheet();
     window.setWindowTitle(QCoreApplication::applicationName());
     window.show();
+    // The sound engine opens its output and decodes the banjo's samples once
+    // the window is on screen, so the first chord sounds as fast as any.
+    const QDir resources(app.resourcesPath());
+    QStringList samples;
+    for (const QString& name : resources.entryList({QStringLiteral("banjo_440_*.mp3")}, QDir::Files))
+        samples << resources.filePath(name);
+    QMMultiMedia::SampleWarmUp::afterFirstPaint(&window, samples);
 
     app.setMainWidget(&window);
     app.scheduleRateReminder(5);

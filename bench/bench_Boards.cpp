@@ -6,6 +6,7 @@
 #include <QMMultiMedia/AudioPlayersPool.h>
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMMultiMedia/NativeAudioPlayer.h>
+#include <QMMusic/BanjoBoard.h>
 #include <QMMusic/GuitarBoard.h>
 #include <QMMusic/PianoBoard.h>
 #include <QMMusic/ViolinBoard.h>
@@ -28,6 +29,8 @@ std::unique_ptr<QWidget> makeBoard(const QString& kind)
         return std::make_unique<QMMusic::ViolinBoard>(nullptr);
     if (kind == "guitar")
         return std::make_unique<QMMusic::GuitarBoard>(nullptr);
+    if (kind == "banjo")
+        return std::make_unique<QMMusic::BanjoBoard>(nullptr);
     return std::make_unique<QMMusic::PianoBoard>(nullptr);
 }
 
@@ -88,6 +91,8 @@ void bench_Boards::pressToPlayRequest_data()
     QTest::newRow("violin G3#") << "violin" << QPoint(246, 121);
     // The guitar's last reference point: all 144 boxes are tested.
     QTest::newRow("guitar C6#, last in the table") << "guitar" << QPoint(749, 74);
+    // The banjo's last run, clear of every earlier box: all 117 are tested.
+    QTest::newRow("banjo C6#, last in the table") << "banjo" << QPoint(760, 62);
     QTest::newRow("piano C8") << "piano" << QPoint(785, 120);
 }
 

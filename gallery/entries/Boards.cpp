@@ -1,7 +1,12 @@
 #include "../GalleryEntry.h"
 
+#include <QMMusic/BalalaikaBoard.h>
+#include <QMMusic/BanjoBoard.h>
+#include <QMMusic/BassBoard.h>
 #include <QMMusic/GuitarBoard.h>
+#include <QMMusic/MandolinBoard.h>
 #include <QMMusic/PianoBoard.h>
+#include <QMMusic/UkuleleBoard.h>
 #include <QMMusic/ViolinBoard.h>
 
 #include <QLabel>
@@ -86,3 +91,8 @@ QWidget* pianoBoard()
 GALLERY_ENTRY("board-violin", "Violin board", [] { return stringBoard<QMMusic::ViolinBoard>("Violin board"); });
 GALLERY_ENTRY("board-guitar", "Guitar board", [] { return stringBoard<QMMusic::GuitarBoard>("Guitar board"); });
 GALLERY_ENTRY("board-piano", "Piano keyboard", pianoBoard);
+GALLERY_ENTRY("board-ukulele", "Ukulele board", [] { return stringBoard<QMMusic::UkuleleBoard>("Ukulele board"); });
+GALLERY_ENTRY("board-mandolin", "Mandolin board", [] { return stringBoard<QMMusic::MandolinBoard>("Mandolin board"); });
+GALLERY_ENTRY("board-balalaika", "Balalaika board", [] { return stringBoard<QMMusic::BalalaikaBoard>("Balalaika board"); });
+GALLERY_ENTRY("board-banjo", "Banjo board", [] { return stringBoard<QMMusic::BanjoBoard>("Banjo board"); });
+GALLERY_ENTRY("board-bass", "Bass board", [] { return stringBoard<QMMusic::BassBoard>("Bass board"); });

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cfloat>
+#include <climits>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -43,6 +44,8 @@ private slots:
     void caseMappingTouchesOnlyAsciiLetters();
     void appendAndMid();
     void assignmentKeepsSerialAndCopies();
+    void indexOutsideStaysInside_data();
+    void indexOutsideStaysInside();
     void writeStopsAtNulAndStaysInside();
     void printShowsNulAsBlank();
     void saveAndLoadRoundTrip();
@@ -172,6 +175,45 @@ void tst_MString::assignmentKeepsSerialAndCopies()
     QCOMPARE(contentOf(a), QByteArray("third"));
     QCOMPARE(std::strcmp(a.cString(), "third"), 0);
     QCOMPARE(a.length(), 5); // terminating adds no content
+}
+
+void tst_MString::indexOutsideStaysInside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<char>("expected");
+    QTest::newRow("first") << QByteArray("abc") << 0 << 'a';
+    QTest::newRow("last") << QByteArray("abc") << 2 << 'c';
+    QTest::newRow("one past the end") << QByteArray("abc") << 3 << '\0';
+    QTest::newRow("far past the end") << QByteArray("abc") << 10 << '\0';
+    QTest::newRow("negative") << QByteArray("abc") << -1 << '\0';
+    QTest::newRow("most negative") << QByteArray("abc") << INT_MIN << '\0';
+    QTest::newRow("largest") << QByteArray("abc") << INT_MAX << '\0';
+    QTest::newRow("empty string") << QByteArray() << 0 << '\0';
+}
+
+void tst_MString::indexOutsideStaysInside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, index);
+    QFETCH(char, expected);
+    MString s = bytesOf(content);
+    QCOMPARE(s.at(index), expected);
+    QCOMPARE(s[index], expected);
+    // Past the content even a terminated string's NUL is not handed out.
+    s.cString();
+    QCOMPARE(s.at(index), expected);
+
+    // A write lands on the byte inside, and outside changes nothing: not the
+    // content, and not what the next read outside gives.
+    s.at(index) = 'X';
+    s[index] = 'Y';
+    const bool inside = index >= 0 && index < content.size();
+    QByteArray after = content;
+    if (inside)
+        after[index] = 'Y';
+    QCOMPARE(contentOf(s), after);
+    QCOMPARE(s.at(index), inside ? 'Y' : '\0');
 }
 
 void tst_MString::writeStopsAtNulAndStaysInside()

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSharedMemory>
+#include <QStandardPaths>
 
 #include <memory>
 #include <sys/ipc.h>
@@ -70,6 +71,7 @@ private slots:
     void firstInOtherProcessHearsThisOne();
     void crashedFirstDoesNotBlockTheNextStart();
     void simultaneousStartsHaveExactlyOneFirst();
+    void startLockIsTheUsersOwn();
 };
 
 void tst_SingleAppCheck::aloneItIsFirstAndSendsNothing()
@@ -204,6 +206,28 @@ void tst_SingleAppCheck::simultaneousStartsHaveExactlyOneFirst()
         QCOMPARE(seconds, 5);
         QVERIFY(!segmentExists(key));
     }
+}
+
+void tst_SingleAppCheck::startLockIsTheUsersOwn()
+{
+    // Not in the shared temporary folder, where another local user could
+    // make the file under its predictable name before the program starts.
+    const QString key = uniqueKey("lock");
+    const QFileInfo lock(SingleAppCheck::startLockFile(key));
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QVERIFY(!runtime.isEmpty());
+    QCOMPARE(lock.absolutePath(), QFileInfo(runtime).absoluteFilePath());
+    QVERIFY(lock.absolutePath() != QFileInfo(QDir::tempPath()).absoluteFilePath());
+    QCOMPARE(QFileInfo(runtime).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup
+                                                 | QFile::WriteGroup),
+             QFile::Permissions());
+    // One lock per program, and a start leaves none behind.
+    QVERIFY(SingleAppCheck::startLockFile(uniqueKey("other")) != lock.absoluteFilePath());
+    {
+        SingleAppCheck first(key);
+        QVERIFY(!first.isRunning());
+    }
+    QVERIFY(!lock.exists());
 }
 
 QTEST_GUILESS_MAIN(tst_SingleAppCheck)

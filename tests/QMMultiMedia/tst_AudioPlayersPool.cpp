@@ -1,6 +1,6 @@
-// The note-sample pool plays the generated banjo samples through the media
-// backend; without an audio server GStreamer falls back to a sink that still
-// runs in real time, so sounds really reach their end here.
+// The note-sample pool plays the generated banjo samples through the sample
+// engine; without a sound device the engine renders into nothing at real-time
+// pace, so sounds really reach their end here.
 
 #include <QMMultiMedia/AudioPlayersPool.h>
 #include <QMMultiMedia/AudioPoolPlayer.h>

@@ -1,10 +1,14 @@
 #include <QMMultiMedia/NativeAudioPlayer.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <limits>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 using QMMultiMedia::NativeAudioPlayer;
 
@@ -100,6 +104,32 @@ private slots:
         QTRY_VERIFY(player.isPaused());
         player.stop();
         QTRY_VERIFY(player.isStopped());
+    }
+
+    void namedPipeIsRefusedWithoutWaiting_data()
+    {
+        QTest::addColumn<bool>("asMedia"); // set with setFile, else played by path
+        QTest::newRow("played by path") << false;
+        QTest::newRow("set as media") << true;
+    }
+
+    void namedPipeIsRefusedWithoutWaiting()
+    {
+        // Nobody ever writes to the pipe: reading it would never end.
+        QFETCH(bool, asMedia);
+        const QString pipe = QDir::current().absoluteFilePath(QString("pipe-%1.mp3").arg(asMedia));
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        NativeAudioPlayer player;
+        QSignalSpy failed(&player, &NativeAudioPlayer::failed);
+        if (asMedia) {
+            player.setFile(pipe);
+            player.play();
+        } else {
+            player.play(pipe);
+        }
+        QTRY_COMPARE(failed.count(), 1);
+        QVERIFY(!player.isPlaying());
+        QFile::remove(pipe);
     }
 
     void missingFileFailsOnceAndNeverFinishes()

@@ -3,6 +3,7 @@
 #include <QMMultiMedia/AudioPlayersPool.h>
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMMultiMedia/NativeAudioPlayer.h>
+#include <QMMultiMedia/NativeAudioPlayerInternal.h>
 #include <QMMusic/BanjoChordsMainPage.h>
 #include <QMMusic/ChordBaseView.h>
 #include <QMMusic/ChordStandardView.h>
@@ -10,7 +11,7 @@
 #include <QMWidgets/PromoMenuBar.h>
 
 #include <QDir>
-#include <QMediaPlayer>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -51,8 +52,10 @@ QStringList playingFiles()
 {
     QStringList files;
     for (auto* player : QMMultiMedia::AudioPoolPlayer::instance()->pool()->players()) {
-        auto* media = player->findChild<QMediaPlayer*>();
-        files << QDir::current().relativeFilePath(media->media().request().url().toLocalFile());
+        // Short samples go to the sample engine; the player's media side
+        // keeps the path it was asked to play.
+        auto* media = player->findChild<QMMultiMedia::NativeAudioPlayerInternal*>();
+        files << QDir::current().relativeFilePath(QFileInfo(media->samplePath).absoluteFilePath());
     }
     return files;
 }

@@ -25,12 +25,13 @@ private slots:
     void stringsRunThroughTheirPoints();
     void fretsLieMidwayAndTheViolinHasNone_data();
     void fretsLieMidwayAndTheViolinHasNone();
+    void banjoFifthStringBeginsAtItsPeg();
     void keysLieOnTheirIntervals();
     void keyOverlaysCoverTheirKeyOnly();
 };
 
 namespace {
-QStringList stringBoards() { return {"Violin", "Guitar"}; }
+QStringList stringBoards() { return {"Violin", "Guitar", "Ukulele", "Mandolin", "Balalaika", "Banjo", "Bass"}; }
 
 int luminance(QRgb pixel)
 {
@@ -141,8 +142,8 @@ void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("fretted");
-    QTest::newRow("Guitar") << "Guitar" << true;
-    QTest::newRow("Violin") << "Violin" << false;
+    for (const QString& word : stringBoards())
+        QTest::newRow(qPrintable(word)) << word << (word != "Violin");
 }
 
 void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone()
@@ -153,7 +154,10 @@ void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone()
     QMap<QPair<int, int>, Point> at;  // (string, fret) -> point
     int strings = 0, lastFret = 0;
     for (const Point& p : BoardTestKit::readPoints(word)) {
-        at[{p.string, p.fret}] = p;
+        // Of several points past the last fret, the first one on the way out
+        // is the place next to the last fret.
+        if (p.fret >= 0 || !at.contains({p.string, p.fret}) || p.x < at[{p.string, p.fret}].x)
+            at[{p.string, p.fret}] = p;
         strings = qMax(strings, p.string);
         lastFret = qMax(lastFret, p.fret);
     }
@@ -166,6 +170,10 @@ void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone()
                 || !at.contains({s + 1, next}))
                 continue;
             const Point a = at[{s, fret}], b = at[{s, next}], c = at[{s + 1, fret}], d = at[{s + 1, next}];
+            // Where two strings put a place more than 3 apart, a wire across
+            // both can lie midway on one of them only.
+            if (qAbs(a.x - c.x) > 3 || qAbs(b.x - d.x) > 3)
+                continue;
             const int xm = a.x + b.x + 1;
             const int ym = (a.y + b.y + c.y + d.y) / 2 + 1;
             int peak = 0;
@@ -183,6 +191,31 @@ void tst_BoardPictures::fretsLieMidwayAndTheViolinHasNone()
             }
         }
     }
+}
+
+// The banjo's short fifth string starts beside the fifth fret, where its
+// tuner's button stands out below the neck; nearer the nut its row is bare.
+void tst_BoardPictures::banjoFifthStringBeginsAtItsPeg()
+{
+    const QImage picture = load(":/Banjo_0@2x.jpg");
+    Point first;
+    first.x = 10000;
+    for (const Point& p : BoardTestKit::readPoints("Banjo"))
+        if (p.string == 5 && p.x < first.x)
+            first = p;
+    QCOMPARE(first.fret, 5);
+    // Two frets nearer the nut, along the string's own height: no string.
+    const int bareX = 2 * (first.x - 80) + 1, y = 2 * first.y + 1;
+    int peak = 0;
+    for (int dy = -5; dy <= 5; ++dy)
+        peak = qMax(peak, luminance(picture.pixel(bareX, y + dy)));
+    QVERIFY2(peak < 110, qPrintable(QString("a string at (%1, %2): %3").arg(bareX).arg(y).arg(peak)));
+    // Just before the first point, below the string: the pale button.
+    int button = 0;
+    for (int dx = -40; dx <= 0; dx += 2)
+        for (int dy = 20; dy <= 70; dy += 2)
+            button = qMax(button, luminance(picture.pixel(2 * first.x + dx, y + dy)));
+    QVERIFY2(button > 170, qPrintable(QString("no tuner button: %1").arg(button)));
 }
 
 void tst_BoardPictures::keysLieOnTheirIntervals()

@@ -176,9 +176,7 @@ double meanAbsoluteDifference(const QVector<double>& a, const QVector<double>& b
 // instruments or other programs; they bring their own pictures.
 bool belongsElsewhere(const QString& path)
 {
-    static const QStringList others = {":/mandolin.png", ":/guitar.png", ":/piano.png",
-                                       ":/ukulele.png", ":/balalaika.png", ":/bass.png",
-                                       ":/InstrumentsButton.png"};
+    static const QStringList others = {":/InstrumentsButton.png"};
     return others.contains(path) || path.contains(QLatin1String("Item"));
 }
 
@@ -413,8 +411,12 @@ void tst_ChordPhotos::styleSheetPicturesExist()
         checked.insert(path);
         QVERIFY2(!QImage(path).isNull(), qPrintable(path));
     }
-    // The play button's four states, the bar, the banjo, the panels at least.
-    QVERIFY2(checked.size() >= 40, qPrintable(QString::number(checked.size())));
+    // The play button's four states, the bar, the seven instrument labels,
+    // the panels at least.
+    for (const char* label : {":/guitar.png", ":/balalaika.png", ":/mandolin.png", ":/ukulele.png", ":/bass.png",
+                              ":/piano.png"})
+        QVERIFY2(checked.contains(label), label);
+    QVERIFY2(checked.size() >= 46, qPrintable(QString::number(checked.size())));
 }
 
 void tst_ChordPhotos::picturesFitTheirWidgets_data()
@@ -423,7 +425,8 @@ void tst_ChordPhotos::picturesFitTheirWidgets_data()
     // the widget's fixed size or the picture shows distorted.
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("widget");
-    QTest::newRow("banjo label") << ":/banjo.png" << QSize(40, 105);
+    for (const char* instrument : {"banjo", "guitar", "balalaika", "mandolin", "ukulele", "bass", "piano"})
+        QTest::newRow(instrument) << QString(":/%1.png").arg(instrument) << QSize(40, 105);
     QTest::newRow("play") << ":/Play.png" << QSize(48, 48);
     QTest::newRow("play pressed, hovered") << ":/Play_prs_hvr.png" << QSize(48, 48);
     QTest::newRow("bar button") << ":/AppButton.png" << QSize(60, 32);

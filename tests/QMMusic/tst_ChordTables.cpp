@@ -20,13 +20,29 @@ namespace {
 // with an empty tuning, one column of piano keys ("C4 E4 G4", or twelve
 // characters "0"/"X" for the pitch classes C to B). Each instrument's table
 // joins the check with one row here.
+//
+// A full table must sound, in every row, the root (save the rows listed as
+// rootless) and the tones that make the chord what it is. A thin table is
+// voiced for fewer strings or by other hands: its rows may leave out root,
+// third or seventh, as its players do, but must still sound two notes and
+// nothing foreign to the chord.
+enum class Voicing { Full, Thin };
+
 struct ChordTable {
     const char* file; // below the source folder
     const char* tuning; // open notes of the string columns; empty for keys
+    Voicing voicing;
 };
 
 const ChordTable kTables[] = {
-    { "libs/cpp/QMMusic/BanjoChords.csv", "G4 D3 G3 B3 D4" },
+    { "libs/cpp/QMMusic/BanjoChords.csv", "G4 D3 G3 B3 D4", Voicing::Full },
+    { "libs/cpp/QMMusic/GuitarChords.csv", "E2 A2 D3 G3 B3 E4", Voicing::Thin },
+    { "libs/cpp/QMMusic/BalalaikaChords.csv", "E4 E4 A4", Voicing::Thin },
+    { "libs/cpp/QMMusic/MandolinChords.csv", "G3 D4 A4 E5", Voicing::Thin },
+    { "libs/cpp/QMMusic/UkuleleChords.csv", "G4 C4 E4 A4", Voicing::Thin },
+    { "libs/cpp/QMMusic/BassChords.csv", "E1 A1 D2 G2", Voicing::Thin },
+    { "libs/cpp/QMMusic/Bass2Chords.csv", "E1 A1 D2 G2", Voicing::Thin },
+    { "libs/cpp/QMMusic/PianoChords.csv", "", Voicing::Full },
 };
 
 // Rows that leave the root out on purpose. Players voice these chords
@@ -199,7 +215,7 @@ QSet<int> soundingPitchClasses(const Row& row, const QList<int>& openStrings, QS
 // kTables, `rootless` the indices that may leave their root out. `indices`
 // receives the chord indices the table holds.
 QStringList tableProblems(QTextStream& in, const QString& tuning, const QSet<int>& rootless,
-                          QSet<int>* indices = nullptr)
+                          QSet<int>* indices = nullptr, Voicing voicing = Voicing::Full)
 {
     QStringList problems;
     QList<int> openStrings;
@@ -252,6 +268,11 @@ QStringList tableProblems(QTextStream& in, const QString& tuning, const QSet<int
             problems << where + ": " + describe(notes) + (notes.size() == 1 ? " does" : " do")
                             + " not belong to the chord" + heard;
         }
+        if (voicing == Voicing::Thin) {
+            if (pcs.size() < 2)
+                problems << where + ": a single note is no chord" + heard;
+            continue;
+        }
         for (const Tone& tone : type.required)
             if (!intervals.contains(tone.interval))
                 problems << where + ": " + noteName((root + tone.interval) % 12) + ", its " + tone.name
@@ -285,6 +306,7 @@ private slots:
     void everyRowSoundsItsChord_data();
     void everyRowSoundsItsChord();
     void wrongRowsAreCaught();
+    void thinVoicingsStillHearForeignNotes();
 };
 
 void tst_ChordTables::everyTypeHasItsTones()
@@ -298,14 +320,17 @@ void tst_ChordTables::everyRowSoundsItsChord_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("tuning");
+    QTest::addColumn<bool>("thin");
     for (const ChordTable& table : kTables)
-        QTest::newRow(table.file) << QString(table.file) << QString(table.tuning);
+        QTest::newRow(table.file) << QString(table.file) << QString(table.tuning)
+                                  << (table.voicing == Voicing::Thin);
 }
 
 void tst_ChordTables::everyRowSoundsItsChord()
 {
     QFETCH(QString, file);
     QFETCH(QString, tuning);
+    QFETCH(bool, thin);
     QSet<int> rootless;
     for (const RootlessRow& allowed : kRootless)
         if (file == allowed.file)
@@ -315,7 +340,7 @@ void tst_ChordTables::everyRowSoundsItsChord()
     QVERIFY2(table.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(table.errorString()));
     QTextStream in(&table);
     QSet<int> indices;
-    QStringList problems = tableProblems(in, tuning, rootless, &indices);
+    QStringList problems = tableProblems(in, tuning, rootless, &indices, thin ? Voicing::Thin : Voicing::Full);
     // Every chord of the vocabulary, once.
     if (indices.size() != kChordCount)
         problems << QString("%1 chords in the table, expected %2").arg(indices.size()).arg(kChordCount);
@@ -349,6 +374,23 @@ void tst_ChordTables::wrongRowsAreCaught()
                     "45,C,m,X0XX0XX0XX0X\n"; // C# E G A#: not C minor
     QTextStream keys(&piano);
     QCOMPARE(flaggedChords(tableProblems(keys, "", { 0 })), (QSet<int>{ 0, 44, 45 }));
+}
+
+void tst_ChordTables::thinVoicingsStillHearForeignNotes()
+{
+    // Three strings, E4 E4 A4: leaving out root or third is the instrument's
+    // way, a foreign note or a lone note is a slip.
+    QString text = "index,root,type,E4,E4,A4\n"
+                   "77,E,,0,0,2\n" // E and B only: no third, allowed
+                   "85,E,m7,0,0,2\n" // no root needed either way
+                   "0,A,,5,0,4\n" // complete
+                   "28,B,7,2,5,3\n" // C in place of B
+                   "1,A,m,0,0,0\n" // E and A: the third left out, allowed
+                   "2,A,aug,1,1,1\n" // F and A# : A# is foreign
+                   "33,B b,,1,1,X\n"; // a lone F
+    QTextStream in(&text);
+    QCOMPARE(flaggedChords(tableProblems(in, "E4 E4 A4", {}, nullptr, Voicing::Thin)),
+             (QSet<int>{ 28, 2, 33 }));
 }
 
 QTEST_APPLESS_MAIN(tst_ChordTables)

@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 
+#include <QMRequest/DownloadManager.h>
 #include <QMRequest/Downloader.h>
 
 #include <QElapsedTimer>
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 using QMRequest::Downloader;
+
+Q_DECLARE_METATYPE(LoopbackHttpServer::Answer)
 
 namespace {
 
@@ -50,6 +53,11 @@ private slots:
     void progressOverRealTransfer();
     void downloadToFile_data();
     void downloadToFile();
+    void misbehavingServerEndsEmpty_data();
+    void misbehavingServerEndsEmpty();
+    void bodyUpToTheLimitArrives_data();
+    void bodyUpToTheLimitArrives();
+    void bodyIsAskedForUncompressed();
 };
 
 void tst_Downloader::fetchesBody_data()
@@ -287,6 +295,124 @@ void tst_Downloader::downloadToFile()
     d.downloadToFile(server.url(path), name);
     QVERIFY(d.isFinished());
     QCOMPARE(readFile(name), after);
+}
+
+void tst_Downloader::misbehavingServerEndsEmpty_data()
+{
+    QTest::addColumn<LoopbackHttpServer::Answer>("answer");
+    LoopbackHttpServer::Answer stalled;
+    stalled.hang = true;
+    LoopbackHttpServer::Answer endless;
+    endless.endless = true;
+    LoopbackHttpServer::Answer endlessAfterBody;
+    endlessAfterBody.body = QByteArray(1000, 'y');
+    endlessAfterBody.endless = true;
+    // Announces a gigabyte, sends a little and then nothing more.
+    LoopbackHttpServer::Answer hugeLength;
+    hugeLength.withLength = false;
+    hugeLength.headers = "Content-Length: 1073741824\r\n";
+    hugeLength.body = "a little";
+    LoopbackHttpServer::Answer moved;
+    moved.status = 301;
+    moved.body = "moved page";
+    moved.headers = "Location: /elsewhere\r\n";
+    LoopbackHttpServer::Answer found = moved;
+    found.status = 302;
+    LoopbackHttpServer::Answer serverError;
+    serverError.status = 500;
+    serverError.body = "error page";
+    QTest::newRow("stalled") << stalled;
+    QTest::newRow("endless body") << endless;
+    QTest::newRow("endless body after a page") << endlessAfterBody;
+    QTest::newRow("gigabyte announced") << hugeLength;
+    QTest::newRow("301") << moved;
+    QTest::newRow("302") << found;
+    QTest::newRow("500") << serverError;
+}
+
+void tst_Downloader::misbehavingServerEndsEmpty()
+{
+    QFETCH(LoopbackHttpServer::Answer, answer);
+    LoopbackHttpServer server;
+    server.handler = [answer](const QByteArray& target) {
+        LoopbackHttpServer::Answer a = answer;
+        if (target != "/page") {
+            a = LoopbackHttpServer::Answer();
+            a.body = "followed";
+        }
+        return a;
+    };
+    Downloader d;
+    d.setTimeout(1500);
+    // A timer of the window's keeps firing while the request runs.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(d.download(server.url("/page")), QByteArray());
+    const qint64 ms = clock.elapsed();
+    QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
+    QVERIFY(d.isFinished());
+    QCOMPARE(server.targets, QList<QByteArray>{ "/page" });
+    QVERIFY(ticks > 0 || ms < 40);
+    tick.stop();
+    // The downloader is free for the next request.
+    server.handler = [](const QByteArray&) {
+        LoopbackHttpServer::Answer a;
+        a.body = "fine";
+        return a;
+    };
+    QCOMPARE(d.download(server.url("/again")), QByteArray("fine"));
+}
+
+void tst_Downloader::bodyUpToTheLimitArrives_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("withLength");
+    QTest::addColumn<bool>("arrives");
+    QTest::newRow("at the limit") << 100000 << true << true;
+    QTest::newRow("at the limit, no length") << 100000 << false << true;
+    QTest::newRow("one byte over") << 100001 << true << false;
+    QTest::newRow("one byte over, no length") << 100001 << false << false;
+}
+
+void tst_Downloader::bodyUpToTheLimitArrives()
+{
+    QFETCH(int, size);
+    QFETCH(bool, withLength);
+    QFETCH(bool, arrives);
+    LoopbackHttpServer server;
+    const QByteArray body(size, 'b');
+    server.handler = [&](const QByteArray&) {
+        LoopbackHttpServer::Answer a;
+        a.body = body;
+        a.withLength = withLength;
+        return a;
+    };
+    Downloader d;
+    d.downloadManager()->setMaximumBodySize(100000);
+    QCOMPARE(d.download(server.url("/body")), arrives ? body : QByteArray());
+
+    // The limit the program runs with holds every page it asks for.
+    QVERIFY(Downloader().downloadManager()->maximumBodySize() >= 1024 * 1024);
+    QVERIFY(Downloader().timeout() > 0);
+}
+
+void tst_Downloader::bodyIsAskedForUncompressed()
+{
+    LoopbackHttpServer server;
+    Downloader d;
+    QCOMPARE(d.download(server.url("/page")), QByteArray("OK"));
+    QCOMPARE(server.heads.size(), 1);
+    const QList<QByteArray> lines = server.heads.first().split('\n');
+    QStringList encodings;
+    for (const QByteArray& line : lines) {
+        if (line.toLower().startsWith("accept-encoding:"))
+            encodings << QString::fromLatin1(line.mid(16).trimmed());
+    }
+    QCOMPARE(encodings, QStringList{ "identity" });
 }
 
 QTEST_GUILESS_MAIN(tst_Downloader)

@@ -2,6 +2,7 @@
 // advance, "Never show on start", the painting, and the slides the build makes.
 
 #include "AppTestMain.h"
+#include "HugeHeaderPictures.h"
 
 #include <QMWidgets/App.h>
 #include <QMWidgets/HelpDialog.h>
@@ -12,6 +13,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace QMWidgets;
 
@@ -29,6 +32,9 @@ private slots:
     void painting_data();
     void painting();
     void builtSlides();
+    void unreadableSlideKeepsTheWindowAnswering_data();
+    void unreadableSlideKeepsTheWindowAnswering();
+    void slideIsReadOnce();
 
 private:
     QString writePicture(const QString& name, const QSize& size, const QColor& colour);
@@ -253,6 +259,65 @@ void tst_HelpDialog::builtSlides()
     QFile de(resources.filePath("BanjoSlide1_de.jpg"));
     QVERIFY(en.open(QIODevice::ReadOnly) && de.open(QIODevice::ReadOnly));
     QVERIFY(en.readAll() != de.readAll());
+}
+
+void tst_HelpDialog::unreadableSlideKeepsTheWindowAnswering_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("announced");
+    for (const QString& format : HugeHeaderPictures::formats()) {
+        QTest::newRow(qPrintable(format + " 20000 x 20000")) << format << QSize(20000, 20000);
+        QTest::newRow(qPrintable(format + " 65535 x 65535")) << format << QSize(65535, 65535);
+        QTest::newRow(qPrintable(format + " 4097 x 4096")) << format << QSize(4097, 4096);
+    }
+    QTest::newRow("named pipe") << "fifo" << QSize();
+    QTest::newRow("folder") << "folder" << QSize();
+}
+
+void tst_HelpDialog::unreadableSlideKeepsTheWindowAnswering()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, announced);
+    const QString path = QDir::current().filePath("unreadable-slide." + kind);
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    if (kind == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(path));
+    else
+        QVERIFY(HugeHeaderPictures::write(
+            path, HugeHeaderPictures::picture(kind, announced.width(), announced.height())));
+
+    HelpDisplay view;
+    view.setFixedSize(400, 300);
+    bool fired = false;
+    QTimer::singleShot(50, &view, [&fired] { fired = true; });
+    view.setSlide(path);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY_WITH_TIMEOUT(fired, 2000);
+    QVERIFY(HelpDisplay::readSlide(path).isNull());
+    QCOMPARE(view.grab().toImage().pixelColor(200, 150), QColor(Qt::black));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+}
+
+void tst_HelpDialog::slideIsReadOnce()
+{
+    const QString path = writePicture("once.png", QSize(400, 300), QColor(0, 0, 255));
+    HelpDisplay view;
+    view.setFixedSize(400, 300);
+    view.setSlide(path);
+    QCOMPARE(view.grab().toImage().pixelColor(200, 150), QColor(0, 0, 255));
+    // Painted from what was read when the slide was set, however often the
+    // window repaints and whatever happens to the file meanwhile.
+    writePicture("once.png", QSize(400, 300), QColor(0, 255, 0));
+    QCOMPARE(view.grab().toImage().pixelColor(200, 150), QColor(0, 0, 255));
+    view.setFixedSize(200, 150);
+    QCOMPARE(view.grab().toImage().pixelColor(100, 75), QColor(0, 0, 255));
+    view.setSlide(path);
+    QCOMPARE(view.grab().toImage().pixelColor(100, 75), QColor(0, 255, 0));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_HelpDialog)

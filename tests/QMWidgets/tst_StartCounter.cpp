@@ -132,10 +132,11 @@ void tst_StartCounter::fallbackRule()
         a.hang = hang;
         return a;
     };
-    // Slower than the first request's limit: the fallback has none.
+    // The fallback never answers: it ends at the same limit as the first
+    // request, so the start is not kept waiting for ever.
     m_fallback.handler = [](const QByteArray&) {
         LoopbackHttpServer::Answer a;
-        a.delayMs = 400;
+        a.hang = true;
         return a;
     };
     App* app = App::instance();
@@ -150,9 +151,9 @@ void tst_StartCounter::fallbackRule()
     QCOMPARE(m_primary.targets, QList<QByteArray>{ counterTarget });
     QCOMPARE(m_fallback.targets, fallbackAsked ? QList<QByteArray>{ counterTarget } : QList<QByteArray>());
     if (hang)
-        QVERIFY2(ms >= 300 + 400 - 50 && ms < 5000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= 300 + 300 - 50 && ms < 5000, qPrintable(QString::number(ms)));
     else if (fallbackAsked)
-        QVERIFY2(ms >= 400 - 50, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= 300 - 50 && ms < 5000, qPrintable(QString::number(ms)));
 }
 
 void tst_StartCounter::addressesAreTheMakersEncoded()

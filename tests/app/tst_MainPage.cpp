@@ -9,6 +9,7 @@
 
 #include <QMWidgets/HelpDialog.h>
 
+#include <QScreen>
 #include <QSettings>
 
 using QMWidgets::App;
@@ -20,6 +21,8 @@ private slots:
     void init();
     void firstStartOpensAtTheMinimumHeight();
     void sizeIsKeptForTheNextStart();
+    void hugeStoredSizeFitsTheScreen_data();
+    void hugeStoredSizeFitsTheScreen();
     void slideShowIsOfferedAtStart();
     void declinedSlideShowStaysAway();
     void moreMenuListsPromotionsThenShop();
@@ -47,17 +50,52 @@ void tst_MainPage::sizeIsKeptForTheNextStart()
         MainPage page;
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.resize(700, 800);
+        // Within the test screen (800 x 600; the window is at least 600 high).
+        page.resize(700, 600);
         QTRY_COMPARE(App::instance()->value("Width").toInt(), 700);
-        QCOMPARE(App::instance()->value("Height").toInt(), 800);
+        QCOMPARE(App::instance()->value("Height").toInt(), 600);
     }
     MainPage next;
-    QCOMPARE(next.size(), QSize(700, 800));
+    QCOMPARE(next.size(), QSize(700, 600));
 
     // A value that is not a number gives way to the minimum size.
     App::instance()->setValue("Width", "wide");
     MainPage odd;
-    QCOMPARE(odd.size(), QSize(400, 800));
+    QCOMPARE(odd.size(), QSize(400, 600));
+}
+
+void tst_MainPage::hugeStoredSizeFitsTheScreen_data()
+{
+    QTest::addColumn<QVariant>("width");
+    QTest::addColumn<QVariant>("height");
+    QTest::newRow("largest int") << QVariant(2147483647) << QVariant(2147483647);
+    QTest::newRow("huge width") << QVariant(1000000) << QVariant(560);
+    QTest::newRow("huge height") << QVariant(480) << QVariant(1000000);
+    QTest::newRow("as text") << QVariant("2147483647") << QVariant("99999999");
+    QTest::newRow("negative") << QVariant(-2147483647) << QVariant(-5);
+}
+
+void tst_MainPage::hugeStoredSizeFitsTheScreen()
+{
+    QFETCH(QVariant, width);
+    QFETCH(QVariant, height);
+    App::instance()->setValue("Width", width);
+    App::instance()->setValue("Height", height);
+    const QSize screen = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
+
+    MainPage page;
+    QVERIFY(page.width() <= screen.width());
+    QVERIFY(page.height() <= qMax(screen.height(), page.minimumSizeHint().height()));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // What is stored for the next start fits too, whatever the window is.
+    page.resize(screen + QSize(300, 300));
+    QTRY_COMPARE(page.size(), screen + QSize(300, 300));
+    QCoreApplication::processEvents();
+    QVERIFY(App::instance()->value("Width").toInt() <= screen.width());
+    QVERIFY(App::instance()->value("Width").toInt() > 0);
+    QVERIFY(App::instance()->value("Height").toInt() <= screen.height());
+    QVERIFY(App::instance()->value("Height").toInt() > 0);
 }
 
 void tst_MainPage::slideShowIsOfferedAtStart()

@@ -25,6 +25,8 @@ public:
         int delayMs = 0;            // wait this long before answering
         bool hang = false;          // never answer
         bool withLength = true;     // false: no Content-Length, the body ends with the connection
+        bool endless = false;       // after the body, the same bytes again and again, never ending
+        QByteArray headers;         // more header lines, each ending in "\r\n"
     };
 
     LoopbackHttpServer()
@@ -49,8 +51,10 @@ public:
     QString base() const { return QString("http://127.0.0.1:%1").arg(port()); }
     QString url(const QString& path) const { return base() + path; }
 
-    // Every request target ("/path?query") in the order the requests came.
+    // Every request target ("/path?query") in the order the requests came,
+    // and each request's head (request line and header lines).
     QList<QByteArray> targets;
+    QList<QByteArray> heads;
     int connections = 0;
     int nonHttpConnections = 0;
     // Chooses the answer for a request target; by default 200 with "OK".
@@ -82,6 +86,7 @@ private:
                 if (end < 0)
                     return;
                 const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
+                heads.append(buffer->left(end));
                 buffer->remove(0, end + 4);
                 const QByteArray target = requestLine.value(1);
                 targets.append(target);
@@ -102,10 +107,20 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n"
                           "Content-Type: application/octet-stream\r\n"
                           "Connection: close\r\n";
-        if (answer.withLength)
+        if (answer.withLength && !answer.endless)
             head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-        socket->write(head + "\r\n" + answer.body);
-        socket->disconnectFromHost();
+        socket->write(head + answer.headers + "\r\n" + answer.body);
+        if (!answer.endless) {
+            socket->disconnectFromHost();
+            return;
+        }
+        // Refilled whenever the client has taken what was written, until it
+        // hangs up.
+        const QByteArray chunk = answer.body.isEmpty() ? QByteArray(65536, 'x') : answer.body;
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
+            if (socket->bytesToWrite() < 4 * chunk.size())
+                socket->write(chunk);
+        });
     }
 
     QTcpServer m_server;

@@ -27,8 +27,11 @@ enum class HeadKind {
 };
 
 enum class BodyKind {
-    AcousticTop,  // flat top with binding, soundhole and rosette
-    ViolinTop,    // arched, varnished top with purfling
+    AcousticTop,    // flat top with binding, soundhole and rosette
+    ViolinTop,      // arched, varnished top with purfling
+    TriangularTop,  // a balalaika's: straight shoulders, a plain spruce top
+    DrumHead,       // a banjo's: a frosted head in a chrome tension hoop
+    SolidBody,      // an electric bass's: a sunburst gloss finish
 };
 
 struct NeckLook
@@ -42,7 +45,8 @@ struct NeckLook
     float edgeMargin;          // fingerboard beyond the outer strings (frame units)
     float boardEnd;            // frame x of the fingerboard's end; 0: just past the last fret
     float bodyStart;           // frame x where the body's outline meets the neck's centre line
-    float bodyRadius;          // radius of the body's shoulders (frame units)
+    float bodyRadius;          // radius of the body's shoulders (frame units); for a
+                               // triangular top, frame units across per unit along
     float soundholeX;          // frame x of the soundhole's centre (AcousticTop)
     float soundholeRadius;
     Colour nut;
@@ -52,6 +56,9 @@ struct NeckLook
     int course;                // strings per row: 2 for paired courses
     float courseGap;           // distance of a course's strings (picture pixels)
     std::vector<StringLook> strings;  // top row first
+    // How far a string may pass from one of its points (frame units). A table
+    // whose points wander more wants a little more, or its strings wave.
+    float stringTolerance = 1.5f;
     uint32_t seed;
 };
 

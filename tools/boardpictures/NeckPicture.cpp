@@ -95,16 +95,16 @@ std::vector<double> whittaker(const std::vector<double>& weight, const std::vect
     return z;
 }
 
-// How far a string may pass from one of its points, in frame units. The
-// table's points wander by a unit or two where a real string is straight;
-// half a mark's radius keeps every mark on its string and the string smooth.
-constexpr double kStringTolerance = 1.5;
+// How far a string may pass from one of its points comes with the look
+// (NeckLook::stringTolerance). The table's points wander by a unit or two
+// where a real string is straight; about half a mark's radius keeps every
+// mark on its string and the string smooth.
 
 // The y (picture pixels) of a string at each picture column. Between the nut
 // and the body a smooth curve within kStringTolerance of the fretted points;
 // beyond the nut a straight line from where it crosses the nut through the
 // open-string point, as a string bends over the nut on its way to the peg.
-QVector<float> stringCurve(const QVector<BoardPoint>& points, int string)
+QVector<float> stringCurve(const QVector<BoardPoint>& points, int string, double tolerance)
 {
     // Frame column g stands for the frame position g + 0.5, the middle of
     // the reference point's unit, which is picture position 2g + 1.
@@ -135,7 +135,7 @@ QVector<float> stringCurve(const QVector<BoardPoint>& points, int string)
         double worst = 0;
         for (const auto& [x, y] : data)
             worst = std::max(worst, std::fabs(z[size_t(x)] - y));
-        if (worst <= kStringTolerance)
+        if (worst <= tolerance)
             break;
     }
     for (int px = 0; px < kWidth; ++px) {
@@ -165,11 +165,21 @@ struct Neck
     std::vector<CrossLine> wires;
     std::vector<int> wireFrets;     // which fret each wire ends
     CrossLine topEdge, bottomEdge;  // y = a + b * x here (edges run along the neck)
+    // A short string below the others (a banjo's fifth) widens the neck from
+    // where it begins: the bottom edge then follows this line instead.
+    float bulgeFrom = 1e9f;
+    CrossLine bulgeEdge;
     float boardEnd = 0;
     float centreY = kHeight / 2.0f;
 
     float top(float x) const { return topEdge.a + topEdge.b * x; }
-    float bottom(float x) const { return bottomEdge.a + bottomEdge.b * x; }
+    float bottom(float x) const
+    {
+        const float base = bottomEdge.a + bottomEdge.b * x;
+        const float bulge = bulgeEdge.a + bulgeEdge.b * x;
+        // The widening sweeps out over a short run before the peg.
+        return std::max(base, mix(base, bulge, smoothstep(bulgeFrom - 70, bulgeFrom - 10, x)));
+    }
     float stringY(int s, float x) const
     {
         const int px = std::clamp(int(x), 0, kWidth - 1);
@@ -199,7 +209,7 @@ bool buildNeck(const NeckLook& look, const QVector<BoardPoint>& points, Neck* ne
     }
     neck->strings = strings;
     for (int s = 1; s <= strings; ++s)
-        neck->y.push_back(stringCurve(points, s));
+        neck->y.push_back(stringCurve(points, s, look.stringTolerance));
 
     // Where each string's fret points lie, in picture pixels.
     auto fretX = std::vector<std::map<int, float>>(size_t(strings));
@@ -236,10 +246,22 @@ bool buildNeck(const NeckLook& look, const QVector<BoardPoint>& points, Neck* ne
     }
     neck->nut = fitCrossLine(nutPoints);
     for (int fret = 1; fret <= look.frets; ++fret) {
-        const auto yx = crossing(fret);
+        auto yx = crossing(fret);
         if (yx.empty())
             continue;
-        neck->wires.push_back(fitCrossLine(yx));
+        // A place the table puts well off its fret (a banjo has a few) would
+        // drag the whole wire; the wire follows the strings that agree.
+        CrossLine wire = fitCrossLine(yx);
+        for (int round = 0; round < 2 && yx.size() > 2; ++round) {
+            const auto worst = std::max_element(yx.begin(), yx.end(), [&](const auto& a, const auto& b) {
+                return std::fabs(a.second - wire.x(a.first)) < std::fabs(b.second - wire.x(b.first));
+            });
+            if (std::fabs(worst->second - wire.x(worst->first)) <= 4.0f)
+                break;
+            yx.erase(worst);
+            wire = fitCrossLine(yx);
+        }
+        neck->wires.push_back(wire);
         neck->wireFrets.push_back(fret);
     }
     neck->centreY = 0.5f * (neck->stringY(0, kWidth / 2) + neck->stringY(strings - 1, kWidth / 2));
@@ -248,17 +270,27 @@ bool buildNeck(const NeckLook& look, const QVector<BoardPoint>& points, Neck* ne
                                        : (neck->wires.empty() ? nutX + 400
                                                               : neck->wires.back().x(neck->centreY) + 12);
     const float margin = 2 * look.edgeMargin;
-    CrossLine top = straightThrough(neck->y.front(), nutX, neck->boardEnd);
-    CrossLine bottom = straightThrough(neck->y.back(), nutX, neck->boardEnd);
-    top.a -= margin;
-    bottom.a += margin;
-    // The straight edge must clear the curve everywhere, not just on average.
-    for (int px = int(nutX); px < int(neck->boardEnd) && px < kWidth; ++px) {
-        top.a = std::min(top.a, neck->y.front()[px] - margin + 4 - top.b * px);
-        bottom.a = std::max(bottom.a, neck->y.back()[px] + margin - 4 - bottom.b * px);
+    // The edges run along the strings that reach the nut; a short string
+    // starting further up the neck gets a widening of its own.
+    int lastLong = strings - 1;
+    while (lastLong > 0 && 2 * look.strings[size_t(lastLong)].start > nutX)
+        --lastLong;
+    auto edgeAlong = [&](const QVector<float>& curve, float from, float side) {
+        CrossLine edge = straightThrough(curve, from, neck->boardEnd);
+        edge.a += side * margin;
+        // The straight edge must clear the curve everywhere, not just on average.
+        for (int px = int(from); px < int(neck->boardEnd) && px < kWidth; ++px) {
+            const float want = curve[px] + side * (margin - 4) - edge.b * px;
+            edge.a = side < 0 ? std::min(edge.a, want) : std::max(edge.a, want);
+        }
+        return edge;
+    };
+    neck->topEdge = edgeAlong(neck->y.front(), nutX, -1);
+    neck->bottomEdge = edgeAlong(neck->y[size_t(lastLong)], nutX, 1);
+    if (lastLong < strings - 1) {
+        neck->bulgeFrom = 2 * look.strings.back().start;
+        neck->bulgeEdge = edgeAlong(neck->y.back(), neck->bulgeFrom, 1);
     }
-    neck->topEdge = top;
-    neck->bottomEdge = bottom;
     return true;
 }
 
@@ -311,8 +343,10 @@ bool onHead(const Neck& neck, float x, float y)
 // The body's outline: the shoulders meet the neck's centre line at bodyStart.
 float bodyEdge(const Neck& neck, float y)
 {
-    const float r = 2 * neck.look->bodyRadius;
     const float dy = y - neck.centreY;
+    if (neck.look->body == BodyKind::TriangularTop)
+        return 2 * neck.look->bodyStart + std::fabs(dy) / neck.look->bodyRadius;
+    const float r = 2 * neck.look->bodyRadius;
     if (std::fabs(dy) >= r)
         return 1e9f;
     return 2 * neck.look->bodyStart + r - std::sqrt(r * r - dy * dy);
@@ -358,6 +392,36 @@ Colour bodyColour(const Neck& neck, int x, int y)
                 c = tile ? Colour{168, 110, 60} : Colour{70, 42, 26};
             }
         }
+    } else if (look.body == BodyKind::TriangularTop) {
+        // A thin dark edge strip, then the spruce top under a clear lacquer.
+        c = c * (0.86f + 0.14f * smoothstep(0, 30, inside));
+        if (inside < 5)
+            c = Colour{70, 36, 18} * (0.8f + 0.2f * smoothstep(0, 5, inside));
+    } else if (look.body == BodyKind::DrumHead) {
+        // The chrome tension hoop, a dark seam, then the frosted head, which
+        // scatters the light into a soft glow and a faint mottle.
+        if (inside < 18) {
+            const CylinderLight light = cylinderLight(inside / 9.0f - 1.0f, 0.9f);
+            c = Colour{170, 172, 178} * light.diffuse + Colour{255, 255, 255} * light.specular;
+        } else if (inside < 21) {
+            c = Colour{40, 38, 36};
+        } else {
+            const float mottle = fractalNoise(x * 0.05f, y * 0.05f, look.seed + 91, 3);
+            const float grain = cellRandom(x, y, look.seed + 93) - 0.5f;
+            c = Colour{228, 222, 204} * (0.94f + 0.04f * mottle + 0.03f * grain);
+            c = c * (0.86f + 0.14f * smoothstep(21, 60, inside));
+        }
+    } else if (look.body == BodyKind::SolidBody) {
+        // Sunburst: amber wood in the middle, darkening to near black at
+        // the edge, under a gloss that mirrors a window.
+        const float burst = smoothstep(4, 46, inside);
+        const Colour edgeColour{26, 12, 6}, middle{204, 122, 36};
+        c = mix(edgeColour, mix(Colour{128, 50, 14}, middle, smoothstep(24, 90, inside)), burst);
+        c = c * (0.92f + 0.12f * luminance(woodColour(look.bodyWood, x * 1.0f, y * 1.0f, look.seed + 7)) / 200.0f);
+        const float window = std::exp(-std::pow((y - 0.25f * kHeight) / 26.0f, 2));
+        c = c + Colour{80, 78, 76} * (0.5f * window * smoothstep(4, 30, inside));
+        if (inside < 3)
+            c = c * 0.6f;
     } else if (look.body == BodyKind::ViolinTop) {
         // The raised edge, then the purfling (black, white, black) inside it.
         const float arch = smoothstep(0, 70, inside);
@@ -632,8 +696,11 @@ void drawPosts(const Neck& neck, Canvas& canvas)
     const NeckLook& look = *neck.look;
     if (look.head != HeadKind::GuitarPosts)
         return;
+    const float nutX = neck.nut.x(neck.centreY);
     for (int s = 0; s < neck.strings; ++s) {
         const float cx = 2 * look.strings[size_t(s)].start;
+        if (cx > nutX)
+            continue;  // a short string's tuner sits on the neck's side
         const float cy = neck.stringY(s, cx);
         for (int y = int(cy) - 16; y <= int(cy) + 16; ++y) {
             for (int x = int(cx) - 16; x <= int(cx) + 16; ++x) {
@@ -658,6 +725,63 @@ void drawPosts(const Neck& neck, Canvas& canvas)
                         c = stringColour(look.strings[size_t(s)].material) * (0.5f + 0.3f * dome);
                     p = mix(p, c, post);
                 }
+            }
+        }
+    }
+}
+
+// A short string's tuner: its shaft leaves the neck's side under the
+// string's start and ends in a pearl button; a small stud on the
+// fingerboard holds the string where it begins.
+void drawShortStringPegs(const Neck& neck, Canvas& canvas)
+{
+    const NeckLook& look = *neck.look;
+    const float nutX = neck.nut.x(neck.centreY);
+    for (int s = 0; s < neck.strings; ++s) {
+        const float px = 2 * look.strings[size_t(s)].start;
+        if (px <= nutX)
+            continue;
+        const float edge = neck.bottom(px);
+        const float buttonY = edge + 34;
+        for (int y = int(edge) - 2; y < std::min(kHeight, int(buttonY) + 16); ++y) {
+            for (int x = int(px) - 22; x <= int(px) + 22; ++x) {
+                if (x < 0 || x >= kWidth || y < 0)
+                    continue;
+                const float fx = x + 0.5f, fy = y + 0.5f;
+                Colour& p = canvas.at(x, y);
+                // The button: an oval, lit from the upper left.
+                const float bd = std::hypot((fx - px) / 17.0f, (fy - buttonY) / 12.0f);
+                if (bd < 1.0f) {
+                    const float cover = clamp01((1 - bd) * 12.0f);
+                    const float shine = std::exp(-(std::pow(fx - px + 6, 2) + std::pow(fy - buttonY + 5, 2)) / 40.0f);
+                    const Colour c = Colour{222, 214, 196} * (0.7f + 0.3f * (1 - bd)) + Colour{255, 255, 250} * (0.6f * shine);
+                    p = mix(p, c, cover);
+                    continue;
+                }
+                // The chrome shaft from the neck to the button.
+                const float t = (fx - px) / 5.0f;
+                if (fy > edge - 2 && fy < buttonY && std::fabs(t) < 1) {
+                    const CylinderLight light = cylinderLight(t, 0.9f);
+                    p = mix(p, Colour{160, 162, 168} * light.diffuse + Colour{255, 255, 255} * light.specular,
+                            clamp01((1 - std::fabs(t)) * 5.0f));
+                }
+            }
+        }
+        // The stud.
+        const float sy = neck.stringY(s, px);
+        for (int y = int(sy) - 8; y <= int(sy) + 8; ++y) {
+            for (int x = int(px) - 8; x <= int(px) + 8; ++x) {
+                if (x < 0 || x >= kWidth || y < 0 || y >= kHeight)
+                    continue;
+                const float d = std::hypot(x + 0.5f - px, y + 0.5f - sy);
+                const float cover = clamp01(6.5f - d);
+                if (cover <= 0)
+                    continue;
+                const float dome = std::sqrt(std::max(0.0f, 1 - d * d / 42));
+                const Colour c = Colour{150, 152, 158} * (0.5f + 0.5f * dome)
+                    + Colour{255, 255, 255} * (0.7f * std::exp(-(std::pow(x + 2.5f - px, 2) + std::pow(y + 2.5f - sy, 2)) / 4.0f));
+                Colour& p = canvas.at(x, y);
+                p = mix(p, c, cover);
             }
         }
     }
@@ -692,6 +816,7 @@ QImage drawNeckPicture(const NeckLook& look, const QVector<BoardPoint>& points, 
     for (const CrossLine& wire : neck.wires)
         drawCrossBar(neck, canvas, wire, 1.9f, Colour{196, 194, 186}, 0.9f, 0.0f, 6.0f);
     drawCrossBar(neck, canvas, neck.nut, 5.5f, look.nut, 0.4f, 3.0f, 4.0f);
+    drawShortStringPegs(neck, canvas);
     drawStrings(neck, canvas);
     drawPosts(neck, canvas);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);

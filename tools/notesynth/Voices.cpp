@@ -1,5 +1,6 @@
 #include "Voices.h"
 
+#include "Bowed.h"
 #include "Dsp.h"
 #include "Piano.h"
 #include "Plucked.h"
@@ -58,6 +59,35 @@ const PluckedVoice kUkulele = {1.5, 0.35, 262, 1.1, 0.2, 0.1, 0.3, 0.27, 0.02, t
 const PluckedVoice kBass = {2.9, 0.5, 41.2, 7.0, 0.3, 0.2, 0.3, 0.25, 0.03, false, 0, 0.6, 0.1, 0.1,
     {Biquad::highPass(22, 0.7), Biquad::peaking(90, 1.0, 2.0), Biquad::lowPass(1400, 0.7)}};
 
+// Gut strings on a long neck over a pear-shaped wooden body, plucked with
+// the fingers: soft and round, a warm body near 180 Hz, little above 3 kHz.
+const PluckedVoice kDombra = {2.2, 0.4, 147, 2.2, 0.3, 0.14, 0.4, 0.2, 0.04, false, 0, 0, 0.15, 0.08,
+    {Biquad::highPass(90, 0.7), Biquad::peaking(180, 2.5, 5.0), Biquad::peaking(400, 2.0, 3.0),
+     Biquad::peaking(1800, 1.2, 2.0), Biquad::highShelf(3000, -8.0)}};
+
+// The reference tones of the bowed instruments: a steady bow for three
+// seconds, no vibrato (a tuning tone holds its pitch), a soft swell at the
+// start (the bow catches the string at under half the level, so the tone is
+// heard at once) and a slow lift of the bow at the end. The violin keeps the board's
+// body; the cello and double bass have larger bodies with lower resonances,
+// fewer upper partials and less bow noise, so they grow warmer and darker.
+const BowedVoice kViolinTone = {3.4, 3.0, 0.12, 0.3, 0.45, 0.12, 0, 12000, 1 / 9.3, 0.04, 0.006,
+    {Biquad::highPass(1500, 0.7), Biquad::peaking(4000, 1.0, 4.0)},
+    {Biquad::highPass(170, 0.7), Biquad::peaking(280, 6.0, 7.0), Biquad::peaking(460, 4.0, 5.0),
+     Biquad::peaking(550, 4.0, 4.0), Biquad::peaking(1400, 1.5, -4.0), Biquad::peaking(2900, 1.2, 7.0),
+     Biquad::highShelf(5500, -12.0)}};
+
+const BowedVoice kCelloTone = {3.4, 3.0, 0.15, 0.3, 0.45, 0.14, 0, 8000, 1 / 8.0, 0.03, 0.004,
+    {Biquad::highPass(1200, 0.7), Biquad::peaking(3000, 1.0, 3.0)},
+    {Biquad::highPass(55, 0.7), Biquad::peaking(110, 4.0, 6.0), Biquad::peaking(220, 3.0, 5.0),
+     Biquad::peaking(400, 3.0, 4.0), Biquad::peaking(1200, 1.5, -3.0), Biquad::peaking(2000, 1.2, 4.0),
+     Biquad::highShelf(3500, -12.0)}};
+
+const BowedVoice kDoubleBassTone = {3.4, 3.0, 0.18, 0.3, 0.45, 0.16, 0, 5000, 1 / 7.0, 0.02, 0.003,
+    {Biquad::highPass(900, 0.7), Biquad::peaking(2200, 1.0, 2.0)},
+    {Biquad::highPass(30, 0.7), Biquad::peaking(60, 3.0, 6.0), Biquad::peaking(120, 3.0, 5.0),
+     Biquad::peaking(250, 2.0, 3.0), Biquad::peaking(900, 1.5, -3.0), Biquad::highShelf(2000, -14.0)}};
+
 struct Voice
 {
     const char* name;
@@ -67,16 +97,28 @@ struct Voice
     // chord's headroom.
     double peakToLoudness;
     const PluckedVoice* plucked;                // a plucked voice...
+    const BowedVoice* bowed;                    // ...a bowed one...
     std::vector<double> (*render)(const Note&); // ...or one of its own
 };
 
 // The mandolin's ratio is the highest: its course beats, and the dips fall
 // into the time the ear averages.
+// The tuners' tones go by their file prefix: "violine" is the violin
+// without vibrato, "bassguitar" the bass.
 const Voice kVoices[] = {
-    {"banjo", 7.8, &kBanjo, nullptr},         {"guitar", 6.0, &kGuitar, nullptr},
-    {"balalaika", 10.8, &kBalalaika, nullptr}, {"mandolin", 12.8, &kMandolin, nullptr},
-    {"ukulele", 6.9, &kUkulele, nullptr},     {"bass", 4.4, &kBass, nullptr},
-    {"piano", 9.4, nullptr, renderPiano},     {"violin", 3.6, nullptr, renderViolin},
+    {"banjo", 7.8, &kBanjo, nullptr, nullptr},
+    {"guitar", 6.0, &kGuitar, nullptr, nullptr},
+    {"balalaika", 10.8, &kBalalaika, nullptr, nullptr},
+    {"mandolin", 12.8, &kMandolin, nullptr, nullptr},
+    {"ukulele", 6.9, &kUkulele, nullptr, nullptr},
+    {"bass", 4.4, &kBass, nullptr, nullptr},
+    {"bassguitar", 4.4, &kBass, nullptr, nullptr},
+    {"dombra", 6.0, &kDombra, nullptr, nullptr},
+    {"piano", 9.4, nullptr, nullptr, renderPiano},
+    {"violin", 3.6, nullptr, nullptr, renderViolin},
+    {"violine", 3.6, nullptr, &kViolinTone, nullptr},
+    {"cello", 3.6, nullptr, &kCelloTone, nullptr},
+    {"doublebass", 3.6, nullptr, &kDoubleBassTone, nullptr},
 };
 
 } // namespace
@@ -86,7 +128,9 @@ std::vector<double> synthesise(const std::string& voice, const Note& note, int t
     for (const Voice& v : kVoices) {
         if (voice != v.name)
             continue;
-        std::vector<double> sound = v.plucked ? renderPlucked(*v.plucked, note) : v.render(note);
+        std::vector<double> sound = v.plucked ? renderPlucked(*v.plucked, note)
+                                   : v.bowed ? renderBowed(*v.bowed, note)
+                                             : v.render(note);
         // Equal loudness, unless the peak would leave too little room for a
         // full chord; then the headroom wins and says so.
         const double ceiling = 0.94 / std::max(1, together);

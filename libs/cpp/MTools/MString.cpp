@@ -82,12 +82,17 @@ MString MString::operator+(const MString& other) const
 
 char& MString::operator[](const int& i)
 {
-    return bytes[std::size_t(i)];
+    return at(i);
 }
 
 char& MString::at(const int& i)
 {
-    return bytes[std::size_t(i)];
+    if (i >= 0 && i < size)
+        return bytes[std::size_t(i)];
+    // A position outside the content reads as a NUL and a write to it goes
+    // nowhere, rather than into memory the string does not own.
+    outside = '\0';
+    return outside;
 }
 
 bool MString::operator==(const MString& other) const

@@ -18,6 +18,8 @@ public:
 
     virtual MString& operator+=(const MString& other);
     virtual MString operator+(const MString& other) const;
+    // A position outside the content gives a NUL; writing to it changes
+    // nothing.
     virtual char& operator[](const int& i);
     virtual char& at(const int& i);
     virtual bool operator==(const MString& other) const;
@@ -67,4 +69,6 @@ private:
     // (no buffer) only for a string that never had content.
     std::vector<char> bytes;
     int size = 0;
+    // What operator[] and at() hand out for a position outside the content.
+    char outside = '\0';
 };

@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace MTools {
@@ -18,12 +19,6 @@ constexpr int messageTimeoutMs = 1000;
 // inside it takes milliseconds.
 constexpr int startLockTimeoutMs = 5000;
 constexpr int startLockStepMs = 2;
-
-QString startLockPath(const QString& key)
-{
-    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("strumvale-single-%1.lock").arg(QString::fromLatin1(hash)));
-}
 
 // QLockFile's own waiting doubles its pauses from 100 ms on; the lock is
 // held for milliseconds, so short steps get a waiting start going sooner.
@@ -41,6 +36,18 @@ bool takeStartLock(QLockFile& lock)
 
 } // namespace
 
+QString SingleAppCheck::startLockFile(const QString& key)
+{
+    // The user's own runtime folder: in the shared temporary folder another
+    // local user could take the lock under its predictable name first.
+    // Qt makes the folder, private to the user, when the session has none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QDir(folder).filePath(QStringLiteral("strumvale-single-%1.lock").arg(QString::fromLatin1(hash)));
+}
+
 SingleAppCheck::SingleAppCheck(const QString& key)
     : key(key)
 {
@@ -49,7 +56,7 @@ SingleAppCheck::SingleAppCheck(const QString& key)
     // Two copies started together would otherwise both find no segment and
     // both take themselves for the first. A lock left by a crashed start is
     // recognised as stale and taken over.
-    QLockFile startLock(startLockPath(key));
+    QLockFile startLock(startLockFile(key));
     if (!takeStartLock(startLock))
         qDebug() << "SingleAppCheck: going on without the start lock" << startLock.error();
 

@@ -20,6 +20,9 @@ public:
     explicit SingleAppCheck(const QString& key);
 
     bool isRunning() const;
+    // The lock starts of the program take turns through, in the user's
+    // runtime folder.
+    static QString startLockFile(const QString& key);
     // From a second instance: delivers the message to the first. False in
     // the first instance and when the first cannot be reached.
     bool sendMessage(const QString& message);

@@ -2,8 +2,11 @@
 
 #include "MediaType.h"
 
+#include <QMWidgets/PictureHeader.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 namespace QMMultiMedia {
 
@@ -13,8 +16,14 @@ ID3Info::ID3Info(const QString& file)
     const QString folder = QFileInfo(file).absolutePath();
     const QStringList entries = QDir(folder).entryList(QStringList() << "*", QDir::Files);
     for (const QString& entry : entries) {
-        if (isImage(entry) && m_cover.load(folder + "/" + entry))
+        if (!isImage(entry))
+            continue;
+        // Not a named pipe, nor a few bytes that announce gigabytes.
+        const QImage picture = QMWidgets::PictureHeader::read(folder + "/" + entry, maximumCoverPixels);
+        if (!picture.isNull()) {
+            m_cover = QPixmap::fromImage(picture);
             return;
+        }
     }
     // The library's stock cover, where the program carries it.
     m_cover.load(":/pix/Ombrelin.png");

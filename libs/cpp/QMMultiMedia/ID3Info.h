@@ -6,7 +6,7 @@
 namespace QMMultiMedia {
 
 // The cover of an audio file: the first picture in the file's folder that
-// loads. No tag inside the file is read.
+// loads and is no larger than a cover needs. No tag inside the file is read.
 class ID3Info
 {
 public:
@@ -14,6 +14,9 @@ public:
     virtual ~ID3Info();
 
     const QPixmap& cover() const;
+
+    // A picture whose header announces more pixels is passed over unread.
+    static constexpr qint64 maximumCoverPixels = 4096 * 4096;
 
 private:
     QString m_file;

@@ -2,7 +2,9 @@
 
 #include "MediaUrlLinux.h"
 #include "NativeAudioPlayerInternal.h"
+#include "SampleEngine.h"
 
+#include <QFileInfo>
 #include <QMediaContent>
 #include <QMediaPlayer>
 
@@ -24,6 +26,9 @@ int mediaVolume(double volume)
     return static_cast<int>(std::min(volume, 100.0));
 }
 
+using Mode = NativeAudioPlayerInternal::Mode;
+using SampleState = NativeAudioPlayerInternal::SampleState;
+
 } // namespace
 
 NativeAudioPlayer::NativeAudioPlayer(QObject* parent)
@@ -32,20 +37,9 @@ NativeAudioPlayer::NativeAudioPlayer(QObject* parent)
     // Unmuting a player that was never muted keeps the volume it started at.
     , savedVolume(kInitialVolume)
 {
-    QMediaPlayer* player = internal->mediaPlayer;
-    connect(player, &QMediaPlayer::positionChanged, internal,
-            &NativeAudioPlayerInternal::positionChanged);
+    internal->volume = kInitialVolume;
     connect(internal, &NativeAudioPlayerInternal::positionChanged, this,
             &NativeAudioPlayer::positionChanged);
-    connect(player, &QMediaPlayer::durationChanged, internal,
-            &NativeAudioPlayerInternal::setDuration);
-    // The internal object's status slots are private; reach them by
-    // signature.
-    connect(player, SIGNAL(mediaStatusChanged(QMediaPlayer::MediaStatus)), internal,
-            SLOT(slotMediaStatusChanged(QMediaPlayer::MediaStatus)));
-    connect(player, SIGNAL(error(QMediaPlayer::Error)), internal,
-            SLOT(slotError(QMediaPlayer::Error)));
-    player->setVolume(kInitialVolume);
     connect(internal, &NativeAudioPlayerInternal::finished, this, &NativeAudioPlayer::finished);
     connect(internal, &NativeAudioPlayerInternal::failed, this, &NativeAudioPlayer::failed);
 }
@@ -54,21 +48,65 @@ NativeAudioPlayer::~NativeAudioPlayer() = default;
 
 void NativeAudioPlayer::setMedia(const QString& path)
 {
+    internal->stopSample();
     internal->resetForNewMedia();
-    internal->mediaPlayer->setMedia(QMediaContent(localMediaUrl(path)));
+    internal->mode = Mode::Media;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A named pipe or a device would keep the back end reading for ever;
+        // such media are refused before the media player sees them.
+        if (internal->mediaPlayer)
+            internal->mediaPlayer->setMedia(QMediaContent());
+        internal->mode = Mode::None;
+        internal->reportFailureLater();
+        return;
+    }
+    internal->media()->setMedia(QMediaContent(localMediaUrl(path)));
 }
 
 void NativeAudioPlayer::play(const QString& path)
 {
+    if (internal->mediaPlayer)
+        internal->mediaPlayer->stop();
+    if (SampleEngine::handles(path)) {
+        internal->resetForNewMedia();
+        internal->sampleStartMs = 0;
+        internal->playSample(path);
+        return;
+    }
+    // A missing file, an empty path or anything but a regular file plays
+    // nothing; the back end would report nothing at all for an empty path.
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        internal->stopSample();
+        internal->resetForNewMedia();
+        internal->mode = Mode::None;
+        internal->samplePath = path;
+        internal->reportFailureLater();
+        return;
+    }
+    // Long media are streamed.
     setMedia(path);
     internal->mediaPlayer->play();
-    // An empty path only clears the media, and the backend reports nothing
-    // for it; without this the unbounded pool would keep the player forever.
-    if (path.isEmpty())
-        internal->reportFailure();
 }
 
-void NativeAudioPlayer::play() { internal->mediaPlayer->play(); }
+void NativeAudioPlayer::play()
+{
+    switch (internal->mode) {
+    case Mode::Media:
+        internal->media()->play();
+        break;
+    case Mode::Sample:
+        if (internal->sampleState == SampleState::Paused) {
+            internal->sampleState = SampleState::Playing;
+            SampleEngine::instance()->setPaused(internal->sampleId, false);
+        } else if (internal->sampleState == SampleState::Stopped) {
+            internal->playSample(internal->samplePath, internal->sampleStartMs);
+        }
+        break;
+    case Mode::None:
+        break;
+    }
+}
 
 void NativeAudioPlayer::setFile(const QString& path)
 {
@@ -78,51 +116,83 @@ void NativeAudioPlayer::setFile(const QString& path)
 
 QString NativeAudioPlayer::file() const { return m_file; }
 
-void NativeAudioPlayer::stop() { internal->mediaPlayer->stop(); }
-
-void NativeAudioPlayer::pause() { internal->mediaPlayer->pause(); }
-
-void NativeAudioPlayer::setVolume(double volume)
+void NativeAudioPlayer::stop()
 {
-    internal->mediaPlayer->setVolume(mediaVolume(volume));
+    if (internal->mode == Mode::Sample) {
+        internal->stopSample();
+        internal->sampleStartMs = 0;
+    } else if (internal->mediaPlayer) {
+        internal->mediaPlayer->stop();
+    }
 }
 
-double NativeAudioPlayer::volume() const { return internal->mediaPlayer->volume(); }
+void NativeAudioPlayer::pause()
+{
+    if (internal->mode == Mode::Sample) {
+        if (internal->sampleState == SampleState::Playing) {
+            internal->sampleState = SampleState::Paused;
+            SampleEngine::instance()->setPaused(internal->sampleId, true);
+        }
+    } else if (internal->mediaPlayer) {
+        internal->mediaPlayer->pause();
+    }
+}
+
+void NativeAudioPlayer::setVolume(double volume) { internal->setVolume(mediaVolume(volume)); }
+
+double NativeAudioPlayer::volume() const { return internal->volume; }
 
 void NativeAudioPlayer::setMuted(bool mute)
 {
     if (mute) {
         savedVolume = volume();
-        internal->mediaPlayer->setVolume(0);
+        internal->setVolume(0);
     } else {
-        internal->mediaPlayer->setVolume(mediaVolume(savedVolume));
+        internal->setVolume(mediaVolume(savedVolume));
     }
 }
 
-bool NativeAudioPlayer::isMuted() const { return internal->mediaPlayer->volume() <= 0; }
+bool NativeAudioPlayer::isMuted() const { return internal->volume <= 0; }
 
 void NativeAudioPlayer::setPosition(qint64 milliseconds)
 {
-    internal->mediaPlayer->setPosition(milliseconds);
+    if (internal->mode == Mode::Sample) {
+        const qint64 at = std::max<qint64>(0, milliseconds);
+        if (internal->sampleId != 0)
+            SampleEngine::instance()->seek(internal->sampleId, at);
+        else
+            internal->sampleStartMs = at;
+    } else {
+        internal->media()->setPosition(milliseconds);
+    }
 }
 
-qint64 NativeAudioPlayer::position() const { return internal->mediaPlayer->position(); }
+qint64 NativeAudioPlayer::position() const
+{
+    if (internal->mode == Mode::Sample) {
+        if (internal->sampleId != 0)
+            return SampleEngine::instance()->positionMs(internal->sampleId);
+        return internal->sampleStartMs;
+    }
+    return internal->mediaPlayer ? internal->mediaPlayer->position() : 0;
+}
 
 qint64 NativeAudioPlayer::duration() const { return internal->duration; }
 
 bool NativeAudioPlayer::isPlaying() const
 {
-    return internal->mediaPlayer->state() == QMediaPlayer::PlayingState;
+    if (internal->mode == Mode::Sample)
+        return internal->sampleState == SampleState::Playing;
+    return internal->mediaPlayer && internal->mediaPlayer->state() == QMediaPlayer::PlayingState;
 }
 
 bool NativeAudioPlayer::isPaused() const
 {
-    return internal->mediaPlayer->state() == QMediaPlayer::PausedState;
+    if (internal->mode == Mode::Sample)
+        return internal->sampleState == SampleState::Paused;
+    return internal->mediaPlayer && internal->mediaPlayer->state() == QMediaPlayer::PausedState;
 }
 
-bool NativeAudioPlayer::isStopped() const
-{
-    return internal->mediaPlayer->state() == QMediaPlayer::StoppedState;
-}
+bool NativeAudioPlayer::isStopped() const { return !isPlaying() && !isPaused(); }
 
 } // namespace QMMultiMedia

@@ -7,8 +7,10 @@ namespace QMMultiMedia {
 
 class NativeAudioPlayerInternal;
 
-// Plays one sound file at a time through Qt Multimedia. Volumes are on the
-// media player's 0 to 100 scale; a new player plays at 50.
+// Plays one sound file at a time. A short local file played by path goes
+// through the process-wide sample engine; media set with setFile (and files
+// too long to keep decoded) stream through Qt Multimedia's media player.
+// Volumes are on the media player's 0 to 100 scale; a new player plays at 50.
 class NativeAudioPlayer : public QObject
 {
     Q_OBJECT

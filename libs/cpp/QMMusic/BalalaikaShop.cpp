@@ -1,23 +1,8 @@
 #include "BalalaikaShop.h"
 
+#include "ShopCatalogues.h"
+
 namespace QMMusic {
-
-namespace {
-
-// Store category numbers per site (United States, Germany, France, United
-// Kingdom, Canada) as the store assigned them, then the article titles.
-const MusicShopBase::Catalogue kCatalogue = {
-    {
-        { 30, 31, 32, 33, 34 },
-        { 30, 31, 33, 32, 34 },
-        { 26, 27, 28, 29, 30 },
-        { 27, 28, 29, 30, 31 },
-        { 26, 27, 28, 29, 30 },
-    },
-    "Balalaika", "Balalaika", "Balalaïka",
-};
-
-} // namespace
 
 BalalaikaShop::BalalaikaShop(QObject* parent)
     : BalalaikaShop(QLocale::system(), parent)
@@ -27,7 +12,7 @@ BalalaikaShop::BalalaikaShop(QObject* parent)
 BalalaikaShop::BalalaikaShop(const QLocale& locale, QObject* parent)
     : MusicShopBase(parent)
 {
-    fillLinks(kCatalogue, locale);
+    fillLinks(ShopCatalogues::balalaika(), locale);
 }
 
 } // namespace QMMusic

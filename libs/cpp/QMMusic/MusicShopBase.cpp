@@ -16,22 +16,35 @@ QString MusicShopBase::hearLink() const { return m_hearLink; }
 QString MusicShopBase::seeLink() const { return m_seeLink; }
 QString MusicShopBase::wikipediaLink() const { return m_wikipediaLink; }
 
-void MusicShopBase::fillLinks(const Catalogue& catalogue, const QLocale& locale)
+QStringList MusicShopBase::links(const Catalogue& catalogue, const QLocale& locale)
 {
     const ShopLinks::Site site = ShopLinks::siteForCountry(locale.country());
     const int* numbers = catalogue.categories[site];
-    m_mustHaveLink = ShopLinks::storeLink(site, numbers[0]);
-    m_niceToHaveLink = ShopLinks::storeLink(site, numbers[1]);
-    m_readLink = ShopLinks::storeLink(site, numbers[2]);
-    m_hearLink = ShopLinks::storeLink(site, numbers[3]);
-    m_seeLink = ShopLinks::storeLink(site, numbers[4]);
+    const int* defaults = catalogue.categories[ShopLinks::UnitedStates];
+    QStringList result;
+    for (int role = 0; role < 5; ++role) {
+        result << (numbers[role] == KeepDefault ? ShopLinks::storeLink(ShopLinks::UnitedStates, defaults[role])
+                                                : ShopLinks::storeLink(site, numbers[role]));
+    }
 
     const char* title = catalogue.englishTitle;
     if (site == ShopLinks::Germany)
         title = catalogue.germanTitle;
     else if (site == ShopLinks::France)
         title = catalogue.frenchTitle;
-    m_wikipediaLink = ShopLinks::articleLink(site, QString::fromUtf8(title));
+    result << ShopLinks::articleLink(site, QString::fromUtf8(title));
+    return result;
+}
+
+void MusicShopBase::fillLinks(const Catalogue& catalogue, const QLocale& locale)
+{
+    const QStringList six = links(catalogue, locale);
+    m_mustHaveLink = six[0];
+    m_niceToHaveLink = six[1];
+    m_readLink = six[2];
+    m_hearLink = six[3];
+    m_seeLink = six[4];
+    m_wikipediaLink = six[5];
 }
 
 } // namespace QMMusic

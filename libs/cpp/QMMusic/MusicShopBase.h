@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace QMMusic {
 
@@ -24,7 +25,9 @@ public:
     QString wikipediaLink() const;
 
     // One instrument's category numbers per country site (in the order of
-    // ShopLinks::Site) and link order, and its article titles.
+    // ShopLinks::Site) and link order, and its article titles. A site may
+    // leave a link at the United States site's (KeepDefault).
+    static constexpr int KeepDefault = 0;
     struct Catalogue
     {
         int categories[5][5];
@@ -32,6 +35,10 @@ public:
         const char* germanTitle;
         const char* frenchTitle;
     };
+
+    // The six links in menu order ("Must Have", "Nice to Have", "Read",
+    // "Hear", "See", "Wikipedia") for the country of the given locale.
+    static QStringList links(const Catalogue& catalogue, const QLocale& locale);
 
 protected:
     // Fills the six links for the country of the given locale.

@@ -10,7 +10,10 @@ class QNetworkReply;
 namespace QMRequest {
 
 // One GET at a time through Qt's network access manager; the finished reply
-// becomes either done(url, body) or error().
+// becomes either done(url, body) or error(). Only a 2xx answer is a body:
+// redirects are not followed and come back as error(), as do error pages.
+// The body is asked for uncompressed, and a reply that announces or brings
+// more than maximumBodySize() bytes is aborted (error()).
 class DownloadManager : public QObject
 {
     Q_OBJECT
@@ -19,6 +22,11 @@ public:
     ~DownloadManager() override;
 
     void get(const QUrl& url);
+
+    // Far above any page the program asks for.
+    static constexpr qint64 defaultMaximumBodySize = 4 * 1024 * 1024;
+    qint64 maximumBodySize() const;
+    void setMaximumBodySize(qint64 bytes);
 
 signals:
     void downloadProgress(qint64 done, qint64 total);
@@ -36,7 +44,11 @@ private slots:
 
 private:
     QNetworkAccessManager* manager = nullptr;
+    // Aborts `which`, the reply in flight, once `bytes` exceed the limit.
+    void checkSize(QNetworkReply* which, qint64 bytes);
+
     QNetworkReply* reply = nullptr;
+    qint64 maximumBody = defaultMaximumBodySize;
 };
 
 } // namespace QMRequest

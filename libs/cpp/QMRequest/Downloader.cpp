@@ -29,7 +29,17 @@ Downloader::Downloader(QObject* parent)
             this, SLOT(slotFinished(const QUrl&, const QByteArray&)));
     connect(manager, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(slotProgress(qint64, qint64)));
     connect(manager, SIGNAL(error()), this, SLOT(slotError()));
+    timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(defaultTimeoutMs);
+    connect(timer, &QTimer::timeout, manager, &DownloadManager::slotAbort);
 }
+
+int Downloader::timeout() const { return timer->interval(); }
+
+void Downloader::setTimeout(int milliseconds) { timer->setInterval(qMax(milliseconds, 0)); }
+
+DownloadManager* Downloader::downloadManager() const { return manager; }
 
 Downloader::~Downloader() = default;
 
@@ -69,8 +79,10 @@ bool Downloader::fetch(const QString& url, QEventLoop::ProcessEventsFlags flags)
     bodyArrived = false;
     manager->get(QUrl(withScheme(url), QUrl::TolerantMode));
     finished = false;
+    timer->start();
     if (!ended)
         loop.exec(flags);
+    timer->stop();
     // The loop also ends when the application quits; leave nothing in flight
     // that could report into a later request.
     if (!ended)

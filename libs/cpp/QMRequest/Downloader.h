@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 namespace QMRequest {
@@ -13,9 +14,10 @@ class DownloadManager;
 
 // A blocking HTTP GET: the call returns the body once the transfer has
 // ended, while a nested event loop keeps the window live and timers firing.
-// The result is empty on an error, on an abort and when a request of this
-// object is already running. There is no time-out of its own: arm a
-// single-shot timer on slotAbort() for one.
+// The result is empty on an error, on an abort, on a time-out, for an answer
+// other than 2xx or larger than the manager's limit, and when a request of
+// this object is already running. Every request ends after timeout()
+// milliseconds; a single-shot timer on slotAbort() can end it sooner.
 class Downloader : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,13 @@ public:
     void downloadToFile(const QString& url, const QString& fileName,
                         QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
     bool isFinished() const;
+
+    // A stalled server cannot keep the nested loop, and the window waiting
+    // on it, going for ever.
+    static constexpr int defaultTimeoutMs = 30000;
+    int timeout() const;
+    void setTimeout(int milliseconds);
+    DownloadManager* downloadManager() const;
 
 signals:
     void progress(int done);
@@ -56,6 +65,7 @@ private:
     bool finished = false;
     bool busy = false;
     QEventLoop loop;
+    QTimer* timer = nullptr;
     QByteArray result;
     // Set by the slots that end a request, so that an end that comes before
     // the loop runs, or a loop that is left for another reason, is noticed.

@@ -6,9 +6,11 @@
 #include "HelpDialog.h"
 #include "JoinDialog.h"
 #include "JoinReminderDialog.h"
+#include "MMessageBox.h"
 #include "MakerAddresses.h"
 #include "OsVersionLinux.h"
 #include "RateReminderDialog.h"
+#include "SettingsFileCheck.h"
 #include "TellDialog.h"
 #include "TellReminderDialog.h"
 #include "TranslationsManager.h"
@@ -23,6 +25,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -78,6 +81,8 @@ App::App(int& argc, char** argv, const QString& organization, const QString& app
     m_lastSaveFolder = home;
     m_lastOpenFolder = home;
 
+    // Before Qt's reader sees them: one damaged value would stop the start.
+    checkSettingsFiles(organization, application);
     m_settings = new QSettings(organization, application, this);
     m_resourcesFolder = "Resources/";
 }
@@ -105,6 +110,51 @@ void App::setValue(const QString& key, const QVariant& value)
 }
 
 QSettings* App::settings() const { return m_settings; }
+
+QString App::settingsFilePath(const QString& organization, const QString& application)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (application.isEmpty())
+        return folder + "/" + organization + ".conf";
+    return folder + "/" + organization + "/" + application + ".conf";
+}
+
+void App::checkSettingsFiles(const QString& organization, const QString& application)
+{
+    // The favourites are what the user made; they take the room first in
+    // what is kept of a file too large.
+    static const QRegularExpression favorites(QStringLiteral("^Favorite(s?Count|[0-9]+)$"));
+    for (const QString& path : { settingsFilePath(organization, application), settingsFilePath(organization, QString()) }) {
+        const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
+        if (!outcome.damaged)
+            continue;
+        qWarning("Settings file %s was damaged: %d lines could not be kept, the file is now %s", qPrintable(path),
+                 outcome.linesDropped, qPrintable(outcome.setAsidePath));
+        m_damagedSettings << (outcome.setAsidePath.isEmpty() ? path : outcome.setAsidePath);
+    }
+}
+
+QStringList App::damagedSettingsFiles() const { return m_damagedSettings; }
+
+void App::reopenSettings()
+{
+    delete m_settings;
+    m_settings = nullptr;
+    checkSettingsFiles(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    m_settings = new QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName(), this);
+}
+
+void App::tellDamagedSettings()
+{
+    if (m_damagedSettings.isEmpty() || m_damagedSettingsTold)
+        return;
+    m_damagedSettingsTold = true;
+    const QString text =
+        tr("The settings file was damaged and could not be read whole. The settings that could be read are "
+           "in use; the damaged file has been kept as:\n%1")
+            .arg(m_damagedSettings.join("\n"));
+    MMessageBox::warning(m_mainWidget, tr("Settings"), text);
+}
 void App::setRawSettingsKeys(bool raw) { m_rawKeys = raw; }
 
 QString App::resourcesPath() const { return m_resourcesFolder; }
@@ -199,6 +249,16 @@ qreal App::devicePixelRatio()
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
+QSize App::fitToScreen(const QSize& size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // Without a screen no window shows; the size is kept to what every
+    // window system takes.
+    const QSize available = screen ? screen->availableVirtualGeometry().size() : QSize(4096, 4096);
+    return QSize(qBound(0, size.width(), qMax(available.width(), 1)),
+                 qBound(0, size.height(), qMax(available.height(), 1)));
+}
+
 QString App::buildDateString()
 {
     return buildDateString(QStringLiteral(__DATE__));
@@ -254,6 +314,9 @@ void App::setMainWidget(QWidget* widget)
     m_blender->setObjectName("MainWidgetBlender");
     m_blender->setParent(widget);
     m_blender->hide();
+    // Told once the window shows, so that the box has a window to stand on.
+    if (!m_damagedSettings.isEmpty() && !m_damagedSettingsTold)
+        QTimer::singleShot(0, this, &App::tellDamagedSettings);
 }
 
 QWidget* App::mainWidget() const { return m_mainWidget; }
@@ -642,7 +705,7 @@ void App::slotStartCount()
                          + QCoreApplication::applicationName().toLower();
 
     QMRequest::Downloader primary;
-    QTimer::singleShot(m_counterAbortAfter, &primary, SLOT(slotAbort()));
+    primary.setTimeout(m_counterAbortAfter);
     QByteArray answer = primary.download(primaryBase + tail);
     // Read as text: an answer of NUL bytes only is no answer.
     const int nul = answer.indexOf('\0');
@@ -651,8 +714,10 @@ void App::slotStartCount()
     if (!answer.isEmpty())
         return;
 
-    // The fallback gets one try without a time limit; its answer is not read.
+    // The fallback gets one try with the same time limit; its answer is not
+    // read.
     QMRequest::Downloader fallback;
+    fallback.setTimeout(m_counterAbortAfter);
     fallback.download(fallbackBase + tail);
 }
 

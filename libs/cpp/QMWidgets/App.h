@@ -31,6 +31,15 @@ public:
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void setValue(const QString& key, const QVariant& value);
     QSettings* settings() const;
+    // The user's settings file of the program, and the one its
+    // organisation's programs share, where QSettings keeps them.
+    static QString settingsFilePath(const QString& organization, const QString& application);
+    // What the check of the settings files at start set aside, if anything;
+    // the user is told once, when the main window is set.
+    QStringList damagedSettingsFiles() const;
+    // Drops the settings store and opens it again from the files, after the
+    // same check as at start, as a new start of the program would.
+    void reopenSettings();
     void setRawSettingsKeys(bool raw);
     // The key under which value() and setValue() keep `key` in settings().
     QString settingsKey(const QString& key) const;
@@ -67,6 +76,11 @@ public:
     static bool isSmallScreenSize(const QSize& desktop);
     static int minScreenSide(const QSize& desktop);
     static qreal devicePixelRatio();
+    // A window size no larger than the space the screens leave for
+    // windows: a stored size of millions of pixels would blank the window
+    // or fail to get a surface. Negative sides become 0, which a window
+    // takes as its minimum size.
+    static QSize fitToScreen(const QSize& size);
 
     // Build date, language, library prefix, promotion, legal notice.
     static QString buildDateString();
@@ -142,7 +156,7 @@ public:
     static QString fallbackServerBaseUrl();
     // Lets tests send the counter to servers of their own (empty: the
     // maker's) and shorten its waits (1000 ms before the request, abort of
-    // the first request after 10000 ms).
+    // each request after 10000 ms).
     void setStartCounterServers(const QString& primaryBase, const QString& fallbackBase);
     void setStartCounterTiming(int requestDelayMs, int abortAfterMs);
 
@@ -176,7 +190,12 @@ public slots:
     virtual void slotCheckUpdate();
 
 private:
+    void checkSettingsFiles(const QString& organization, const QString& application);
+    void tellDamagedSettings();
+
     QSettings* m_settings = nullptr;
+    QStringList m_damagedSettings;
+    bool m_damagedSettingsTold = false;
     QString m_language;
     bool m_deactivated = false;
     QString m_lastOpenFolder;

@@ -1,7 +1,8 @@
 #include "HelpDisplay.h"
 
+#include "PictureHeader.h"
+
 #include <QPainter>
-#include <QPixmap>
 
 #include <cstdlib>
 
@@ -12,9 +13,17 @@ HelpDisplay::HelpDisplay(QWidget* parent)
 {
 }
 
+QImage HelpDisplay::readSlide(const QString& filePath)
+{
+    return PictureHeader::read(filePath, maximumSlidePixels);
+}
+
 void HelpDisplay::setSlide(const QString& filePath)
 {
     m_filePath = filePath;
+    // Decoded once here, not on every paint.
+    m_picture = QPixmap::fromImage(readSlide(filePath));
+    m_scaled = QPixmap();
     update();
 }
 
@@ -31,18 +40,20 @@ void HelpDisplay::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.drawRect(0, 0, width(), height());
 
-    // Loaded on every paint; a missing file leaves only the black fill.
-    const QPixmap picture(m_filePath);
-    if (picture.isNull())
+    // A file that could not be read leaves only the black fill.
+    if (m_picture.isNull())
         return;
-    // Drawn from twice the pixels it covers, so it stays sharp on dense screens.
-    const QPixmap scaled = picture.scaled(2 * width(), 2 * height(), Qt::KeepAspectRatio,
-                                          Qt::SmoothTransformation);
-    const int w = scaled.width();
-    const int h = scaled.height();
+    // Drawn from twice the pixels it covers, so it stays sharp on dense
+    // screens; scaled again only when the display's size changes.
+    if (m_scaled.isNull() || m_scaledFor != size()) {
+        m_scaled = m_picture.scaled(2 * width(), 2 * height(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_scaledFor = size();
+    }
+    const int w = m_scaled.width();
+    const int h = m_scaled.height();
     const QRect target(std::abs(width() - w / 2) / 2, std::abs(height() - h / 2) / 2, w / 2, h / 2);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, scaled);
+    painter.drawPixmap(target, m_scaled);
 }
 
 } // namespace QMWidgets

@@ -5,7 +5,10 @@
 #   strumvale_string_board(<Word>)
 #       <Word>.csv: "note,x,y,string,fret", one reference point per row in the
 #       order the board tests them; string 1 is the top row of the picture,
-#       fret 0 the open string, -1 a point past the last fret.
+#       fret 0 the open string, -1 a point past the last fret. The fret is
+#       the place a point lies at, counted from the nut on every string, so a
+#       string that starts further up the neck (a banjo's fifth) has no fret
+#       0 and begins at its own.
 #       Makes <QMMusic/<Word>BoardTable.inc> ({"note", x, y} per row), the
 #       board picture ":/<Word>_0@2x.jpg" and one overlay per note,
 #       ":/<Word>_<file name note>@2x.png".

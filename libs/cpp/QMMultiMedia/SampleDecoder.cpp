@@ -1,0 +1,256 @@
+#include "SampleDecoder.h"
+
+#include <QAudioDecoder>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace QMMultiMedia {
+
+namespace {
+
+// Enough to decode a chord's strings side by side.
+constexpr int kParallel = 6;
+constexpr int kRetryMs = 300;
+
+// One sample of any PCM layout the decoder may hand out, as 16 bits.
+qint16 sampleAt(const QAudioBuffer& buffer, int index)
+{
+    const QAudioFormat f = buffer.format();
+    const uchar* data = static_cast<const uchar*>(buffer.constData());
+    switch (f.sampleSize()) {
+    case 8:
+        return f.sampleType() == QAudioFormat::UnSignedInt ? qint16((int(data[index]) - 128) << 8)
+                                                             : qint16(qint8(data[index]) << 8);
+    case 16:
+        return reinterpret_cast<const qint16*>(data)[index];
+    case 32:
+        if (f.sampleType() == QAudioFormat::Float) {
+            const float x = reinterpret_cast<const float*>(data)[index];
+            return qint16(std::clamp(std::lround(x * 32767.0f), -32768L, 32767L));
+        }
+        return qint16(reinterpret_cast<const qint32*>(data)[index] >> 16);
+    default:
+        return 0;
+    }
+}
+
+bool readable(const QAudioFormat& f)
+{
+    return f.byteOrder() == QAudioFormat::LittleEndian && f.channelCount() > 0
+        && (f.sampleSize() == 8 || f.sampleSize() == 16 || f.sampleSize() == 32)
+        && f.sampleRate() > 0;
+}
+
+// Linear interpolation to the mixer's rate: the note samples are made at
+// that rate, so this only serves odd files.
+QVector<qint16> resampled(const QVector<qint16>& pcm, int channels, int rate)
+{
+    const qint64 frames = pcm.size() / channels;
+    const qint64 outFrames = frames * SoundSample::kRate / rate;
+    QVector<qint16> out(int(outFrames * channels));
+    for (qint64 i = 0; i < outFrames; ++i) {
+        const double pos = double(i) * rate / SoundSample::kRate;
+        const qint64 a = std::min<qint64>(qint64(pos), frames - 1);
+        const qint64 b = std::min<qint64>(a + 1, frames - 1);
+        const double t = pos - double(a);
+        for (int c = 0; c < channels; ++c)
+            out[int(i * channels + c)] =
+                qint16(std::lround(pcm[int(a * channels + c)] * (1 - t) + pcm[int(b * channels + c)] * t));
+    }
+    return out;
+}
+
+} // namespace
+
+struct SampleDecoder::Job
+{
+    QString key;
+    QString path;
+    int channelsAsked = -1;
+    int attempt = 0;
+    QAudioDecoder* decoder = nullptr;
+    QTimer* timer = nullptr;
+    QVector<qint16> pcm;
+    int channels = 0;
+    int rate = 0;
+    bool bad = false;
+};
+
+SampleDecoder::SampleDecoder(Done done, QObject* parent)
+    : QObject(parent)
+    , m_done(std::move(done))
+{
+}
+
+SampleDecoder::~SampleDecoder()
+{
+    for (Job* job : qAsConst(m_jobs)) {
+        // Between two tries a job has no decoder.
+        delete job->decoder;
+        delete job->timer;
+        delete job;
+    }
+    delete m_warm;
+}
+
+void SampleDecoder::warmUp()
+{
+    // Creating a decoder loads the media service plugin and starts the
+    // back end: the part of a first press that would otherwise cost most.
+    if (!m_warm)
+        m_warm = new QAudioDecoder;
+}
+
+void SampleDecoder::decode(const QString& key, const QString& path, bool urgent)
+{
+    if (urgent)
+        m_waiting.prepend({key, path});
+    else
+        m_waiting.append({key, path});
+    startWaiting();
+}
+
+void SampleDecoder::startWaiting()
+{
+    while (m_jobs.size() < kParallel && !m_waiting.isEmpty()) {
+        const auto [key, path] = m_waiting.takeFirst();
+        // Only regular files: a named pipe or a device in place of a sample
+        // would keep the back end reading for ever.
+        if (!QFileInfo(path).isFile()) {
+            m_done(key, Result::Failed, nullptr);
+            continue;
+        }
+        auto* job = new Job;
+        job->key = key;
+        // The back end reads files by absolute address only.
+        job->path = QFileInfo(path).absoluteFilePath();
+        job->timer = new QTimer;
+        job->timer->setSingleShot(true);
+        // The back end may report a failure inside start() itself, and then
+        // this job is already gone: nothing touches it after starting.
+        connect(job->timer, &QTimer::timeout, this, [this, job] { finish(job, Result::Failed); });
+        job->timer->start(kTimeoutMs);
+        m_jobs.insert(job);
+        startDecoder(job, -1);
+    }
+}
+
+void SampleDecoder::startDecoder(Job* job, int channels)
+{
+    job->decoder = new QAudioDecoder;
+    job->channelsAsked = channels;
+    QAudioFormat format;
+    format.setCodec(QStringLiteral("audio/pcm"));
+    format.setSampleRate(SoundSample::kRate);
+    format.setSampleSize(16);
+    format.setSampleType(QAudioFormat::SignedInt);
+    format.setByteOrder(QAudioFormat::LittleEndian);
+    // Left open, a mono file stays mono and takes half the memory.
+    if (channels > 0)
+        format.setChannelCount(channels);
+    job->decoder->setAudioFormat(format);
+    job->decoder->setSourceFilename(job->path);
+    connect(job->decoder, &QAudioDecoder::bufferReady, this, [this, job] { append(job); });
+    connect(job->decoder, &QAudioDecoder::finished, this, [this, job] {
+        finish(job, job->bad || job->pcm.isEmpty() ? Result::Failed : Result::Decoded);
+    });
+    connect(job->decoder, QOverload<QAudioDecoder::Error>::of(&QAudioDecoder::error), this,
+            [this, job] { failedOnce(job); });
+    job->decoder->start();
+}
+
+void SampleDecoder::failedOnce(Job* job)
+{
+    if (!m_jobs.contains(job))
+        return;
+    if (!job->pcm.isEmpty() || !job->decoder || job->attempt >= 2) {
+        finish(job, Result::Failed);
+        return;
+    }
+    job->decoder->disconnect(this);
+    job->decoder->deleteLater();
+    job->decoder = nullptr;
+    job->rate = 0;
+    job->channels = 0;
+    job->bad = false;
+    ++job->attempt;
+    // Some layouts (8-bit PCM among them) convert only to a fully named
+    // format, so the second try asks for stereo. The last try comes a little
+    // later: a back end still being loaded by another thread of the
+    // process may lack its elements for a moment.
+    QTimer::singleShot(job->attempt == 1 ? 0 : kRetryMs, this, [this, job] {
+        if (m_jobs.contains(job))
+            startDecoder(job, 2);
+    });
+}
+
+void SampleDecoder::append(Job* job)
+{
+    if (!m_jobs.contains(job))
+        return;
+    const QAudioBuffer buffer = job->decoder->read();
+    const QAudioFormat f = buffer.format();
+    if (!buffer.isValid() || !readable(f)) {
+        job->bad = true;
+        return;
+    }
+    if (job->rate == 0) {
+        job->rate = f.sampleRate();
+        job->channels = std::min(f.channelCount(), 2);
+    } else if (job->rate != f.sampleRate() || job->channels != std::min(f.channelCount(), 2)) {
+        job->bad = true;
+        return;
+    }
+    const int frames = buffer.frameCount();
+    const int stride = f.channelCount();
+    const int at = job->pcm.size();
+    job->pcm.resize(at + frames * job->channels);
+    qint16* out = job->pcm.data() + at;
+    if (f.sampleSize() == 16 && stride == job->channels) {
+        // What the back end gives when asked: copied as it is.
+        std::memcpy(out, buffer.constData(), size_t(frames * stride) * sizeof(qint16));
+    } else {
+        for (int i = 0; i < frames; ++i) {
+            for (int c = 0; c < job->channels; ++c)
+                *out++ = sampleAt(buffer, i * stride + c);
+        }
+    }
+    const qint64 limit = kMaxFrames * job->rate / SoundSample::kRate;
+    if (job->pcm.size() / job->channels > limit)
+        finish(job, Result::TooLong);
+}
+
+void SampleDecoder::finish(Job* job, Result result)
+{
+    if (!m_jobs.remove(job))
+        return;
+    job->timer->stop();
+    if (job->decoder) {
+        job->decoder->disconnect(this);
+        job->decoder->stop();
+        // Deleted later: this may run inside one of the decoder's own signals.
+        job->decoder->deleteLater();
+    }
+    job->timer->deleteLater();
+    std::shared_ptr<const SoundSample> sample;
+    if (result == Result::Decoded) {
+        QVector<qint16> pcm = job->rate == SoundSample::kRate
+            ? std::move(job->pcm)
+            : resampled(job->pcm, job->channels, job->rate);
+        sample = std::make_shared<const SoundSample>(std::move(pcm), job->channels);
+        if (sample->frames() == 0) {
+            sample.reset();
+            result = Result::Failed;
+        }
+    }
+    const QString key = job->key;
+    delete job;
+    m_done(key, result, std::move(sample));
+    startWaiting();
+}
+
+} // namespace QMMultiMedia

@@ -1,0 +1,363 @@
+#include "SampleEngine.h"
+
+#include "SampleDecoder.h"
+#include "SampleOutput.h"
+#include "SampleVoiceListener.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
+
+namespace QMMultiMedia {
+
+namespace {
+
+SampleEngine* g_engine = nullptr;
+SampleEngine::Output g_output = SampleEngine::Output::Device;
+
+float gainOf(int volume) { return float(std::clamp(volume, 0, 100)) / 100.0f; }
+
+qint64 framesOf(qint64 milliseconds) { return milliseconds * SoundSample::kRate / 1000; }
+
+} // namespace
+
+void SampleEngine::setOutput(Output output) { g_output = output; }
+
+SampleEngine* SampleEngine::instance()
+{
+    // Lives until the application object goes; its thread is stopped then.
+    if (!g_engine) {
+        g_engine = new SampleEngine(g_output);
+        qAddPostRoutine(&SampleEngine::shutdown);
+    }
+    return g_engine;
+}
+
+SampleEngine* SampleEngine::existing() { return g_engine; }
+
+SampleEngine::SampleEngine(Output output)
+    : m_outputKind(output)
+    , m_thread(new QThread)
+{
+    m_thread->setObjectName(QStringLiteral("SampleEngine"));
+    QPointer<SampleEngine> self(this);
+    m_decoder = new SampleDecoder([self](const QString& key, SampleDecoder::Result result,
+                                         std::shared_ptr<const SoundSample> sample) {
+        // Runs on the engine's thread; the cache belongs to the GUI thread.
+        if (self) {
+            QMetaObject::invokeMethod(self, [self, key, result, sample] {
+                if (self)
+                    self->decoded(key, int(result), sample);
+            }, Qt::QueuedConnection);
+        }
+    });
+    m_decoder->moveToThread(m_thread);
+    if (output != Output::Manual) {
+        m_output = new SampleOutput(&m_mixer, output == Output::Device);
+        m_output->moveToThread(m_thread);
+        connect(m_output, &SampleOutput::opened, this, &SampleEngine::outputOpened);
+    }
+    m_mixer.setNotifier([this] {
+        // One queued delivery at a time, however many blocks end sounds.
+        if (!m_deliverQueued.exchange(true))
+            QMetaObject::invokeMethod(this, &SampleEngine::deliver, Qt::QueuedConnection);
+    });
+    m_thread->start();
+}
+
+void SampleEngine::shutdown()
+{
+    SampleEngine* engine = g_engine;
+    if (!engine)
+        return;
+    engine->m_mixer.setNotifier({});
+    QThread* thread = engine->m_thread;
+    // The output and the decoder are deleted on their own thread as it
+    // finishes: the audio output must not be torn down from another one.
+    if (engine->m_output)
+        engine->m_output->deleteLater();
+    engine->m_decoder->deleteLater();
+    engine->m_output = nullptr;
+    engine->m_decoder = nullptr;
+    thread->quit();
+    thread->wait();
+    delete thread;
+    g_engine = nullptr;
+    delete engine;
+}
+
+bool SampleEngine::handles(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() <= kMaxFileBytes;
+}
+
+void SampleEngine::ensureOpen()
+{
+    if (m_opened || !m_output)
+        return;
+    m_opened = true;
+    SampleOutput* output = m_output;
+    QMetaObject::invokeMethod(output, [output] { output->open(); }, Qt::QueuedConnection);
+}
+
+void SampleEngine::warmUp(const QStringList& preload)
+{
+    ensureOpen();
+    SampleDecoder* decoder = m_decoder;
+    QMetaObject::invokeMethod(decoder, [decoder] { decoder->warmUp(); }, Qt::QueuedConnection);
+    for (const QString& path : preload) {
+        const QFileInfo info(path);
+        if (!info.isFile() || info.size() > kMaxFileBytes)
+            continue;
+        const QString key = info.absoluteFilePath();
+        const auto hit = m_cache.constFind(key);
+        if (hit != m_cache.constEnd() && hit->size == info.size() && hit->modified == info.lastModified())
+            continue;
+        request(key, path, info.size(), info.lastModified(), false);
+    }
+}
+
+void SampleEngine::request(const QString& key, const QString& path, qint64 size,
+                           const QDateTime& modified, bool urgent)
+{
+    if (m_decoding.contains(key))
+        return;
+    m_decoding.insert(key, Pending{size, modified});
+    SampleDecoder* decoder = m_decoder;
+    QMetaObject::invokeMethod(decoder, [decoder, key, path, urgent] { decoder->decode(key, path, urgent); },
+                              Qt::QueuedConnection);
+}
+
+quint64 SampleEngine::play(const QString& path, int volume, SampleVoiceListener* listener,
+                           qint64 offsetMs, qint64 atFrame)
+{
+    ensureOpen();
+    const quint64 id = m_nextId++;
+    Voice voice;
+    voice.listener = listener;
+    voice.volume = volume;
+    voice.offsetMs = std::max<qint64>(0, offsetMs);
+    voice.atFrame = atFrame;
+
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        // Told on the next turn, like every other outcome, so a caller may
+        // connect after asking.
+        m_voices.insert(id, voice);
+        QMetaObject::invokeMethod(this, [this, id] { fail(id, false); }, Qt::QueuedConnection);
+        return id;
+    }
+    voice.key = info.absoluteFilePath();
+    auto hit = m_cache.find(voice.key);
+    if (hit != m_cache.end() && hit->size == info.size() && hit->modified == info.lastModified()) {
+        voice.sample = hit->sample;
+        hit->lastUse = ++m_useCounter;
+    } else {
+        request(voice.key, path, info.size(), info.lastModified(), true);
+    }
+    m_voices.insert(id, voice);
+    m_openPass.append(id);
+    if (!m_passQueued) {
+        m_passQueued = true;
+        QMetaObject::invokeMethod(this, &SampleEngine::commitOpenPass, Qt::QueuedConnection);
+    }
+    return id;
+}
+
+void SampleEngine::commitOpenPass()
+{
+    m_passQueued = false;
+    if (!m_openPass.isEmpty())
+        m_batches.append(m_openPass);
+    m_openPass.clear();
+    startReadyBatches();
+}
+
+void SampleEngine::startReadyBatches()
+{
+    for (int b = 0; b < m_batches.size();) {
+        QVector<quint64>& batch = m_batches[b];
+        batch.erase(std::remove_if(batch.begin(), batch.end(),
+                                   [this](quint64 id) { return !m_voices.contains(id); }),
+                    batch.end());
+        const bool ready = std::all_of(batch.begin(), batch.end(),
+                                       [this](quint64 id) { return bool(m_voices.value(id).sample); });
+        if (!ready) {
+            ++b;
+            continue;
+        }
+        // A chord waits for its slowest string, then all begin together.
+        QVector<SampleMixer::Start> starts;
+        for (quint64 id : qAsConst(batch)) {
+            Voice& v = m_voices[id];
+            v.mixing = true;
+            starts.append(SampleMixer::Start{id, v.sample, gainOf(v.volume), v.paused, framesOf(v.offsetMs),
+                                             v.atFrame});
+        }
+        m_batches.removeAt(b);
+        if (starts.isEmpty())
+            continue;
+        m_mixer.start(starts);
+        if (SampleOutput* output = m_output)
+            QMetaObject::invokeMethod(output, [output] { output->wake(); }, Qt::QueuedConnection);
+    }
+}
+
+void SampleEngine::decoded(const QString& key, int result, std::shared_ptr<const SoundSample> sample)
+{
+    const Pending pending = m_decoding.take(key);
+    if (result == int(SampleDecoder::Result::Decoded) && sample) {
+        Cached& entry = m_cache[key];
+        m_cachedBytes -= entry.sample ? entry.sample->bytes() : 0;
+        entry = Cached{sample, pending.size, pending.modified, ++m_useCounter};
+        m_cachedBytes += sample->bytes();
+    }
+    QVector<quint64> failed;
+    for (auto it = m_voices.begin(); it != m_voices.end(); ++it) {
+        if (it->key != key || it->mixing || it->sample)
+            continue;
+        if (sample)
+            it->sample = sample;
+        else
+            failed.append(it.key());
+    }
+    std::sort(failed.begin(), failed.end());
+    for (quint64 id : qAsConst(failed))
+        fail(id, result == int(SampleDecoder::Result::TooLong));
+    startReadyBatches();
+    trimCache();
+}
+
+void SampleEngine::fail(quint64 id, bool tooLong)
+{
+    const auto it = m_voices.find(id);
+    if (it == m_voices.end())
+        return;
+    SampleVoiceListener* listener = it->listener;
+    m_voices.erase(it);
+    m_openPass.removeAll(id);
+    if (listener)
+        listener->sampleFailed(tooLong);
+}
+
+void SampleEngine::trimCache()
+{
+    while (m_cachedBytes > kCacheBytes && m_cache.size() > 1) {
+        auto oldest = m_cache.begin();
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        }
+        // Voices still sounding keep their own reference.
+        m_cachedBytes -= oldest->sample->bytes();
+        m_cache.erase(oldest);
+    }
+}
+
+void SampleEngine::release(quint64 id)
+{
+    if (m_voices.remove(id) == 0)
+        return;
+    m_openPass.removeAll(id);
+    m_mixer.stop(id);
+}
+
+void SampleEngine::setPaused(quint64 id, bool paused)
+{
+    const auto it = m_voices.find(id);
+    if (it == m_voices.end())
+        return;
+    it->paused = paused;
+    if (it->mixing) {
+        m_mixer.setPaused(id, paused);
+        if (!paused) {
+            if (SampleOutput* output = m_output)
+                QMetaObject::invokeMethod(output, [output] { output->wake(); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+void SampleEngine::setVolume(quint64 id, int volume)
+{
+    const auto it = m_voices.find(id);
+    if (it == m_voices.end())
+        return;
+    it->volume = volume;
+    if (it->mixing)
+        m_mixer.setGain(id, gainOf(volume));
+}
+
+void SampleEngine::seek(quint64 id, qint64 milliseconds)
+{
+    const auto it = m_voices.find(id);
+    if (it == m_voices.end())
+        return;
+    it->offsetMs = std::max<qint64>(0, milliseconds);
+    if (it->mixing)
+        m_mixer.seek(id, framesOf(it->offsetMs));
+}
+
+qint64 SampleEngine::positionMs(quint64 id) const
+{
+    const auto it = m_voices.constFind(id);
+    if (it == m_voices.constEnd())
+        return 0;
+    if (!it->mixing)
+        return 0;
+    const qint64 frames = m_mixer.position(id);
+    return frames < 0 ? 0 : frames * 1000 / SoundSample::kRate;
+}
+
+int SampleEngine::waitingCount() const
+{
+    int n = m_openPass.size();
+    for (const QVector<quint64>& batch : m_batches)
+        n += batch.size();
+    return n;
+}
+
+QVector<qint16> SampleEngine::renderManually(int blocks)
+{
+    QVector<qint16> out;
+    if (m_outputKind != Output::Manual || blocks <= 0)
+        return out;
+    constexpr int blockSamples = SampleMixer::kBlockFrames * SampleMixer::kChannels;
+    out.resize(blocks * blockSamples);
+    for (int b = 0; b < blocks; ++b)
+        m_mixer.renderBlock(out.data() + b * blockSamples);
+    return out;
+}
+
+void SampleEngine::deliver()
+{
+    m_deliverQueued = false;
+    const QVector<SampleMixer::Event> started = m_mixer.takeStarted();
+    const QVector<SampleMixer::Event> ended = m_mixer.takeEnded();
+    // Listeners may play or release sounds while being told; every id is
+    // looked up afresh.
+    for (const SampleMixer::Event& e : started) {
+        const auto it = m_voices.constFind(e.id);
+        if (it == m_voices.constEnd())
+            continue;
+        SampleVoiceListener* listener = it->listener;
+        const qint64 duration = it->sample->durationMs();
+        if (listener)
+            listener->sampleStarted(duration);
+        emit soundStarted(e.id, e.frame, e.clockNs);
+    }
+    for (const SampleMixer::Event& e : ended) {
+        const auto it = m_voices.find(e.id);
+        if (it == m_voices.end())
+            continue;
+        SampleVoiceListener* listener = it->listener;
+        m_voices.erase(it);
+        if (listener)
+            listener->sampleEnded();
+    }
+}
+
+} // namespace QMMultiMedia

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "SampleMixer.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+namespace QMMultiMedia {
+
+class SampleDecoder;
+class SampleOutput;
+class SampleVoiceListener;
+
+// The process-wide player of short sound files (note samples, ticks): each
+// file is decoded once, off the GUI thread, and kept as PCM; every sound is
+// mixed into one output stream that stays open. All sounds asked for in one
+// pass of the event loop begin in the same mixer block. Used from the GUI
+// thread only; decoding and output run on a thread of the engine's own.
+class SampleEngine : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Output {
+        Device,  // the default sound device; silence at real-time pace without one
+        Silent,  // never a device, real-time pace
+        Manual,  // nothing runs by itself: renderManually() drives the mixer
+    };
+
+    // Files above this size are long media, streamed by their players.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+    // Decoded sounds kept for the next press, least recently used dropped
+    // first.
+    static constexpr qint64 kCacheBytes = 48 * 1024 * 1024;
+
+    // Chooses the output; only before the first instance() call.
+    static void setOutput(Output output);
+    static SampleEngine* instance();
+    // The engine if it exists, without creating it.
+    static SampleEngine* existing();
+
+    // True for a path the engine takes: a regular local file small enough
+    // to be a short sound.
+    static bool handles(const QString& path);
+
+    // Plays the file at volume 0 to 100 from offsetMs into the sound; returns
+    // the sound's id (never 0). The listener hears of it until it ends or
+    // fails, or until release(). atFrame schedules the beginning on a given
+    // mixer frame (-1: the next block).
+    quint64 play(const QString& path, int volume, SampleVoiceListener* listener, qint64 offsetMs = 0,
+                 qint64 atFrame = -1);
+    // Stops the sound; its listener hears nothing more.
+    void release(quint64 id);
+    void setPaused(quint64 id, bool paused);
+    void setVolume(quint64 id, int volume);
+    void seek(quint64 id, qint64 milliseconds);
+    // Milliseconds into the sound; 0 before it begins.
+    qint64 positionMs(quint64 id) const;
+
+    // Opens the output and loads the media back end, then decodes the given
+    // files ahead of need; for the idle moment after the first paint.
+    void warmUp(const QStringList& preload = {});
+
+    // Sounds asked for but not yet handed to the mixer (waiting for their
+    // pass to end or for decoding).
+    int waitingCount() const;
+    int soundCount() const { return int(m_voices.size()); }
+    int cachedCount() const { return int(m_cache.size()); }
+    qint64 cachedBytes() const { return m_cachedBytes; }
+    // Mixer frames rendered so far.
+    qint64 framesRendered() const { return m_mixer.framesRendered(); }
+
+    // Output::Manual only: renders blocks on the calling thread and returns
+    // them (16-bit stereo). Ends and starts are reported on the next
+    // event-loop turn, as from a real output.
+    QVector<qint16> renderManually(int blocks);
+
+signals:
+    // A sound's first frame left the mixer at that mixer frame; clockNs is
+    // the monotonic clock (steady_clock) when its block was rendered.
+    void soundStarted(quint64 id, qint64 frame, qint64 clockNs);
+    // The output is running, on a sound device or silently.
+    void outputOpened(bool device);
+
+private:
+    struct Voice
+    {
+        SampleVoiceListener* listener = nullptr;
+        QString key;
+        std::shared_ptr<const SoundSample> sample;
+        int volume = 0;
+        bool paused = false;
+        bool mixing = false;
+        qint64 offsetMs = 0;
+        qint64 atFrame = -1;
+    };
+    struct Cached
+    {
+        std::shared_ptr<const SoundSample> sample;
+        qint64 size = 0;
+        QDateTime modified;
+        quint64 lastUse = 0;
+    };
+    struct Pending
+    {
+        qint64 size = 0;
+        QDateTime modified;
+    };
+
+    explicit SampleEngine(Output output);
+    static void shutdown();
+
+    void ensureOpen();
+    void request(const QString& key, const QString& path, qint64 size, const QDateTime& modified,
+                 bool urgent);
+    void commitOpenPass();
+    void startReadyBatches();
+    void decoded(const QString& key, int result, std::shared_ptr<const SoundSample> sample);
+    void fail(quint64 id, bool tooLong);
+    void deliver();
+    void trimCache();
+
+    Output m_outputKind;
+    QThread* m_thread;
+    SampleMixer m_mixer;
+    SampleOutput* m_output = nullptr;
+    SampleDecoder* m_decoder = nullptr;
+    bool m_opened = false;
+
+    quint64 m_nextId = 1;
+    quint64 m_useCounter = 0;
+    QHash<quint64, Voice> m_voices;
+    QVector<quint64> m_openPass;
+    bool m_passQueued = false;
+    QVector<QVector<quint64>> m_batches;
+    QHash<QString, Cached> m_cache;
+    qint64 m_cachedBytes = 0;
+    QHash<QString, Pending> m_decoding;
+    std::atomic<bool> m_deliverQueued{false};
+};
+
+} // namespace QMMultiMedia

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "SoundSample.h"
+
+#include <QMutex>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace QMMultiMedia {
+
+// Mixes any number of decoded sounds into one 16-bit stereo stream at
+// SoundSample::kRate, one block of kBlockFrames at a time. Sounds handed over
+// together begin in the same block, so the strings of a chord are struck at
+// once. Thread-safe: the sound output renders from its own thread while the
+// GUI thread starts, pauses and stops voices.
+class SampleMixer
+{
+public:
+    static constexpr int kChannels = 2;
+    // 10 ms: the granularity at which new sounds begin.
+    static constexpr int kBlockFrames = SoundSample::kRate / 100;
+
+    struct Start
+    {
+        quint64 id = 0;
+        std::shared_ptr<const SoundSample> sample;
+        float gain = 1;
+        bool paused = false;
+        qint64 offsetFrames = 0; // where in the sample to begin
+        // The mixer frame to begin at, for sounds scheduled ahead; -1 (or a
+        // frame already past) means the next block.
+        qint64 atFrame = -1;
+    };
+
+    struct Event
+    {
+        quint64 id = 0;
+        qint64 frame = 0;   // mixer frame of the event
+        qint64 clockNs = 0; // monotonic clock when the block was rendered
+    };
+
+    // Every voice of the list begins in the same block (or at its atFrame).
+    void start(const QVector<Start>& starts);
+    void stop(quint64 id);
+    void setGain(quint64 id, float gain);
+    void setPaused(quint64 id, bool paused);
+    void seek(quint64 id, qint64 frame);
+    // Frames into the voice's sample, -1 for an unknown voice.
+    qint64 position(quint64 id) const;
+
+    // Renders the next block, kBlockFrames * kChannels samples.
+    void renderBlock(qint16* out);
+    qint64 framesRendered() const;
+    // Voices waiting for their block or sounding (paused ones included).
+    int voiceCount() const;
+
+    QVector<Event> takeStarted();
+    QVector<Event> takeEnded();
+    // Called from the rendering thread, outside the lock, whenever a block
+    // started or ended a voice.
+    void setNotifier(std::function<void()> notifier);
+
+private:
+    struct Voice
+    {
+        quint64 id;
+        std::shared_ptr<const SoundSample> sample;
+        float gain;
+        bool paused;
+        qint64 position;
+        qint64 atFrame;
+        bool started;
+    };
+
+    Voice* find(quint64 id);
+    const Voice* find(quint64 id) const;
+
+    mutable QMutex m_mutex;
+    QVector<Voice> m_voices;
+    QVector<float> m_mix;
+    qint64 m_frames = 0;
+    QVector<Event> m_started;
+    QVector<Event> m_ended;
+    std::function<void()> m_notifier;
+};
+
+} // namespace QMMultiMedia

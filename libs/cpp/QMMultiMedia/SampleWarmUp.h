@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+namespace QMMultiMedia {
+
+// Warms the sample engine in the idle moment after a window's first frame:
+// the output is opened, the media back end loaded and the given sounds
+// decoded, all on the engine's thread, so the start-up is not made longer
+// and the first press costs what every other press costs.
+class SampleWarmUp : public QObject
+{
+    Q_OBJECT
+public:
+    // The hook removes itself after the first paint; it is a child of the
+    // window.
+    static void afterFirstPaint(QObject* window, const QStringList& preload);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SampleWarmUp(QObject* window, const QStringList& preload);
+
+    QStringList m_preload;
+    bool m_done = false;
+};
+
+} // namespace QMMultiMedia

@@ -1,0 +1,126 @@
+#include "TunerBasePage.h"
+
+#include "ButtonsPanel.h"
+#include "ModesPanel.h"
+#include "TuneButton.h"
+#include "TunerStringTable.h"
+
+#include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMWidgets/App.h>
+
+#include <QPainter>
+#include <QSignalMapper>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace QMMusic {
+
+using QMWidgets::App;
+
+TunerBasePage::TunerBasePage(QWidget* parent)
+    : QFrame(parent)
+{
+    QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    setObjectName("TunerPage");
+    m_background = QPixmap(":/background.png");
+    if (const App* app = App::instance())
+        soundsFolder = app->resourcesPath();
+    setMinimumWidth(300);
+
+    m_modesPanel = new ModesPanel;
+    m_buttonsPanel = new ButtonsPanel;
+    connect(m_modesPanel, SIGNAL(repeatModeChangedTo(bool)), m_buttonsPanel, SLOT(slotSetRepeatMode(bool)));
+
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_modesPanel);
+    layout->addStretch(1);
+    layout->addWidget(m_buttonsPanel);
+    setLayout(layout);
+}
+
+void TunerBasePage::setInstrumentPixmap(const QPixmap& pixmap)
+{
+    m_instrument = pixmap;
+    m_scaled = QPixmap();
+    m_scaledFor = QSize();
+}
+
+void TunerBasePage::setBackgroundPixmap(const QPixmap& pixmap) { m_background = pixmap; }
+
+TuneButton* TunerBasePage::button(int id) const { return m_buttonsPanel->button(id); }
+
+ModesPanel* TunerBasePage::modesPanel() const { return m_modesPanel; }
+
+void TunerBasePage::hidePanelButtons() { m_modesPanel->hideButtons(); }
+
+void TunerBasePage::slotSetRepeatMode(bool on) { m_buttonsPanel->slotSetRepeatMode(on); }
+
+void TunerBasePage::slotPlay(QString pattern)
+{
+    // Only the page in front sounds; the others keep their repeat going
+    // silently until they are shown again.
+    if (!isVisible())
+        return;
+    const App* app = App::instance();
+    const int pitch = app ? app->value("Pitch", 440).toInt() : 440;
+    QMMultiMedia::AudioPoolPlayer::instance()->play(pattern.arg(QString::number(pitch)));
+}
+
+void TunerBasePage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setBrush(Qt::black);
+    painter.setPen(Qt::NoPen);
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(width() - 1, height() - 1)));
+    if (m_instrument.isNull())
+        return;
+
+    // Rendered at twice the resolution and drawn at half its size, centred.
+    const QSize target(2 * width(), 2 * height());
+    if (m_scaledFor != target) {
+        m_scaled = m_instrument.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_scaledFor = target;
+    }
+    const int sw = m_scaled.width();
+    const int sh = m_scaled.height();
+    const QRect rect(std::abs(width() - sw / 2) / 2, std::abs(height() - sh / 2) / 2, sw / 2, sh / 2);
+    painter.drawPixmap(rect, m_scaled);
+}
+
+void TunerBasePage::setUpStrings(const QString& page)
+{
+    const TunerStringTable::Row row = TunerStringTable::row(page);
+    setInstrumentPixmap(QPixmap(row.picture));
+    const int count = std::min(static_cast<int>(row.strings.size()), 10);
+    for (int id = 0; id < count; ++id)
+        button(id)->show();
+    for (int id = 0; id < count; ++id)
+        button(id)->setText(row.strings[id]);
+    playMapper = new QSignalMapper(this);
+    connect(playMapper, SIGNAL(mappedString(const QString&)), this, SLOT(slotPlay(QString)));
+    for (int id = 0; id < count; ++id) {
+        connect(button(id), SIGNAL(play()), playMapper, SLOT(map()));
+        playMapper->setMapping(button(id), soundsFolder + row.prefix + "_%1_" + row.strings[id] + ".mp3");
+    }
+}
+
+void TunerBasePage::setUpLinks(TunerLinkTable::Instrument instrument, const QLocale& locale)
+{
+    const QStringList links = TunerLinkTable::links(instrument, locale);
+    m_modesPanel->setMustHaveUrl(links.value(0));
+    m_modesPanel->setNiceToHaveUrl(links.value(1));
+    m_modesPanel->setReadUrl(links.value(2));
+    m_modesPanel->setHearUrl(links.value(3));
+    m_modesPanel->setSeeUrl(links.value(4));
+    m_modesPanel->setWikipediaUrl(links.value(5));
+    m_modesPanel->addMoreSeparator();
+    m_modesPanel->addShopActions();
+}
+
+void TunerBasePage::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
+
+} // namespace QMMusic

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TunerLinkTable.h"
+
+#include <QFrame>
+#include <QPixmap>
+#include <QString>
+
+class QSignalMapper;
+
+namespace QMMusic {
+
+class ButtonsPanel;
+class ModesPanel;
+class TuneButton;
+
+// A tuner page: an instrument's picture, the top panel (concert pitch,
+// repeat, application and "More" menus) and a row of string buttons. A
+// string plays its reference tone at the concert pitch of the moment. The
+// instrument pages add only data: the picture, the strings' labels and the
+// tone of each string, whose file pattern holds "%1" where the pitch goes.
+class TunerBasePage : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TunerBasePage(QWidget* parent = nullptr);
+
+    void setInstrumentPixmap(const QPixmap& pixmap);
+    void setBackgroundPixmap(const QPixmap& pixmap);
+    TuneButton* button(int id) const;
+    ModesPanel* modesPanel() const;
+    void hidePanelButtons();
+
+public slots:
+    void slotSetRepeatMode(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    QSignalMapper* playMapper = nullptr;
+    QString soundsFolder;
+
+    // What every instrument page does with its row of the string table:
+    // shows the picture, shows and labels one button per string, and maps
+    // each button to its tone's pattern, "<folder><prefix>_%1_<note>.mp3".
+    void setUpStrings(const QString& page);
+    // Hands the top panel the instrument's six links for the locale's
+    // country and closes the More menu with the shop entries.
+    void setUpLinks(TunerLinkTable::Instrument instrument, const QLocale& locale);
+
+private slots:
+    void slotPlay(QString pattern);
+
+private:
+    ButtonsPanel* m_buttonsPanel = nullptr;
+    ModesPanel* m_modesPanel = nullptr;
+    // Kept for hosts that replace it; the page paints black behind the
+    // instrument instead.
+    QPixmap m_background;
+    QPixmap m_instrument;
+    // The instrument scaled for the last size painted: a press repaints the
+    // page, and scaling a large picture every time would hold it up.
+    QPixmap m_scaled;
+    QSize m_scaledFor;
+};
+
+} // namespace QMMusic

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFrame>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace QMMusic {
+
+// The tuners' row of panel buttons: "Repeat" switches the string buttons'
+// repeat mode, "Pitch" chooses the concert pitch (A4 in Hz) from a menu, and
+// "App" opens the application menu. The panel keeps both choices in the
+// settings ("Pitch", "Repeat"); it reads them once, when it is built.
+class TunersCommonPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TunersCommonPanel(QWidget* parent = nullptr);
+
+    // Shows "A4:<hz>Hz" and stores hz as the concert pitch.
+    void setPitch(int hz);
+    // Hides Pitch, Repeat and App; what a subclass added stays.
+    void hideButtons();
+
+signals:
+    void repeatModeChangedTo(bool on);
+
+private slots:
+    void slotSetPitch415();
+    void slotSetPitch430();
+    void slotSetPitch435();
+    void slotSetPitch439();
+    void slotSetPitch440();
+    void slotSetPitch442();
+    void slotSetPitch443();
+    void slotSetPitch445();
+    void slotSetPitch452();
+    void slotSetPitch460();
+    void slotAbout();
+    void slotRepeatModeChanged(bool on);
+
+protected:
+    QHBoxLayout* m_layout = nullptr;
+    QPushButton* m_pitchButton = nullptr;
+    QPushButton* m_repeatButton = nullptr;
+    QPushButton* m_appButton = nullptr;
+};
+
+} // namespace QMMusic

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ChordsButtonsPanel.h"
+
+#include <QFrame>
+
+class QStackedWidget;
+
+namespace QMMusic {
+
+class BalalaikaTuner;
+class BanjoTuner;
+class BassGuitarTuner;
+class CelloTuner;
+class DombraTuner;
+class DoubleBassTuner;
+class GuitarTuner;
+class MandolinTuner;
+class UkuleleTuner;
+class ViolaTuner;
+class ViolinTuner;
+
+// The tuners window's content: the instrument chooser, a separator line and
+// a stack of the eleven reference-tone pages, the guitar's in front. It puts
+// its own style sheet on the whole application and keeps its size in the
+// settings ("Width", "Height").
+class TunersMainPage : public QFrame
+{
+    Q_OBJECT
+public:
+    // With hideChooser the chooser is built but hidden; the stack takes the
+    // width.
+    explicit TunersMainPage(QWidget* parent = nullptr, bool hideChooser = false);
+
+    // Leaves Pitch, Repeat and App to the chooser's panel.
+    void hidePagesPanelButtons();
+
+public slots:
+    void slotShowViolin();
+    void slotShowViola();
+    void slotShowCello();
+    void slotShowDoubleBass();
+    void slotShowGuitar();
+    void slotShowBassGuitar();
+    void slotShowUkulele();
+    void slotShowBanjo();
+    void slotShowBalalaika();
+    void slotShowMandolin();
+    void slotShowDombra();
+    void slotSetRepeatMode(bool on);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QList<class TunerBasePage*> pages() const;
+
+    ViolinTuner* m_violin = nullptr;
+    ViolaTuner* m_viola = nullptr;
+    CelloTuner* m_cello = nullptr;
+    DoubleBassTuner* m_doubleBass = nullptr;
+    GuitarTuner* m_guitar = nullptr;
+    BassGuitarTuner* m_bassGuitar = nullptr;
+    UkuleleTuner* m_ukulele = nullptr;
+    BanjoTuner* m_banjo = nullptr;
+    BalalaikaTuner* m_balalaika = nullptr;
+    MandolinTuner* m_mandolin = nullptr;
+    DombraTuner* m_dombra = nullptr;
+    QStackedWidget* m_stack = nullptr;
+};
+
+// The shorter screen side divided by divisor: the chord panel's screenPart
+// under the tuners' name (0 for a divisor of 0).
+inline int screenSideFraction(int divisor) { return screenPart(divisor); }
+
+} // namespace QMMusic

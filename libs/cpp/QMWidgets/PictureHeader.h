@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace QMWidgets {
+
+// What a picture file announces about its size, read before anything is
+// decoded: a file of a few dozen bytes can announce a picture of
+// gigabytes, which a decoder would then allocate and fill.
+class PictureHeader
+{
+public:
+    // The size a decoder would make of the picture in `path`: what the
+    // header says, for a GIF the larger of its screen and its first frame.
+    // Invalid when the file tells no size.
+    static QSize announcedSize(const QString& path);
+
+    // The picture in `path` when that is a regular file (reading a named
+    // pipe would wait for ever) whose header announces a size of at most
+    // `maximumPixels` pixels; a null picture otherwise.
+    static QImage read(const QString& path, qint64 maximumPixels);
+};
+
+} // namespace QMWidgets

@@ -1,0 +1,191 @@
+#include <QMMultiMedia/SampleMixer.h>
+
+#include <QtTest>
+
+using QMMultiMedia::SampleMixer;
+using QMMultiMedia::SoundSample;
+
+namespace {
+
+constexpr int kBlock = SampleMixer::kBlockFrames;
+
+std::shared_ptr<const SoundSample> level(qint16 value, int frames, int channels = 1)
+{
+    return std::make_shared<const SoundSample>(QVector<qint16>(frames * channels, value), channels);
+}
+
+// Renders blocks and returns the left channel.
+QVector<int> renderLeft(SampleMixer& mixer, int blocks)
+{
+    QVector<qint16> block(kBlock * SampleMixer::kChannels);
+    QVector<int> left;
+    for (int b = 0; b < blocks; ++b) {
+        mixer.renderBlock(block.data());
+        for (int f = 0; f < kBlock; ++f)
+            left.append(block[2 * f]);
+    }
+    return left;
+}
+
+int firstNonZero(const QVector<int>& v)
+{
+    for (int i = 0; i < v.size(); ++i) {
+        if (v[i] != 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class tst_SampleMixer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void soundsHandedOverTogetherBeginInTheSameBlock()
+    {
+        SampleMixer mixer;
+        renderLeft(mixer, 3); // the stream is already running
+        // Levels of distinct bits: the sum tells which sounds are heard.
+        QVector<SampleMixer::Start> chord;
+        const int lengths[] = {kBlock / 2, kBlock, 3 * kBlock + 7, 5};
+        for (int i = 0; i < 4; ++i)
+            chord.append({quint64(i + 1), level(qint16(1 << (i + 4)), lengths[i])});
+        mixer.start(chord);
+        const QVector<int> left = renderLeft(mixer, 6);
+        // Everything begins at the first frame of the next block and each
+        // sound lasts exactly its length.
+        for (int i = 0; i < 4; ++i) {
+            const int bit = 1 << (i + 4);
+            int first = -1, count = 0;
+            for (int f = 0; f < left.size(); ++f) {
+                if (left[f] & bit) {
+                    if (first < 0)
+                        first = f;
+                    ++count;
+                }
+            }
+            QCOMPARE(first, 0);
+            QCOMPARE(count, lengths[i]);
+        }
+        QCOMPARE(mixer.voiceCount(), 0);
+
+        const auto started = mixer.takeStarted();
+        const auto ended = mixer.takeEnded();
+        QCOMPARE(started.size(), 4);
+        QCOMPARE(ended.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(started[i].frame, qint64(3 * kBlock));
+            QCOMPARE(started[i].clockNs, started[0].clockNs);
+        }
+        for (const auto& e : ended)
+            QCOMPARE(e.frame, qint64(3 * kBlock + lengths[e.id - 1]));
+    }
+
+    void scheduledSoundBeginsOnItsFrame_data()
+    {
+        QTest::addColumn<qint64>("atFrame");
+        QTest::addColumn<int>("expectedFirst"); // in the rendered stretch
+        QTest::newRow("past: next block") << qint64(10) << 0;
+        QTest::newRow("inside the next block") << qint64(2 * kBlock + 100) << 100;
+        QTest::newRow("two blocks on") << qint64(4 * kBlock + 1) << 2 * kBlock + 1;
+    }
+
+    void scheduledSoundBeginsOnItsFrame()
+    {
+        QFETCH(qint64, atFrame);
+        QFETCH(int, expectedFirst);
+        SampleMixer mixer;
+        renderLeft(mixer, 2);
+        SampleMixer::Start start{7, level(100, 1000)};
+        start.atFrame = atFrame;
+        mixer.start({start});
+        const QVector<int> left = renderLeft(mixer, 6);
+        QCOMPARE(firstNonZero(left), expectedFirst);
+        QCOMPARE(int(std::count(left.begin(), left.end(), 100)), 1000);
+        QCOMPARE(mixer.takeStarted().value(0).frame, 2 * kBlock + expectedFirst);
+    }
+
+    void channelsGainAndClipping_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<float>("gain");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("mono to both sides") << 1 << 1000 << 1.0f << 1 << 1000;
+        QTest::newRow("half volume") << 1 << 1000 << 0.5f << 1 << 500;
+        QTest::newRow("silent") << 1 << 1000 << 0.0f << 1 << 0;
+        QTest::newRow("stereo") << 2 << -2000 << 1.0f << 1 << -2000;
+        QTest::newRow("sum") << 1 << 3000 << 1.0f << 3 << 9000;
+        QTest::newRow("clipped high") << 1 << 20000 << 1.0f << 3 << 32767;
+        QTest::newRow("clipped low") << 2 << -20000 << 1.0f << 3 << -32768;
+    }
+
+    void channelsGainAndClipping()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, value);
+        QFETCH(float, gain);
+        QFETCH(int, copies);
+        QFETCH(int, expected);
+        SampleMixer mixer;
+        QVector<SampleMixer::Start> starts;
+        for (int i = 0; i < copies; ++i)
+            starts.append({quint64(i + 1), level(qint16(value), kBlock, channels), gain});
+        mixer.start(starts);
+        QVector<qint16> block(kBlock * 2);
+        mixer.renderBlock(block.data());
+        QCOMPARE(int(block[0]), expected);
+        QCOMPARE(int(block[1]), expected);
+        QCOMPARE(int(block[2 * kBlock - 1]), expected);
+    }
+
+    void pauseSeekStopAndGain()
+    {
+        SampleMixer mixer;
+        QVector<qint16> ramp(3 * kBlock);
+        for (int i = 0; i < ramp.size(); ++i)
+            ramp[i] = qint16(i);
+        mixer.start({{1, std::make_shared<const SoundSample>(ramp, 1)}});
+        QVector<int> left = renderLeft(mixer, 1);
+        QCOMPARE(left.last(), kBlock - 1);
+        QCOMPARE(mixer.position(1), qint64(kBlock));
+
+        mixer.setPaused(1, true);
+        left = renderLeft(mixer, 2);
+        QCOMPARE(firstNonZero(left), -1);
+        QCOMPARE(mixer.position(1), qint64(kBlock));
+
+        mixer.setPaused(1, false);
+        mixer.seek(1, 10);
+        mixer.setGain(1, 0.5f);
+        left = renderLeft(mixer, 1);
+        QCOMPARE(left[0], 5);
+        QCOMPARE(left[kBlock - 1], (10 + kBlock - 1) / 2);
+
+        mixer.stop(1);
+        QCOMPARE(mixer.voiceCount(), 0);
+        QCOMPARE(mixer.position(1), qint64(-1));
+        QCOMPARE(firstNonZero(renderLeft(mixer, 1)), -1);
+        // A stopped sound has not ended: nobody is told it played through.
+        QVERIFY(mixer.takeEnded().isEmpty());
+    }
+
+    void notifierCalledOnlyForBlocksThatStartOrEnd()
+    {
+        SampleMixer mixer;
+        int calls = 0;
+        mixer.setNotifier([&] { ++calls; });
+        renderLeft(mixer, 2);
+        QCOMPARE(calls, 0);
+        mixer.start({{1, level(1, 2 * kBlock + 1)}});
+        renderLeft(mixer, 4);
+        // The block that began it and the one that ended it.
+        QCOMPARE(calls, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SampleMixer)
+#include "tst_SampleMixer.moc"

@@ -1,0 +1,207 @@
+// The tuners' reference tones as a musician would check them: one file for
+// every string of every tuner page at every concert pitch of the menu, each
+// in tune with equal temperament from its A4, starting at once without a
+// click, ending in silence, and the bowed ones holding their tone.
+
+#include "SoundMeasures.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+QString tonePath(const QString& fileName) { return QStringLiteral(STRUMVALE_RESOURCES_DIR) + "/" + fileName; }
+
+// The data rows of one of the tuners' tables, split at commas.
+QList<QStringList> tableRows(const QString& path)
+{
+    QList<QStringList> rows;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    QTextStream in(&file);
+    bool header = true;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        rows << line.split(',');
+    }
+    return rows;
+}
+
+struct Tone
+{
+    QString prefix;
+    QString note;
+    int midi = 0;
+};
+
+// The distinct (prefix, note) pairs the pages play.
+QList<Tone> tones()
+{
+    QList<Tone> list;
+    QSet<QString> seen;
+    for (const QStringList& row : tableRows(QStringLiteral(STRUMVALE_TUNER_STRINGS))) {
+        for (const QString& note : row.value(3).split(' ', Qt::SkipEmptyParts)) {
+            const QString key = row.value(2) + "_" + note;
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                list.append({row.value(2), note, sound::midiOf(note)});
+            }
+        }
+    }
+    return list;
+}
+
+QList<int> pitches()
+{
+    QList<int> list;
+    for (const QStringList& row : tableRows(QStringLiteral(STRUMVALE_TUNER_PITCHES)))
+        list << row.value(0).toInt();
+    return list;
+}
+
+QString fileName(const QString& prefix, int a4, const QString& note)
+{
+    return prefix + "_" + QString::number(a4) + "_" + note + ".mp3";
+}
+
+double equalTempered(int midi, int a4) { return a4 * std::pow(2.0, (midi - 69) / 12.0); }
+
+bool bowed(const QString& prefix) { return prefix == "violine" || prefix == "cello" || prefix == "doublebass"; }
+
+} // namespace
+
+class tst_TunerTones : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tables()
+    {
+        QCOMPARE(tones().size(), 41);
+        QCOMPARE(pitches(), (QList<int>{415, 430, 435, 439, 440, 442, 443, 445, 452, 460}));
+    }
+
+    void everyFileExists()
+    {
+        int count = 0;
+        for (const Tone& tone : tones()) {
+            for (int a4 : pitches()) {
+                const QFileInfo info(tonePath(fileName(tone.prefix, a4, tone.note)));
+                QVERIFY2(info.isFile() && info.size() > 1000, qPrintable(info.filePath()));
+                ++count;
+            }
+        }
+        QCOMPARE(count, 410);
+    }
+
+    // Every file: mono 44.1 kHz, sounding within 3 ms, rising from silence
+    // and fading to silence before its end.
+    void startsAndEnds_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        for (const Tone& tone : tones())
+            for (int a4 : pitches())
+                QTest::newRow(qPrintable(fileName(tone.prefix, a4, tone.note)))
+                    << fileName(tone.prefix, a4, tone.note);
+    }
+
+    void startsAndEnds()
+    {
+        QFETCH(QString, fileName);
+        const sound::Decoded s = sound::decode(tonePath(fileName));
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        QCOMPARE(s.channels, 1);
+        QCOMPARE(s.rate, 44100);
+        const double top = sound::peak(s);
+        QVERIFY2(top > 0.05 && top < 1.0, qPrintable(QString("peak %1").arg(top)));
+        const double onset = sound::onsetMs(s);
+        QVERIFY2(onset <= 3.0, qPrintable(QString("onset %1 ms").arg(onset)));
+        QVERIFY2(std::fabs(s.samples[0]) < 0.1 * top, qPrintable(QString("starts at %1").arg(s.samples[0])));
+        const double end = sound::peak(s, s.seconds() - 0.005);
+        QVERIFY2(end < std::min(0.005, 0.02 * top), qPrintable(QString("ends at %1").arg(end)));
+    }
+
+    // Each instrument's lowest and highest string at the lowest, the usual
+    // and the highest pitch: the coarse period first, so that a tone an
+    // octave off cannot pass on a partial, then the first partial over the
+    // whole tone (at least half a second) to a small part of a cent.
+    void inTune_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<double>("frequency");
+        QMap<QString, QPair<Tone, Tone>> extremes;
+        for (const Tone& tone : tones()) {
+            if (!extremes.contains(tone.prefix)) {
+                extremes.insert(tone.prefix, {tone, tone});
+                continue;
+            }
+            auto& range = extremes[tone.prefix];
+            if (tone.midi < range.first.midi)
+                range.first = tone;
+            if (tone.midi > range.second.midi)
+                range.second = tone;
+        }
+        QCOMPARE(extremes.size(), 10);
+        for (const auto& range : extremes) {
+            for (const Tone& tone : {range.first, range.second}) {
+                for (int a4 : {415, 440, 460}) {
+                    const QString name = fileName(tone.prefix, a4, tone.note);
+                    QTest::newRow(qPrintable(name)) << name << equalTempered(tone.midi, a4);
+                }
+            }
+        }
+    }
+
+    void inTune()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(double, frequency);
+        const sound::Decoded s = sound::decode(tonePath(fileName));
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        const double coarse = sound::coarsePitch(s, 0.2);
+        QVERIFY2(std::fabs(sound::cents(coarse, frequency)) < 50,
+                 qPrintable(QString("period says %1 Hz, expected %2 Hz").arg(coarse).arg(frequency)));
+        QVERIFY(s.seconds() - 0.35 >= 0.5);
+        const double fine = sound::partialFrequency(s, frequency, 0.05, s.seconds() - 0.3);
+        const double off = sound::cents(fine, frequency);
+        QVERIFY2(std::fabs(off) < 1.0, qPrintable(QString("%1 Hz is %2 cents from %3 Hz")
+                                                      .arg(fine, 0, 'f', 4)
+                                                      .arg(off)
+                                                      .arg(frequency)));
+    }
+
+    // A bowed tone holds: after 2 s it is still at least half as loud as
+    // just after its swell, and it swells rather than strikes.
+    void bowedTonesHold_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        for (const Tone& tone : tones())
+            if (bowed(tone.prefix))
+                QTest::newRow(qPrintable(fileName(tone.prefix, 440, tone.note))) << fileName(tone.prefix, 440, tone.note);
+    }
+
+    void bowedTonesHold()
+    {
+        QFETCH(QString, fileName);
+        const sound::Decoded s = sound::decode(tonePath(fileName));
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        QVERIFY2(s.seconds() >= 2.8, qPrintable(QString::number(s.seconds())));
+        const double early = sound::rms(s, 0.3, 0.6);
+        const double late = sound::rms(s, 2.0, 2.3);
+        QVERIFY2(late >= 0.5 * early, qPrintable(QString("%1 dB after 2 s").arg(sound::decibels(late / early))));
+        // Soft attack: the first 30 ms are clearly below the held level.
+        QVERIFY2(sound::rms(s, 0.0, 0.03) < 0.7 * early,
+                 qPrintable(QString("attack at %1 dB").arg(sound::decibels(sound::rms(s, 0.0, 0.03) / early))));
+    }
+};
+
+QTEST_MAIN(tst_TunerTones)
+#include "tst_TunerTones.moc"

@@ -1,0 +1,230 @@
+// The tuners window: its chooser and page stack, its style sheet, the size it
+// keeps in the settings, and the chooser's Repeat reaching every page.
+
+#include "AppTestMain.h"
+
+#include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMMusic/ButtonsPanel.h>
+#include <QMMusic/TuneButton.h>
+#include <QMMusic/TunerBasePage.h>
+#include <QMMusic/TunersCommonPanel.h>
+#include <QMMusic/TunersExplorer.h>
+#include <QMMusic/TunersMainPage.h>
+#include <QMMusic/TunersStyleSheet.h>
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+
+using QMMusic::TunerBasePage;
+using QMMusic::TunersMainPage;
+using QMWidgets::App;
+
+namespace {
+
+QStackedWidget* stackOf(const TunersMainPage& page) { return page.findChild<QStackedWidget*>(); }
+
+QVariant stored(const QString& key) { return App::instance()->settings()->value(App::instance()->settingsKey(key)); }
+
+QPushButton* chooserRepeat(const TunersMainPage& page)
+{
+    for (QPushButton* b : page.findChild<QMMusic::TunersExplorer*>()->findChildren<QPushButton*>())
+        if (b->text() == "Repeat")
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_TunersMainPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        App::instance()->settings()->clear();
+        qApp->setStyleSheet(QString());
+    }
+
+    void freshStart()
+    {
+        qApp->setStyleSheet("QWidget { color: red; }");
+        TunersMainPage page;
+        QCOMPARE(page.objectName(), QString("MainPage"));
+        QCOMPARE(page.size(), QSize(736, 636));
+        QCOMPARE(stackOf(page)->count(), 11);
+        QCOMPARE(stackOf(page)->currentIndex(), 0);
+        QVERIFY(stackOf(page)->currentWidget()->inherits("QMMusic::GuitarTuner"));
+        QVERIFY(page.findChild<QPushButton*>("GuitarButton")->isChecked());
+        // The application's sheet is replaced even if the page never shows.
+        QCOMPARE(qApp->styleSheet(), QMMusic::tunersStyleSheet());
+        // Nothing shown, nothing written.
+        QVERIFY(!stored("Width").isValid());
+    }
+
+    void chooser_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("pageClass");
+        QTest::newRow("violin") << "ViolinButton" << 4 << "QMMusic::ViolinTuner";
+        QTest::newRow("balalaika") << "BalalaikaButton" << 8 << "QMMusic::BalalaikaTuner";
+        QTest::newRow("mandolin") << "MandolinButton" << 9 << "QMMusic::MandolinTuner";
+        QTest::newRow("dombra") << "DombraButton" << 10 << "QMMusic::DombraTuner";
+        QTest::newRow("bass guitar") << "BassGuitarButton" << 1 << "QMMusic::BassGuitarTuner";
+        QTest::newRow("double bass") << "DoubleBassButton" << 7 << "QMMusic::DoubleBassTuner";
+    }
+
+    void chooser()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, index);
+        QFETCH(QString, pageClass);
+        TunersMainPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QPushButton* b = page.findChild<QPushButton*>(button);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(stackOf(page)->currentIndex(), index);
+        QVERIFY(stackOf(page)->currentWidget()->inherits(qPrintable(pageClass)));
+        QVERIFY(b->isChecked());
+        QVERIFY(!page.findChild<QPushButton*>("GuitarButton")->isChecked());
+    }
+
+    void chooserGrid()
+    {
+        TunersMainPage page;
+        auto* chooser = page.findChild<QMMusic::TunersExplorer*>();
+        auto* grid = chooser->findChild<QGridLayout*>();
+        QVERIFY(grid);
+        const QList<QPair<QString, QPair<int, int>>> cells = {
+            {"GuitarButton", {0, 0}},   {"BassGuitarButton", {2, 0}}, {"UkuleleButton", {4, 0}},
+            {"BanjoButton", {6, 0}},    {"ViolinButton", {0, 1}},     {"ViolaButton", {2, 1}},
+            {"CelloButton", {4, 1}},    {"DoubleBassButton", {6, 1}}, {"MandolinButton", {0, 2}},
+            {"BalalaikaButton", {2, 2}}, {"DombraButton", {4, 2}},
+        };
+        for (const auto& cell : cells) {
+            auto* button = chooser->findChild<QPushButton*>(cell.first);
+            QVERIFY2(button, qPrintable(cell.first));
+            QCOMPARE(button->size(), QSize(92, 92));
+            int row, column, rs, cs;
+            grid->getItemPosition(grid->indexOf(button), &row, &column, &rs, &cs);
+            QCOMPARE(qMakePair(row, column), cell.second);
+            auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(row + 1, column)->widget());
+            QVERIFY(caption);
+            QCOMPARE(caption->text(), "<center>" + cell.first.chopped(6) + "</center>");
+        }
+        QVERIFY(!grid->itemAtPosition(6, 2));
+    }
+
+    void styleSheet()
+    {
+        const QString sheet = QMMusic::tunersStyleSheet();
+        const QStringList expected = {
+            "QLabel#MainWidgetBlender { color: white; background: qradialgradient(cx:0.5, cy:0.5, radius: 0.5, "
+            "fx:0.5, fy:0.5, stop:0 rgba(200,200,200, 200),",
+            "QFrame#TuneButtonsPanel, QFrame#TunersCommonPanel, QFrame#ModesPanel { color: white; background: "
+            "rgba(10,10,10,140); border: none; }",
+            "QMenu:!active { background-image: url(background.png); }",
+            "subcontrol-position: bottom midle;",
+            "QPushButton#TuneButton:checked { color: yellow; background: qlineargradient(",
+            "QPushButton#EmailJoinButton:hover { border-image:url(:/emailjoin_hover.png) 0 0 0 0; }",
+            "QPushButton#CelloButton { border-image:url(:/_resources/imgs/CelloButton.png) 0 0 0 0; }",
+            "QPushButton#DombraButton:pressed:hover, QPushButton#DombraButton:checked:hover { "
+            "border-image:url(:/DombraButton_pressed_hvr.png) 0 0 0 0; }",
+        };
+        for (const QString& part : expected)
+            QVERIFY2(sheet.contains(part), qPrintable(part));
+        // 86 rules, in order: the blender first, the dombra's last.
+        QCOMPARE(sheet.count(" }\n"), 86);
+        QVERIFY(sheet.startsWith("QLabel#MainWidgetBlender"));
+        QVERIFY(sheet.indexOf("QFrame#MainPage, QFrame#MainSeparator, QDialog#MessageBox")
+                < sheet.indexOf("QFrame#MainPage, QFrame#MainSeparator {"));
+        QVERIFY(!sheet.contains("rgb(200,200,200, 200)"));
+        // Every picture the sheet names is there, except the menu's plain file.
+        const QRegularExpression url(R"(url\((:/[^)]+)\))");
+        for (auto it = url.globalMatch(sheet); it.hasNext();) {
+            const QString path = it.next().captured(1);
+            QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
+        }
+    }
+
+    void chooserRepeatReachesEveryPage()
+    {
+        TunersMainPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        chooserRepeat(page)->click();
+        QCOMPARE(stored("Repeat").toBool(), true);
+        for (TunerBasePage* p : page.findChildren<TunerBasePage*>()) {
+            QVERIFY(p->button(0)->isCheckable());
+            QVERIFY(p->findChild<QMMusic::ButtonsPanel*>()->findChild<QTimer*>()->isActive());
+        }
+        // On another page, a string clicked there repeats.
+        QTest::mouseClick(page.findChild<QPushButton*>("CelloButton"), Qt::LeftButton);
+        auto* cello = qobject_cast<TunerBasePage*>(stackOf(page)->currentWidget());
+        QTest::mouseClick(cello->button(1), Qt::LeftButton);
+        QSignalSpy spy(QMMultiMedia::AudioPoolPlayer::instance(), &QMMultiMedia::AudioPoolPlayer::playRequested);
+        QVERIFY(spy.wait(3000));
+        QCOMPARE(spy.first().at(0).toString(), QString("Resources/cello_440_G2.mp3"));
+        chooserRepeat(page)->click();
+        QVERIFY(!cello->button(1)->isChecked());
+    }
+
+    void hideChooser()
+    {
+        TunersMainPage page(nullptr, true);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* chooser = page.findChild<QMMusic::TunersExplorer*>();
+        QVERIFY(!chooser->isVisible());
+        QVERIFY(page.findChild<QFrame*>("MainSeparator")->isVisible());
+        QVERIFY(stackOf(page)->width() > page.width() - 20);
+        // Still wired: shown later, it switches pages.
+        chooser->show();
+        QTest::mouseClick(page.findChild<QPushButton*>("ViolaButton"), Qt::LeftButton);
+        QCOMPARE(stackOf(page)->currentIndex(), 5);
+    }
+
+    void hidePagesPanelButtons()
+    {
+        TunersMainPage page;
+        page.hidePagesPanelButtons();
+        for (TunerBasePage* p : page.findChildren<TunerBasePage*>())
+            for (QPushButton* b : p->findChildren<QPushButton*>())
+                if (b->text() == "Repeat" || b->text() == "App")
+                    QVERIFY(b->isHidden());
+        QVERIFY(!chooserRepeat(page)->isHidden());
+    }
+
+    void keepsItsSize()
+    {
+        {
+            TunersMainPage page;
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QCOMPARE(stored("Width").toInt(), page.width());
+            QCOMPARE(stored("Height").toInt(), page.height());
+            page.resize(900, 700);
+            QTRY_COMPARE(stored("Width").toInt(), 900);
+            QCOMPARE(stored("Height").toInt(), 700);
+        }
+        TunersMainPage again;
+        QCOMPARE(again.size(), QSize(900, 700));
+    }
+
+    void screenSideFraction()
+    {
+        QCOMPARE(QMMusic::screenSideFraction(0), 0);
+        QCOMPARE(QMMusic::screenSideFraction(1), App::minScreenSide());
+        QCOMPARE(QMMusic::screenSideFraction(3), App::minScreenSide() / 3);
+    }
+};
+
+STRUMVALE_APP_TEST_MAIN(tst_TunersMainPage)
+#include "tst_TunersMainPage.moc"

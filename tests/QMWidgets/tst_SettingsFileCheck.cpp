@@ -1,0 +1,234 @@
+// The check of a settings file before Qt's reader sees it: which values
+// would be decoded as serialised data, and what a damaged file becomes.
+
+#include "DamagedSettings.h"
+
+#include <QMWidgets/SettingsFileCheck.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRect>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using QMWidgets::SettingsFileCheck;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QRegularExpression favorites(QStringLiteral("^Favorite(s?Count|[0-9]+)$"));
+
+} // namespace
+
+class tst_SettingsFileCheck : public QObject
+{
+    Q_OBJECT
+private slots:
+    void serialisedValues_data();
+    void serialisedValues();
+    void whatQtSerialisesIsCaught_data();
+    void whatQtSerialisesIsCaught();
+    void healthyFileIsNotTouched();
+    void damagedFileIsSetAside_data();
+    void damagedFileIsSetAside();
+    void tooLargeFileKeepsFavoritesFirst();
+    void secondDamageSameDayGetsItsOwnName();
+};
+
+void tst_SettingsFileCheck::serialisedValues_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<bool>("serialised");
+    QTest::newRow("plain text") << QByteArray("hello") << false;
+    QTest::newRow("favourite") << QByteArray("\"Orlen Dusk - Quiet Harbour:B\\nm,E\\nm,F #\\n7\"") << false;
+    QTest::newRow("non-ASCII escapes") << QByteArray("\\x418\\x432\\x430\\x43d") << false;
+    QTest::newRow("serialised") << QByteArray("@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\a)") << true;
+    QTest::newRow("date and time") << QByteArray("@DateTime(\\0\\0)") << true;
+    QTest::newRow("in quotes") << QByteArray("\"@Variant(\\0)\"") << true;
+    QTest::newRow("second list item") << QByteArray("a, @Variant(\\0)") << true;
+    QTest::newRow("list item in quotes") << QByteArray("a, \"@Variant(\\0)\", c") << true;
+    QTest::newRow("at sign as hex escape") << QByteArray("\\x40Variant(\\0)") << true;
+    QTest::newRow("at sign as long hex escape") << QByteArray("\\x0040Variant(\\0)") << true;
+    QTest::newRow("at sign as octal escape") << QByteArray("\\100Variant(\\0)") << true;
+    QTest::newRow("letter as escape") << QByteArray("@\\x56\\x61riant(\\0)") << true;
+    QTest::newRow("leading blanks") << QByteArray("   @Variant(\\0)") << true;
+    // "@@" is how Qt writes a text that begins with "@".
+    QTest::newRow("escaped at sign") << QByteArray("@@Variant(\\0)") << false;
+    QTest::newRow("byte array") << QByteArray("@ByteArray(abc)") << false;
+    QTest::newRow("rectangle") << QByteArray("@Rect(1 2 3 4)") << false;
+    QTest::newRow("at sign inside a text") << QByteArray("mail@Variant(x)") << false;
+    QTest::newRow("comma inside quotes") << QByteArray("\"x, @Variant(y)\"") << false;
+    QTest::newRow("escaped line end first") << QByteArray("\\n@Variant(\\0)") << false;
+    QTest::newRow("unknown escape before") << QByteArray("\\q@Variant(\\0)") << true;
+}
+
+void tst_SettingsFileCheck::serialisedValues()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, serialised);
+    QCOMPARE(SettingsFileCheck::holdsSerialisedValue(raw), serialised);
+
+    // What passes is read by Qt as text, never decoded.
+    if (!serialised) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("probe.conf");
+        QVERIFY(writeAll(path, "[General]\nkey=" + raw + "\n"));
+        const QVariant value = QSettings(path, QSettings::IniFormat).value("key");
+        QVERIFY2(value.type() == QVariant::String || value.type() == QVariant::StringList
+                     || value.type() == QVariant::ByteArray || value.type() == QVariant::Rect,
+                 value.typeName());
+    }
+}
+
+void tst_SettingsFileCheck::whatQtSerialisesIsCaught_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+    QTest::newRow("list of mixed values") << QVariant(QVariantList{ 1, "two", QDate(2001, 1, 1) });
+    QTest::newRow("map") << QVariant(QVariantMap{ { "a", 1 } });
+    QTest::newRow("nested lists") << QVariant(QVariantList{ QVariantList{ QVariantList{ 1 } } });
+}
+
+void tst_SettingsFileCheck::whatQtSerialisesIsCaught()
+{
+    QFETCH(QVariant, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("probe.conf");
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("Group/key", value);
+        settings.setValue("Group/other", "kept");
+    }
+    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path);
+    QVERIFY(outcome.damaged);
+    QCOMPARE(outcome.linesDropped, 1);
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.allKeys(), QStringList{ "Group/other" });
+    QCOMPARE(settings.value("Group/other").toString(), QString("kept"));
+}
+
+void tst_SettingsFileCheck::healthyFileIsNotTouched()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Strumvale.conf");
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("Strumvale/Favorite0", "Walk, with commas:C\n,G\n7");
+        settings.setValue("Strumvale/Favorite1", QString::fromUtf8("Песня:A\nm"));
+        settings.setValue("Strumvale/FavoritesCount", 2);
+        settings.setValue("Strumvale/Width", 480);
+        settings.setValue("Strumvale/List", QStringList{ "a", "@b", "c,d" });
+        settings.setValue("Strumvale/Bytes", QByteArray("\0\1@Variant(", 12));
+        settings.setValue("Strumvale/Text", "@Variant(typed by a user)");
+        settings.setValue("Strumvale/Size", QSize(3, 4));
+    }
+    const QByteArray before = readAll(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QVERIFY(!SettingsFileCheck::repair(path, favorites).damaged);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QFileInfo(path).lastModified(), modified);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{ "Strumvale.conf" });
+    QVERIFY(!SettingsFileCheck::repair(dir.filePath("missing.conf")).damaged);
+}
+
+void tst_SettingsFileCheck::damagedFileIsSetAside_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    QTest::newRow("list of 2^31-1 strings") << "Other=" + DamagedSettings::hugeList() + "\n";
+    QTest::newRow("lists 30000 deep") << "Other=" + DamagedSettings::deepList(30000) + "\n";
+    QTest::newRow("lists 3000 deep") << "Other=" + DamagedSettings::deepList(3000) + "\n";
+    QTest::newRow("serialised list item") << "Other=a, " + DamagedSettings::hugeList() + "\n";
+    QTest::newRow("group never read") << "[Elsewhere]\nx=" + DamagedSettings::hugeList() + "\ny=1\n";
+    QTest::newRow("continued line") << QByteArray("Other=\\\n") + DamagedSettings::hugeList() + "\n";
+    QTest::newRow("key 5000 deep") << "Other" + QByteArray(5000 * 2, '/').replace("//", "a/") + "=1\n";
+    QTest::newRow("lone carriage return") << "Other=plain\rHidden=" + DamagedSettings::hugeList() + "\n";
+    QTest::newRow("line of 3 MB") << "Other=" + QByteArray(3 * 1024 * 1024, 'x') + "\n";
+}
+
+void tst_SettingsFileCheck::damagedFileIsSetAside()
+{
+    QFETCH(QByteArray, damage);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Strumvale.conf");
+    const QByteArray healthy = "[Strumvale]\nFavorite0=First:C\\n\nFavoritesCount=2\n"
+                               "Favorite1=\"Second, with a comma:G\\n7,D\\n\"\nWidth=500\n";
+    const QByteArray original = healthy + damage + "[Tail]\nlast=here\n";
+    QVERIFY(writeAll(path, original));
+
+    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
+    QVERIFY(outcome.damaged);
+    QVERIFY(outcome.linesDropped >= 1);
+    // The damaged file is kept whole, under a name that says what it is.
+    QCOMPARE(outcome.setAsidePath, path + ".damaged-" + QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(readAll(outcome.setAsidePath), original);
+
+    // Everything else reads as before, through Qt's own reader.
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.value("Strumvale/Favorite0").toString(), QString("First:C\n"));
+    QCOMPARE(settings.value("Strumvale/Favorite1").toString(), QString("Second, with a comma:G\n7,D\n"));
+    QCOMPARE(settings.value("Strumvale/FavoritesCount").toInt(), 2);
+    QCOMPARE(settings.value("Strumvale/Width").toInt(), 500);
+    QCOMPARE(settings.value("Tail/last").toString(), QString("here"));
+    QVERIFY(!settings.contains("Strumvale/Other"));
+    // And the repaired file is healthy.
+    QVERIFY(!SettingsFileCheck::repair(path, favorites).damaged);
+}
+
+void tst_SettingsFileCheck::tooLargeFileKeepsFavoritesFirst()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Strumvale.conf");
+    QByteArray original = "[Junk]\n";
+    const QByteArray filler(1000, 'j');
+    for (int i = 0; original.size() <= SettingsFileCheck::maximumFileSize + 100000; ++i)
+        original += "Junk" + QByteArray::number(i) + "=" + filler + "\n";
+    original += "[Strumvale]\nFavoritesCount=3\n";
+    for (int i = 0; i < 3; ++i)
+        original += "Favorite" + QByteArray::number(i) + "=Song " + QByteArray::number(i) + ":C\\n\n";
+    original += "Width=500\n";
+    QVERIFY(writeAll(path, original));
+
+    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
+    QVERIFY(outcome.damaged);
+    QVERIFY(QFileInfo(path).size() <= SettingsFileCheck::maximumFileSize);
+    QCOMPARE(QFileInfo(outcome.setAsidePath).size(), qint64(original.size()));
+    QSettings settings(path, QSettings::IniFormat);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(settings.value(QString("Strumvale/Favorite%1").arg(i)).toString(), QString("Song %1:C\n").arg(i));
+    QCOMPARE(settings.value("Strumvale/FavoritesCount").toInt(), 3);
+    // As much of the rest as there is room for, from the beginning.
+    QVERIFY(settings.contains("Junk/Junk0"));
+    QVERIFY(settings.childKeys().isEmpty());
+}
+
+void tst_SettingsFileCheck::secondDamageSameDayGetsItsOwnName()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Strumvale.conf");
+    const QByteArray first = "[A]\nx=" + DamagedSettings::hugeList() + "\n";
+    const QByteArray second = "[B]\ny=" + DamagedSettings::deepList(10) + "\n";
+    QVERIFY(writeAll(path, first));
+    const QString firstAside = SettingsFileCheck::repair(path).setAsidePath;
+    QVERIFY(writeAll(path, second));
+    const QString secondAside = SettingsFileCheck::repair(path).setAsidePath;
+    QVERIFY(!secondAside.isEmpty());
+    QVERIFY(firstAside != secondAside);
+    QCOMPARE(readAll(firstAside), first);
+    QCOMPARE(readAll(secondAside), second);
+}
+
+QTEST_GUILESS_MAIN(tst_SettingsFileCheck)
+#include "tst_SettingsFileCheck.moc"
