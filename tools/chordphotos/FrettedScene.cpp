@@ -26,7 +26,7 @@ Camera fitCamera(const Neck& neck)
     const Vec3 target{0.5 * (x0 + x1), 0, 0};
     // From above the bass edge and beyond the frets in view, as the
     // player's eye; far enough back that the frets keep even spacing.
-    const Vec3 towardsEye = normalized({0.6, 0.25, 0.76});
+    const Vec3 towardsEye = normalized({0.6, neck.spec().eyeSide, 0.76});
     Camera cam = Camera::looking(target + towardsEye * (3.0 * (x1 - x0)), target, 1.0, kSize);
     cam.cx = cam.cy = 0;
     cam.squeeze = neck.spec().squeeze;

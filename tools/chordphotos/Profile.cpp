@@ -76,6 +76,7 @@ std::vector<InstrumentProfile> makeProfiles()
                                         {0.016 * kInch, plain, false, 0}, {0.012 * kInch, plain, false, 0}},
                                        25.4 * kInch, 43, 53, 3.3, 0, 7, 9);
     guitar.fretted.squeeze = 2.5;
+    guitar.fretted.eyeSide = 0.05;
     all.push_back(guitar);
     // Prima balalaika: two nylon strings in unison and a steel one.
     InstrumentProfile balalaika = fretted("balalaika",

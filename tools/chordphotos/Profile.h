@@ -65,6 +65,10 @@ struct FrettedSpec {
     // fingers more of the square picture's height, the more the longer the
     // neck in view.
     double squeeze = 1.5;
+    // How far over to the bass side the eye is, against 0.76 upwards. Seen
+    // from nearer above, fingers on the bass strings of a wide neck hide
+    // less of those on the treble strings.
+    double eyeSide = 0.25;
     NeckLook look;
 };
 

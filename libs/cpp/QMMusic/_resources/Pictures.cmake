@@ -13,8 +13,6 @@ strumvale_chord_table(Ukulele STRINGS 4)
 strumvale_chord_table(Bass STRINGS 4)
 strumvale_chord_table(Bass2 STRINGS 4)
 strumvale_chord_table(Piano KEYS)
-set(banjo_table ${Banjo_table})
-set(banjo_codes ${Banjo_codes})
 target_include_directories(QMMusic PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/generated>)
 
 # ---- The chord photographs, one set per instrument.
