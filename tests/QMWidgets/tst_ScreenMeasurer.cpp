@@ -131,6 +131,32 @@ private slots:
         QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join('\n')));
     }
 
+    void wholeSizeFitsTheSelection_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("move");
+        QTest::newRow("wide") << QPoint(400, 300) << QPoint(150, 180);
+        QTest::newRow("square") << QPoint(100, 100) << QPoint(299, 299);
+        QTest::newRow("tall") << QPoint(100, 50) << QPoint(160, 550);
+        QTest::newRow("thin") << QPoint(40, 40) << QPoint(240, 43);
+    }
+    void wholeSizeFitsTheSelection()
+    {
+        // The text is clipped to the rectangle: a text wider than it would
+        // lose digits and read as another size.
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, move);
+        ScreenMeasurer measurer;
+        startMeasuring(measurer);
+        QTest::mousePress(&measurer, Qt::LeftButton, Qt::NoModifier, press);
+        dragMoveTo(&measurer, move);
+        const QRect selection = QRect(press, move).normalized();
+        const QFontMetrics metrics(measurer.sizeFont());
+        if (metrics.height() > 8)
+            QVERIFY2(metrics.horizontalAdvance(measurer.sizeText()) <= selection.width(), qPrintable(measurer.sizeText()));
+        QVERIFY(measurer.sizeFont().pointSize() >= 1);
+    }
+
     void sizeIsDrawnInsideTheSelection()
     {
         // A small font moves the size above the start corner; a big one

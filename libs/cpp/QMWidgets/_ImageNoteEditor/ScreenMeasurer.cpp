@@ -65,6 +65,11 @@ QFont ScreenMeasurer::sizeFont() const
     QFont font = timesBold(int(std::trunc(r.width() / 4.5)));
     if (QFontMetrics(font).height() > r.height())
         font = timesBold(int(std::trunc(r.height() / 1.5)));
+    // A width-scaled font is too wide for a seven-character size, and the
+    // clipped text would read as a different number ("51x12" for 251x121).
+    const int textWidth = QFontMetrics(font).horizontalAdvance(sizeText());
+    if (textWidth > r.width())
+        font = timesBold(int(std::trunc(font.pointSizeF() * r.width() / textWidth)));
     return font;
 }
 

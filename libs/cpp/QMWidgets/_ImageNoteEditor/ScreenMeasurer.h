@@ -18,6 +18,10 @@ public:
 
     // The text the next paint draws for the current selection, "%1x%2".
     QString sizeText() const;
+    // The font it is drawn in: scaled to the width, or to the height when
+    // that font would not fit, and small enough for the whole text to fit
+    // the width (the text is clipped to the rectangle); never below 1 point.
+    QFont sizeFont() const;
 
 public slots:
     void grabScreen() override;
@@ -38,11 +42,6 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-
-private:
-    // The size label's font: scaled to the width, or to the height when the
-    // width's font would not fit; never below one point.
-    QFont sizeFont() const;
 };
 
 } // namespace QMWidgets
