@@ -169,6 +169,14 @@ private slots:
         QVERIFY2(cropper.hintText().contains("will be saved on Desktop\n"), qPrintable(cropper.hintText()));
     }
 
+    void languageChangeChoosesTheFolder()
+    {
+        ScreenCropper cropper;
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&cropper, &change);
+        QVERIFY2(cropper.hintText().contains("will be saved on Desktop\n"), qPrintable(cropper.hintText()));
+    }
+
     void customHintIsPainted()
     {
         // The hint box shows the host's text instead of the standard one.

@@ -73,6 +73,15 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
     }
 
+    void savesNothingSoNamesNoFolder()
+    {
+        ScreenMeasurer measurer;
+        QMetaObject::invokeMethod(&measurer, "grabScreen");
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&measurer, &change);
+        QVERIFY2(measurer.hintText().contains("will be saved \n"), qPrintable(measurer.hintText()));
+    }
+
     void escapeQuitsWithoutClosedSignal()
     {
         ScreenMeasurer measurer;
