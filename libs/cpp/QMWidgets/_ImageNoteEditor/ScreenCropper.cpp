@@ -1,0 +1,256 @@
+#include "ScreenCropper.h"
+
+#include <QMWidgets/Styling.h>
+#include <graphics/Os.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace QMWidgets {
+
+ScreenCropper::ScreenCropper(QWidget* parent)
+    : QFrame(parent)
+{
+    auto* close = new QAction("Close", this);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(close);
+    connect(close, SIGNAL(triggered()), this, SLOT(slotClose()));
+    connect(close, SIGNAL(triggered()), this, SIGNAL(escaped()));
+}
+
+QString ScreenCropper::hintText() const
+{
+    return tr("Select the area you want to crop.\n") + tr("The image file will be saved ") + m_locationText + "\n"
+        + tr("Hold [ALT] to go, after screenshot is done, to its location\n")
+        + tr("Press [ESC] to cancel this operation");
+}
+
+QString ScreenCropper::shortHintText() const
+{
+    return tr("Select the area you want to crop. \n") + tr("(to cancel this operation press ESC button)");
+}
+
+void ScreenCropper::setHintText(const QString& text)
+{
+    m_hintText = text;
+}
+
+void ScreenCropper::setShowMode(int mode)
+{
+    m_showMode = mode;
+}
+
+QPixmap ScreenCropper::croppedPixmap() const
+{
+    return m_cutOut;
+}
+
+void ScreenCropper::resetDisplay()
+{
+    m_displayCopy = m_grab;
+}
+
+QString ScreenCropper::screenshotFileName(const QString& folder, const QDateTime& when)
+{
+    return folder + "/ScreenShot_" + when.toString("yyyy-MM-dd_hh-mm-ss") + ".png";
+}
+
+QString ScreenCropper::shownHint() const
+{
+    return m_hintText.isEmpty() ? hintText() : m_hintText;
+}
+
+void ScreenCropper::setAppCursor(Qt::CursorShape shape)
+{
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(QCursor(shape));
+    else
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+}
+
+void ScreenCropper::showByMode()
+{
+    if (m_showMode == 0)
+        showFullScreen();
+    else if (m_showMode == 1)
+        showMaximized();
+    else
+        show();
+}
+
+void ScreenCropper::grabScreen()
+{
+    // Until a folder is chosen a save would go to the filesystem root.
+    if (m_saveFolder.isEmpty())
+        updateSaveLocation();
+    // A reveal asked for in an earlier capture must not follow later ones.
+    m_revealRequest = false;
+    m_selecting = false;
+    m_grab = grabDesktop();
+    showByMode();
+    raise();
+    activateWindow();
+    m_displayCopy = m_grab;
+    repaint();
+    setFocus(Qt::OtherFocusReason);
+    setCursor(Qt::CrossCursor);
+    setAppCursor(Qt::CrossCursor);
+}
+
+void ScreenCropper::slotClose()
+{
+    setAppCursor(Qt::ArrowCursor);
+    m_selecting = false;
+    showByMode();
+    hide();
+    emit closed();
+}
+
+void ScreenCropper::updateSaveLocation()
+{
+    if (QDir(m_saveFolder).isReadable()) {
+        m_saveFolder = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation).value(0);
+        m_locationText = tr("on Desktop");
+    } else {
+        m_saveFolder = QStandardPaths::standardLocations(QStandardPaths::HomeLocation).value(0);
+        m_locationText = tr("in Home Location");
+    }
+}
+
+void ScreenCropper::slotSave()
+{
+    if (m_saveFolder.isEmpty())
+        updateSaveLocation();
+    const bool reveal = m_revealRequest;
+    m_revealRequest = false;
+
+    // The desktop folder is often missing on Linux; make it rather than lose
+    // the picture.
+    if (!m_saveFolder.isEmpty() && !QDir(m_saveFolder).exists())
+        QDir().mkpath(m_saveFolder);
+
+    const QString fileName = screenshotFileName(m_saveFolder, QDateTime::currentDateTime());
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    if (!m_cutOut.save(&file, "PNG") || !file.commit())
+        return;
+    if (reveal)
+        Os::revealInExplorer(fileName);
+    emit saved();
+}
+
+void ScreenCropper::mousePressEvent(QMouseEvent* event)
+{
+    m_selection.setTopLeft(event->pos());
+    m_selection.setBottomRight(event->pos());
+    m_selecting = true;
+    QFrame::mousePressEvent(event);
+    repaint();
+}
+
+void ScreenCropper::mouseMoveEvent(QMouseEvent* event)
+{
+    QFrame::mouseMoveEvent(event);
+    m_selection.setBottomRight(event->pos());
+    repaint();
+}
+
+void ScreenCropper::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->modifiers() & Qt::AltModifier)
+        m_revealRequest = true;
+    QFrame::mouseReleaseEvent(event);
+    const double s = Os::scaleFactor();
+    const QPoint p1(int(std::trunc(m_selection.left() * s)), int(std::trunc(m_selection.top() * s)));
+    const QPoint p2(int(std::trunc(m_selection.right() * s)), int(std::trunc(m_selection.bottom() * s)));
+    m_cutOut = m_grab.copy(QRect(p1, p2).normalized());
+    slotClose();
+    emit done(m_cutOut);
+    emit done();
+}
+
+void ScreenCropper::keyPressEvent(QKeyEvent* event)
+{
+    QFrame::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return)
+        m_revealRequest = true;
+}
+
+void ScreenCropper::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int W = width();
+    const int H = height();
+
+    const bool covered = m_displayCopy.size() == size() && !m_displayCopy.hasAlphaChannel();
+    painter.setPen(QPen(QColor(255, 255, 255, 128), 7, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    if (!covered) {
+        // Only a picture that leaves something uncovered needs the black ground.
+        painter.setBrush(Qt::black);
+        painter.drawRect(QRect(QPoint(0, 0), QPoint(W, H)));
+    }
+    // Same size: a plain blit, no rescale on every mouse move of a drag.
+    if (m_displayCopy.size() == size())
+        painter.drawPixmap(0, 0, m_displayCopy);
+    else if (!m_displayCopy.isNull())
+        painter.drawPixmap(rect(), m_displayCopy);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect());
+
+    if (m_selecting) {
+        painter.setPen(QPen(QColor(210, 210, 210), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.setBrush(QColor(10, 10, 80, 100));
+        painter.drawRect(m_selection);
+        return;
+    }
+
+    QFont font = this->font();
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(200, 200, 200), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(QColor(0, 0, 0, 180));
+    const int a = int(H / 2.5);
+    const int b = int(W / 3.7);
+    painter.drawRoundedRect(QRectF(b, a, W - 2 * b, H - 2 * a), 5, 20, Qt::RelativeSize);
+    painter.drawText(QRect(QPoint(b, a), QPoint(W - 1 - b, H - 1 - a)),
+                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, shownHint());
+}
+
+void ScreenCropper::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    m_displayCopy = m_grab;
+}
+
+void ScreenCropper::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void ScreenCropper::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+}
+
+void ScreenCropper::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        updateSaveLocation();
+}
+
+} // namespace QMWidgets

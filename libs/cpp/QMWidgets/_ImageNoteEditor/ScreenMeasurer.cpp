@@ -1,0 +1,172 @@
+#include "ScreenMeasurer.h"
+
+#include <QMWidgets/Styling.h>
+#include <graphics/Os.h>
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace QMWidgets {
+
+namespace {
+
+QFont timesBold(int points)
+{
+    return QFont("Times", std::max(1, points), QFont::Bold, false);
+}
+
+} // namespace
+
+ScreenMeasurer::ScreenMeasurer(QWidget* parent)
+    : ScreenCropper(parent)
+{
+}
+
+void ScreenMeasurer::grabScreen()
+{
+    m_selecting = false;
+    m_grab = grabDesktop();
+    emit done();
+    repaint();
+    setFocus(Qt::OtherFocusReason);
+    setCursor(Qt::CrossCursor);
+    setAppCursor(Qt::CrossCursor);
+}
+
+void ScreenMeasurer::slotClose()
+{
+    setAppCursor(Qt::ArrowCursor);
+    showNormal();
+    hide();
+    emit doQuit();
+}
+
+void ScreenMeasurer::updateSaveLocation()
+{
+    // The ruler saves nothing, so it has no folder to choose.
+}
+
+// A ruler must read the same whichever corner the drag started from, so the
+// size is taken from the normalized rectangle.
+QString ScreenMeasurer::sizeText() const
+{
+    const QRect r = m_selection.normalized();
+    const double k = m_measureScale / Os::scaleFactor();
+    return QString("%1x%2").arg(int(std::trunc(std::abs(r.width() * k)))).arg(int(std::trunc(std::abs(r.height() * k))));
+}
+
+QFont ScreenMeasurer::sizeFont() const
+{
+    const QRect r = m_selection.normalized();
+    QFont font = timesBold(int(std::trunc(r.width() / 4.5)));
+    if (QFontMetrics(font).height() > r.height())
+        font = timesBold(int(std::trunc(r.height() / 1.5)));
+    // A width-scaled font is too wide for a seven-character size, and the
+    // clipped text would read as a different number ("51x12" for 251x121).
+    const int textWidth = QFontMetrics(font).horizontalAdvance(sizeText());
+    if (textWidth > r.width())
+        font = timesBold(int(std::trunc(font.pointSizeF() * r.width() / textWidth)));
+    return font;
+}
+
+void ScreenMeasurer::mousePressEvent(QMouseEvent* event)
+{
+    m_selection.setTopLeft(event->pos());
+    m_selection.setBottomRight(event->pos());
+    m_selecting = true;
+    QWidget::mousePressEvent(event);
+    repaint();
+}
+
+void ScreenMeasurer::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_selecting) {
+        m_selection.setBottomRight(event->pos());
+        repaint();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void ScreenMeasurer::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    // No repaint: the last measurement stays on screen until the next drag.
+    m_selecting = false;
+}
+
+void ScreenMeasurer::enterEvent(QEvent* event)
+{
+    setAppCursor(Qt::CrossCursor);
+    ScreenCropper::enterEvent(event);
+}
+
+void ScreenMeasurer::leaveEvent(QEvent* event)
+{
+    setAppCursor(Qt::ArrowCursor);
+    ScreenCropper::leaveEvent(event);
+}
+
+void ScreenMeasurer::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+}
+
+void ScreenMeasurer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const int W = width();
+    const int H = height();
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(71, 71, 71));
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(W, H)));
+    painter.drawPixmap((W - m_displayCopy.width()) / 2, (H - m_displayCopy.height()) / 2, m_displayCopy);
+
+    const QPen linePen(QColor(210, 210, 210), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const QColor selectionBrush(10, 10, 80, 100);
+    if (m_selecting) {
+        const QRect r = m_selection.normalized();
+        painter.setPen(linePen);
+        painter.setBrush(selectionBrush);
+        painter.drawRect(r);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+
+        const QFont font = sizeFont();
+        const QString text = sizeText();
+        if (QFontMetrics(font).height() <= 8) {
+            const QFont labelFont = timesBold(13);
+            const QFontMetrics metrics(labelFont);
+            const int tw = metrics.horizontalAdvance(text);
+            const int th = metrics.height();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(selectionBrush);
+            painter.drawRect(QRect(QPoint(r.left() - 2, r.top() - th - 3), QPoint(r.left() + tw + 1, r.top())));
+            painter.setPen(linePen);
+            painter.setFont(labelFont);
+            painter.drawText(QPoint(r.left(), r.top() - 3), text);
+        } else {
+            painter.setPen(linePen);
+            painter.setFont(font);
+            painter.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, text);
+        }
+        return;
+    }
+
+    QFont font = this->font();
+    font.setPixelSize(24);
+    painter.setFont(font);
+    painter.setPen(QPen(QColor(200, 200, 200), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(QColor(0, 0, 0, 180));
+    const int a = int(H / 2.5);
+    const int b = int(W / 3.5);
+    painter.drawRoundedRect(QRectF(b, a, W - 2 * b, H - 2 * a), 5, 20, Qt::RelativeSize);
+    painter.drawText(QRect(QPoint(b, a), QPoint(W - 1 - b, H - 1 - a)),
+                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, shownHint());
+}
+
+} // namespace QMWidgets

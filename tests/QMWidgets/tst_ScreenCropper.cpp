@@ -1,0 +1,267 @@
+#include <QMWidgets/Styling.h>
+#include <QMWidgets/_ImageNoteEditor/ScreenCropper.h>
+
+#include "ScreenPattern.h"
+#include "UrlCatcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+using QMWidgets::ScreenCropper;
+
+class tst_ScreenCropper : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScreenPatternWindow* m_pattern = nullptr;
+
+    static void startCapture(ScreenCropper& cropper)
+    {
+        cropper.setShowMode(0);
+        cropper.grabScreen();
+        cropper.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&cropper));
+    }
+    static void drag(ScreenCropper& cropper, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mousePress(&cropper, Qt::LeftButton, Qt::NoModifier, from);
+        dragMoveTo(&cropper, to);
+        QTest::mouseRelease(&cropper, Qt::LeftButton, modifiers, to);
+    }
+    static QString desktopFolder()
+    {
+        return QStandardPaths::standardLocations(QStandardPaths::DesktopLocation).value(0);
+    }
+    static QStringList screenshots()
+    {
+        return QDir(desktopFolder()).entryList({"*.png"}, QDir::Files);
+    }
+    static void clearScreenshots()
+    {
+        for (const QString& name : screenshots())
+            QFile::remove(QDir(desktopFolder()).filePath(name));
+    }
+    static void resetCursorStack()
+    {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Revealing must fall back to opening the folder, which a URL handler
+        // catches; no session bus may start a real file manager.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        m_pattern = new ScreenPatternWindow;
+        m_pattern->showFullScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pattern));
+        const QImage desktop = QMWidgets::grabDesktop().toImage();
+        QVERIFY(!desktop.isNull());
+        QCOMPARE(desktop.pixel(321, 123), m_pattern->image().pixel(321, 123));
+    }
+    void cleanupTestCase() { delete m_pattern; }
+    void cleanup()
+    {
+        resetCursorStack();
+        clearScreenshots();
+    }
+
+    void dragsCutThePatternUnderThem_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("down right") << QPoint(100, 100) << QPoint(300, 200) << QRect(100, 100, 201, 101);
+        QTest::newRow("up left") << QPoint(300, 200) << QPoint(100, 100) << QRect(100, 100, 201, 101);
+        QTest::newRow("down left") << QPoint(300, 100) << QPoint(100, 200) << QRect(100, 100, 201, 101);
+        QTest::newRow("click") << QPoint(57, 43) << QPoint(57, 43) << QRect(57, 43, 1, 1);
+    }
+    void dragsCutThePatternUnderThem()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
+        QFETCH(QRect, expected);
+        ScreenCropper cropper;
+        startCapture(cropper);
+        drag(cropper, press, release);
+        const QImage cut = cropper.croppedPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(cut.size(), expected.size());
+        QCOMPARE(cut, m_pattern->image().copy(expected));
+    }
+
+    void releaseClosesThenAnnounces()
+    {
+        ScreenCropper cropper;
+        startCapture(cropper);
+        QStringList order;
+        QSize announced;
+        connect(&cropper, &ScreenCropper::closed, this, [&] { order << "closed"; });
+        connect(&cropper, QOverload<const QPixmap&>::of(&ScreenCropper::done), this, [&](const QPixmap& cut) {
+            order << "done(QPixmap)";
+            announced = cut.size();
+        });
+        connect(&cropper, QOverload<>::of(&ScreenCropper::done), this, [&] { order << "done"; });
+        connect(&cropper, &ScreenCropper::escaped, this, [&] { order << "escaped"; });
+        drag(cropper, QPoint(10, 20), QPoint(40, 30));
+        QCOMPARE(order, QStringList({"closed", "done(QPixmap)", "done"}));
+        QCOMPARE(announced, QSize(31, 11));
+        QVERIFY(cropper.isHidden());
+    }
+
+    void escapeCancels()
+    {
+        ScreenCropper cropper;
+        startCapture(cropper);
+        QStringList order;
+        connect(&cropper, &ScreenCropper::closed, this, [&] { order << "closed"; });
+        connect(&cropper, &ScreenCropper::escaped, this, [&] { order << "escaped"; });
+        connect(&cropper, QOverload<>::of(&ScreenCropper::done), this, [&] { order << "done"; });
+        connect(&cropper, QOverload<const QPixmap&>::of(&ScreenCropper::done), this, [&] { order << "done(QPixmap)"; });
+        QTest::keyClick(&cropper, Qt::Key_Escape);
+        QCOMPARE(order, QStringList({"closed", "escaped"}));
+        QVERIFY(cropper.isHidden());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    }
+
+    void closingOnlyHides()
+    {
+        ScreenCropper cropper;
+        startCapture(cropper);
+        QSignalSpy closed(&cropper, &ScreenCropper::closed);
+        QSignalSpy escaped(&cropper, &ScreenCropper::escaped);
+        QVERIFY(!cropper.close());
+        QVERIFY(cropper.isHidden());
+        QCOMPARE(closed.count() + escaped.count(), 0);
+    }
+
+    void overrideCursorIsReplacedNotStacked()
+    {
+        ScreenCropper cropper;
+        for (int round = 0; round < 3; ++round) {
+            startCapture(cropper);
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+            QCOMPARE(cropper.cursor().shape(), Qt::CrossCursor);
+            QTest::keyClick(&cropper, Qt::Key_Escape);
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        }
+        // Six changes leave one entry on the application's cursor stack.
+        QGuiApplication::restoreOverrideCursor();
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void hintNamesTheDesktopOnceAFolderIsChosen()
+    {
+        ScreenCropper cropper;
+        QCOMPARE(cropper.hintText(),
+                 QString("Select the area you want to crop.\nThe image file will be saved \n"
+                         "Hold [ALT] to go, after screenshot is done, to its location\n"
+                         "Press [ESC] to cancel this operation"));
+        QCOMPARE(cropper.shortHintText(),
+                 QString("Select the area you want to crop. \n(to cancel this operation press ESC button)"));
+        startCapture(cropper);
+        QVERIFY2(cropper.hintText().contains("will be saved on Desktop\n"), qPrintable(cropper.hintText()));
+    }
+
+    void languageChangeChoosesTheFolder()
+    {
+        ScreenCropper cropper;
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&cropper, &change);
+        QVERIFY2(cropper.hintText().contains("will be saved on Desktop\n"), qPrintable(cropper.hintText()));
+    }
+
+    void customHintIsPainted()
+    {
+        // The hint box shows the host's text instead of the standard one.
+        ScreenCropper plain;
+        ScreenCropper custom;
+        custom.setHintText("Measure me");
+        for (ScreenCropper* cropper : {&plain, &custom}) {
+            cropper->setShowMode(2);
+            cropper->resize(600, 400);
+        }
+        QVERIFY(plain.grab().toImage() != custom.grab().toImage());
+    }
+
+    void saveWritesTheCutOutToTheDesktop()
+    {
+        ScreenCropper cropper;
+        connect(&cropper, QOverload<>::of(&ScreenCropper::done), &cropper, [&cropper] {
+            QMetaObject::invokeMethod(&cropper, "slotSave");
+        });
+        QSignalSpy saved(&cropper, &ScreenCropper::saved);
+        QVERIFY(!QDir(desktopFolder()).exists() || screenshots().isEmpty());
+        startCapture(cropper);
+        drag(cropper, QPoint(200, 150), QPoint(263, 180));
+        QCOMPARE(saved.count(), 1);
+        const QStringList files = screenshots();
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QRegularExpression("^ScreenShot_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.png$").match(files[0]).hasMatch(),
+                 qPrintable(files[0]));
+        QImageReader reader(QDir(desktopFolder()).filePath(files[0]));
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage written = reader.read().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(written.size(), QSize(64, 31));
+        QCOMPARE(written, m_pattern->image().copy(200, 150, 64, 31));
+    }
+
+    void unwritableSaveIsNotReported()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const QString blocker = QDir(QString::fromLocal8Bit(home)).filePath("plainfile");
+        {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a folder");
+        }
+        // Below a regular file nothing can be created, even by root.
+        qputenv("HOME", QFile::encodeName(blocker + "/home"));
+        ScreenCropper cropper;
+        QSignalSpy saved(&cropper, &ScreenCropper::saved);
+        startCapture(cropper);
+        drag(cropper, QPoint(5, 5), QPoint(20, 20));
+        QMetaObject::invokeMethod(&cropper, "slotSave");
+        qputenv("HOME", home);
+        QFile::remove(blocker);
+        QCOMPARE(saved.count(), 0);
+    }
+
+    void altReleaseRevealsOnlyTheNextSave()
+    {
+        UrlCatcher catcher({"file"});
+        ScreenCropper cropper;
+        QSignalSpy saved(&cropper, &ScreenCropper::saved);
+        startCapture(cropper);
+        drag(cropper, QPoint(5, 5), QPoint(20, 20), Qt::AltModifier);
+        QMetaObject::invokeMethod(&cropper, "slotSave");
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(QDir(catcher.urls[0].toLocalFile()).canonicalPath(), QDir(desktopFolder()).canonicalPath());
+
+        QMetaObject::invokeMethod(&cropper, "slotSave");
+        QCOMPARE(saved.count(), 2);
+        QCOMPARE(catcher.urls.size(), 1);
+    }
+
+    void returnAsksForRevealOfTheNextSave()
+    {
+        UrlCatcher catcher({"file"});
+        ScreenCropper cropper;
+        startCapture(cropper);
+        QTest::keyClick(&cropper, Qt::Key_Return);
+        drag(cropper, QPoint(5, 5), QPoint(20, 20));
+        QMetaObject::invokeMethod(&cropper, "slotSave");
+        QCOMPARE(catcher.urls.size(), 1);
+    }
+
+};
+
+QTEST_MAIN(tst_ScreenCropper)
+#include "tst_ScreenCropper.moc"
