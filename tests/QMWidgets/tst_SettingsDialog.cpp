@@ -1,0 +1,303 @@
+// SettingsDialog: tabs in registration order, Apply and export in name
+// order, the export file's exact text and name, import into the pages
+// without applying, and pages that outlive the dialogs showing them.
+
+#include "AppTestMain.h"
+#include "ModalDriver.h"
+
+#include <QMWidgets/SettingsDialog.h>
+#include <QMWidgets/SettingsWidget.h>
+
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using QMWidgets::App;
+using QMWidgets::SettingsDialog;
+using QMWidgets::SettingsWidget;
+
+namespace {
+
+QStringList g_log;
+
+// A page with one attribute "v" and optional text; it logs what reaches it.
+class Page : public SettingsWidget
+{
+public:
+    Page(const QString& tag, const QString& value)
+        : m_tag(tag), value(value) {}
+    void loadSettings(const QDomNode& node) override
+    {
+        const QDomElement element = node.toElement();
+        value = element.attribute("v");
+        text = element.text();
+        g_log << "load " + m_tag + "=" + value;
+    }
+    QDomElement saveSettings(QDomDocument& document) override
+    {
+        QDomElement element = document.createElement(m_tag);
+        element.setAttribute("v", value);
+        if (!text.isEmpty())
+            element.appendChild(document.createTextNode(text));
+        return element;
+    }
+    QString settingsName() override { return m_tag; }
+    void slotApply() override { g_log << "apply " + m_tag; }
+
+    QString m_tag;
+    QString value;
+    QString text;
+};
+
+void clearRegistry()
+{
+    SettingsDialog::settingsWidgets.clear();
+    SettingsDialog::settingsNames.clear();
+    g_log.clear();
+}
+
+// Answers the next file dialog with `name` (typed, then accepted).
+void chooseFile(const QString& name)
+{
+    whenModal([name](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* list = dialog->findChild<QAbstractItemView*>("listView");
+        if (list)
+            list->selectionModel()->clearSelection();
+        if (edit) {
+            const QSignalBlocker quiet(edit);
+            edit->setText(name);
+        }
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList tabLabels(SettingsDialog& dialog)
+{
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    QStringList labels;
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        labels << tabs->tabText(i);
+    return labels;
+}
+
+} // namespace
+
+class tst_SettingsDialog : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString exportTo(SettingsDialog& dialog, const QString& name)
+    {
+        chooseFile(name);
+        QMetaObject::invokeMethod(&dialog, "slotSaveSettings");
+        return m_dir->filePath(name);
+    }
+
+private slots:
+    void init()
+    {
+        clearRegistry();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        App::instance()->setLastSaveFolderFromFile(m_dir->filePath("x"));
+        App::instance()->setLastOpenFolderFromFile(m_dir->filePath("x"));
+    }
+    void cleanup() { clearRegistry(); }
+
+    void tabsFollowRegistrationExportFollowsNames()
+    {
+        Page b("B", "2"), a("A", "1");
+        SettingsDialog::registerSettingsWidget("B", &b);
+        SettingsDialog::registerSettingsWidget("A", &a);
+        SettingsDialog dialog;
+        dialog.show();
+        QCOMPARE(tabLabels(dialog), (QStringList{"B", "A"}));
+        QVERIFY(dialog.findChild<QPushButton*>("StorageBrowserSS"));
+        QVERIFY(dialog.findChild<QPushButton*>("StorageBrowserLS"));
+        const QString path = exportTo(dialog, "out.ovsettings");
+        QCOMPARE(readAll(path), QByteArray("<Settings>\n <A v=\"1\"/>\n <B v=\"2\"/>\n</Settings>\n"));
+        dialog.hide();
+    }
+
+    void emptyRegistryExportsEmptyRoot()
+    {
+        SettingsDialog dialog;
+        dialog.show();
+        QCOMPARE(tabLabels(dialog), QStringList());
+        QMetaObject::invokeMethod(&dialog, "slotApply");
+        QCOMPARE(g_log, QStringList());
+        QCOMPARE(readAll(exportTo(dialog, "empty.ovsettings")), QByteArray("<Settings/>\n"));
+    }
+
+    // Under the C locale a locale-encoded writer turns these into "?".
+    void textOutsideAsciiRoundTrips()
+    {
+        const QString value = QString::fromUtf8("Grüße ж");
+        Page a("A", value);
+        a.text = value;
+        SettingsDialog::registerSettingsWidget("A", &a);
+        SettingsDialog dialog;
+        const QString path = exportTo(dialog, "u.ovsettings");
+        const QByteArray written = readAll(path);
+        QVERIFY(written.contains(value.toUtf8()));
+        a.value.clear();
+        a.text.clear();
+        chooseFile("u.ovsettings");
+        QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
+        QCOMPARE(a.value, value);
+        QCOMPARE(a.text, value);
+        QCOMPARE(readAll(exportTo(dialog, "v.ovsettings")), written);
+    }
+
+    void extensionAppended_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("none") << "out" << "out.ovsettings";
+        QTest::newRow("own") << "mine.ovsettings" << "mine.ovsettings";
+        QTest::newRow("capitals") << "OUT.OVSETTINGS" << "OUT.OVSETTINGS.ovsettings";
+        QTest::newRow("other") << "x.txt" << "x.txt.ovsettings";
+    }
+
+    void extensionAppended()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        SettingsDialog dialog;
+        exportTo(dialog, typed);
+        QCOMPARE(readAll(m_dir->filePath(written)), QByteArray("<Settings/>\n"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{written});
+    }
+
+    // The file to write is an existing folder, so nothing can be written
+    // even as root; the folder of the chosen name is recorded all the same.
+    void failedExportRecordsFolder()
+    {
+        QDir(m_dir->path()).mkpath("sub/taken.ovsettings");
+        SettingsDialog dialog;
+        chooseFile(m_dir->filePath("sub/taken"));
+        QMetaObject::invokeMethod(&dialog, "slotSaveSettings");
+        QCOMPARE(App::instance()->lastSaveFolder(), m_dir->filePath("sub"));
+        QVERIFY(QFileInfo(m_dir->filePath("sub/taken.ovsettings")).isDir());
+    }
+
+    void importMatchesTagsWithoutApplying()
+    {
+        Page a("A", "0"), b("B", "0");
+        QWidget plain;
+        SettingsDialog::registerSettingsWidget("B", &b);
+        SettingsDialog::registerSettingsWidget("A", &a);
+        SettingsDialog::registerSettingsWidget("Plain", &plain);
+        QFile file(m_dir->filePath("in.ovsettings"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Other>text<!-- note --><B v=\"5\"/>more<Z v=\"9\"/><A v=\"7\"/><b v=\"8\"/><B v=\"6\"/></Other>");
+        file.close();
+        SettingsDialog dialog;
+        chooseFile("in.ovsettings");
+        QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
+        QCOMPARE(g_log, (QStringList{"load B=5", "load A=7", "load B=6"}));
+        QCOMPARE(App::instance()->lastOpenFolder(), m_dir->path());
+    }
+
+    void brokenImportLoadsNothing()
+    {
+        Page a("A", "0");
+        SettingsDialog::registerSettingsWidget("A", &a);
+        QFile file(m_dir->filePath("bad.ovsettings"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Settings><A v=\"1\"/>");
+        file.close();
+        SettingsDialog dialog;
+        chooseFile("bad.ovsettings");
+        QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
+        QCOMPARE(g_log, QStringList());
+    }
+
+    void applyAndOkInNameOrder_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("result");
+        QTest::newRow("apply") << "slotApply" << -1;
+        QTest::newRow("ok") << "slotOk" << int(QDialog::Accepted);
+    }
+
+    void applyAndOkInNameOrder()
+    {
+        QFETCH(QString, slot);
+        QFETCH(int, result);
+        Page c("C", "0"), a("A", "0");
+        QWidget plain;
+        SettingsDialog::registerSettingsWidget("C", &c);
+        SettingsDialog::registerSettingsWidget("B", &plain);
+        SettingsDialog::registerSettingsWidget("A", &a);
+        SettingsDialog dialog;
+        dialog.show();
+        dialog.setResult(-1);
+        QMetaObject::invokeMethod(&dialog, slot.toLatin1().constData());
+        QCOMPARE(g_log, (QStringList{"apply A", "apply C"}));
+        QCOMPARE(dialog.result(), result);
+        QCOMPARE(tabLabels(dialog), (QStringList{"C", "B", "A"}));
+    }
+
+    // Pages belong to the registry: a dialog that showed them gives them
+    // back when it goes, and a page deleted by its owner drops out.
+    void pagesOutliveDialogs()
+    {
+        auto* a = new Page("A", "1");
+        auto* gone = new Page("G", "0");
+        SettingsDialog::registerSettingsWidget("A", a);
+        SettingsDialog::registerSettingsWidget("G", gone);
+        {
+            SettingsDialog first;
+            first.show();
+            QCOMPARE(tabLabels(first), (QStringList{"A", "G"}));
+        }
+        QVERIFY(SettingsDialog::settingsWidgets.value("A"));
+        QVERIFY(!a->parentWidget());
+        delete gone;
+        SettingsDialog second;
+        second.show();
+        QCOMPARE(tabLabels(second), QStringList{"A"});
+        QMetaObject::invokeMethod(&second, "slotApply");
+        QCOMPARE(g_log, QStringList{"apply A"});
+        QCOMPARE(readAll(exportTo(second, "s.ovsettings")), QByteArray("<Settings>\n <A v=\"1\"/>\n</Settings>\n"));
+        second.hide();
+        second.findChild<QTabWidget*>()->clear();
+        delete a;
+    }
+
+    void nameRegisteredTwiceShowsNewestPageOnce()
+    {
+        Page first("A", "1"), newest("A", "2"), b("B", "3");
+        SettingsDialog::registerSettingsWidget("A", &first);
+        SettingsDialog::registerSettingsWidget("B", &b);
+        SettingsDialog::registerSettingsWidget("A", &newest);
+        SettingsDialog dialog;
+        dialog.show();
+        QCOMPARE(tabLabels(dialog), (QStringList{"A", "B"}));
+        QCOMPARE(dialog.findChild<QTabWidget*>()->widget(0), static_cast<QWidget*>(&newest));
+        dialog.hide();
+    }
+};
+
+STRUMVALE_APP_TEST_MAIN(tst_SettingsDialog)
+#include "tst_SettingsDialog.moc"
