@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QIcon>
 
+#ifdef STRUMVALE_STARTUP_PROBE
+#include "StartupProbe.h"
+#endif
+
 int main(int argc, char** argv)
 {
     QMWidgets::App app(argc, argv, "Halvory", "Strumvale");
@@ -20,6 +24,11 @@ int main(int argc, char** argv)
     app.initShareLinks();
 
     MainPage window;
+#ifdef STRUMVALE_STARTUP_PROBE
+    // The start-up benchmark builds this very main and stops at its first
+    // painted frame.
+    StartupProbe probe(&window);
+#endif
     addPromotionEntries(window.promoMenuBar());
     window.createShop();
     QObject::connect(&app, SIGNAL(dockClicked()), &window, SLOT(showNormal()));
