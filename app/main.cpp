@@ -4,22 +4,47 @@
 #include <QMMultiMedia/SampleWarmUp.h>
 #include <QMMusic/AppStyleSheet.h>
 #include <QMWidgets/App.h>
+#include <QMWidgets/FirstPaintHook.h>
 #include <QMWidgets/HelpDialog.h>
 #include <QMWidgets/MakerAddresses.h>
 
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+
+#ifdef STRUMVALE_STARTUP_PROBE
+#include "StartupProbe.h"
+#endif
+
+namespace {
+
+QIcon smallAppIcon()
+{
+    QImageReader reader(QStringLiteral(":/appicon.png"));
+    reader.setScaledSize(QSize(32, 32));
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QMWidgets::App app(argc, argv, "Halvory", "Strumvale");
     QCoreApplication::setApplicationVersion("1.3");
     QCoreApplication::setOrganizationDomain(QMWidgets::MakerAddresses::domain);
-    QApplication::setWindowIcon(QIcon(":/appicon.png"));
+    // The first frame gets a small window icon; the full-size one, whose
+    // conversion for the window system is slow, follows once it is painted.
+    QApplication::setWindowIcon(smallAppIcon());
     app.setLibraryPath("libs/cpp/QMMusic/");
     app.initShareLinks();
 
     MainPage window;
+#ifdef STRUMVALE_STARTUP_PROBE
+    // The start-up benchmark builds this very main and stops at its first
+    // painted frame.
+    StartupProbe probe(&window);
+#endif
     addPromotionEntries(window.promoMenuBar());
     window.createShop();
     QObject::connect(&app, SIGNAL(dockClicked()), &window, SLOT(showNormal()));
@@ -34,6 +59,7 @@ int main(int argc, char** argv)
     QMMusic::applyAppStyleSheet();
     window.setWindowTitle(QCoreApplication::applicationName());
     window.show();
+    QMWidgets::FirstPaintHook::after(&window, [] { QApplication::setWindowIcon(QIcon(":/appicon.png")); });
     // The sound engine opens its output and decodes the banjo's samples once
     // the window is on screen, so the first chord sounds as fast as any.
     const QDir resources(app.resourcesPath());

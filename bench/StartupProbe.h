@@ -33,10 +33,20 @@ public:
     }
 
 private:
-    // Counted from the kernel's start time of this process, so loading the
-    // libraries is part of the figure.
+    // Counted from the moment the caller put in STARTUP_T0_NS (nanoseconds of
+    // the real-time clock, taken just before starting this program), so
+    // loading the libraries is part of the figure. Without it, from the
+    // kernel's start time of this process, which has only the kernel tick's
+    // resolution and is off where the boot clock is not the kernel's own.
     static double millisecondsSinceProcessStart()
     {
+        const QByteArray t0 = qgetenv("STARTUP_T0_NS");
+        if (!t0.isEmpty()) {
+            timespec now {};
+            clock_gettime(CLOCK_REALTIME, &now);
+            const double nowNs = double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+            return (nowNs - t0.toDouble()) / 1e6;
+        }
         QFile stat("/proc/self/stat");
         if (!stat.open(QIODevice::ReadOnly))
             return -1;

@@ -1,17 +1,35 @@
 #!/bin/bash
-# Start-up side by side: a minimal Qt window against Strumvale's main window,
-# first painted frame after process start, median of several runs each.
-# Usage: bench/run-startup.sh <build-dir> [runs]
+# Start-up as a user sees it: process start to the first painted frame of the
+# program's own main, against a bare Qt window, run in turn (bare, program,
+# bare, program, ...) so that a machine busy with other work slows both alike.
+# Prints each side's median and the median of the pair-by-pair ratios.
+# Usage: bench/run-startup.sh <build-dir> [pairs]
 set -euo pipefail
-build=${1:?build directory}
-runs=${2:-15}
+build=$(cd "${1:?build directory}" && pwd)
+pairs=${2:-40}
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
-export HOME="$sandbox" XDG_CONFIG_HOME="$sandbox/config" XDG_RUNTIME_DIR="$sandbox"
+export HOME="$sandbox" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" \
+       XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox"
 cmake --build "$build" --target bench_StartupMinimal bench_StartupStrumvale >/dev/null
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# The clock is read by the shell itself (no extra process) just before it
+# starts the program.
+first_frame() {
+    STARTUP_T0_NS=${EPOCHREALTIME/./}000 "$build/bench/$1" 2>/dev/null | awk '/ ms$/ {print $1; exit}'
+}
+# The program reads its data from Resources/ below the working directory.
 cd "$build/app"
-for name in bench_StartupMinimal bench_StartupStrumvale; do
-    for _ in $(seq "$runs"); do "$build/bench/$name" | cut -d' ' -f1; done > "$sandbox/$name"
-    echo "$name: median $(median < "$sandbox/$name") ms over $runs runs"
+# One unmeasured pair loads both into the file cache.
+first_frame bench_StartupMinimal >/dev/null
+first_frame bench_StartupStrumvale >/dev/null
+for _ in $(seq "$pairs"); do
+    bare=$(first_frame bench_StartupMinimal)
+    program=$(first_frame bench_StartupStrumvale)
+    echo "$bare" >> "$sandbox/bare"
+    echo "$program" >> "$sandbox/program"
+    awk -v a="$program" -v b="$bare" 'BEGIN {printf "%.3f\n", a / b}' >> "$sandbox/ratio"
 done
+echo "bare window:   median $(median < "$sandbox/bare") ms to the first frame"
+echo "Strumvale:     median $(median < "$sandbox/program") ms to the first frame"
+echo "ratio (pairs): median $(median < "$sandbox/ratio") over $pairs pairs"

@@ -1,10 +1,10 @@
 #include "AppMenu.h"
 
 #include "App.h"
+#include "LazyIconEngine.h"
 
 #include <QAction>
 #include <QIcon>
-#include <QPixmap>
 
 namespace QMWidgets {
 
@@ -19,12 +19,10 @@ bool storeBuild()
 
 // Some pictures double as the promotion bar's wide button pictures, with
 // their motif in the middle; a menu shows their centre square, undistorted.
+// They are read when the menu first opens, not while the window is built.
 QIcon menuIcon(const char* resource)
 {
-    QPixmap pixmap(QString::fromLatin1(resource));
-    if (pixmap.width() > pixmap.height())
-        pixmap = pixmap.copy((pixmap.width() - pixmap.height()) / 2, 0, pixmap.height(), pixmap.height());
-    return QIcon(pixmap);
+    return LazyIconEngine::icon(QString::fromLatin1(resource), LazyIconEngine::CentreSquare);
 }
 
 void hideAction(QAction* action)

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "AppButton.h"
+#include "LazyIconEngine.h"
 #include "MakerAddresses.h"
 
 #include <QAction>
@@ -138,7 +139,7 @@ void PromoMenuBar::addAction(QAction* action) { m_moreMenu->addAction(action); }
 void PromoMenuBar::addMoreAppsAction()
 {
     m_moreMenu->addSeparator();
-    m_moreMenu->addAction(QIcon(QPixmap(":/moreappsicon.png")), tr("More Apps"),
+    m_moreMenu->addAction(LazyIconEngine::icon(":/moreappsicon.png"), tr("More Apps"),
                           QCoreApplication::instance(), SLOT(slotShowMoreApps()));
     m_moreMenu->addSeparator();
 }
