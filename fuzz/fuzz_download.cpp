@@ -74,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!body.isEmpty()) {
         // Only a 2xx status line brings a body.
-        const QByteArray status = server->answer.left(server->answer.indexOf('\n')).simplified();
+        // Qt skips blank lines before the status line.
+        QByteArray answer = server->answer;
+        while (!answer.isEmpty() && (answer.at(0) == '\r' || answer.at(0) == '\n'))
+            answer.remove(0, 1);
+        const QByteArray status = answer.left(answer.indexOf('\n')).simplified();
         const QList<QByteArray> parts = status.split(' ');
         const int code = parts.size() >= 2 ? parts.at(1).toInt() : 0;
         if (!status.startsWith("HTTP/") || code < 200 || code > 299)
