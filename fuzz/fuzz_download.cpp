@@ -74,10 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!body.isEmpty()) {
         // Only a 2xx status line brings a body.
-        // Qt skips blank lines before the status line.
-        QByteArray answer = server->answer;
-        while (!answer.isEmpty() && (answer.at(0) == '\r' || answer.at(0) == '\n'))
-            answer.remove(0, 1);
+        // Qt skips blank space before the status line.
+        const QByteArray answer = server->answer.trimmed();
         const QByteArray status = answer.left(answer.indexOf('\n')).simplified();
         const QList<QByteArray> parts = status.split(' ');
         const int code = parts.size() >= 2 ? parts.at(1).toInt() : 0;

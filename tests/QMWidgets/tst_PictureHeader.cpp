@@ -78,6 +78,11 @@ void tst_PictureHeader::contentDecidesNotTheName_data()
     // Commas read as a GIF screen of 11308 x 11308, were the name believed.
     QTest::newRow("no GIF named .gif") << "cover.gif" << QByteArray("MX,,,,,/,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,4")
                                        << QSize();
+    // Qt's own guess at the format runs its GIF reader over this, which
+    // decodes a screen of gigabytes as it guesses.
+    QTest::newRow("no picture at all named .gif")
+        << "cover.gif" << QByteArray::fromHex("9c4dffffff2e4d2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2cffefffffffff5034")
+        << QSize();
     QByteArray bigFrame = HugeHeaderPictures::gif(1, 1);
     qToLittleEndian<quint16>(20000, bigFrame.data() + 32);
     qToLittleEndian<quint16>(30000, bigFrame.data() + 34);

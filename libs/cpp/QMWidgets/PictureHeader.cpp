@@ -51,22 +51,39 @@ QSize gifSize(const QByteArray& gif)
 
 } // namespace
 
+// The format the file's first bytes say, among those a cover or slide can
+// have. Qt's own guess runs its readers over the file, and the GIF reader
+// decodes as it guesses.
+QByteArray PictureHeader::formatOf(QIODevice& file)
+{
+    const QByteArray head = file.peek(8);
+    if (head.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (head.startsWith("BM"))
+        return "bmp";
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return "gif";
+    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
+        return "tiff";
+    return QByteArray();
+}
+
 QSize PictureHeader::announcedSize(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QSize();
-    // Told by the content alone: Qt would otherwise fall back on the reader
-    // the name's ending suggests, whatever the file holds.
-    const QByteArray format = QImageReader::imageFormat(&file);
+    // Told by the content alone, and read by that format's reader alone:
+    // Qt would otherwise fall back on the reader the name suggests.
+    const QByteArray format = formatOf(file);
     if (format.isEmpty())
         return QSize();
-    if (format == "gif") {
-        file.seek(0);
+    if (format == "gif")
         return gifSize(file.readAll());
-    }
-    file.seek(0);
     QImageReader reader(&file, format);
+    reader.setAutoDetectImageFormat(false);
     return reader.size();
 }
 
@@ -77,8 +94,11 @@ QImage PictureHeader::read(const QString& path, qint64 maximumPixels)
     const QSize size = announcedSize(path);
     if (!size.isValid() || qint64(size.width()) * size.height() > maximumPixels)
         return QImage();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&file, formatOf(file));
+    reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 
