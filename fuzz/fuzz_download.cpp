@@ -60,21 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         return new RawAnswerServer;
     }();
-    static QMRequest::Downloader* downloader = [] {
-        auto* d = new QMRequest::Downloader;
-        d->setTimeout(1000);
-        d->downloadManager()->setMaximumBodySize(bodyLimit);
-        return d;
-    }();
+    // A downloader of its own for each input, as the program makes one for
+    // each request: a connection kept from an earlier input could deliver
+    // what that input left over.
+    QMRequest::Downloader downloader;
+    downloader.setTimeout(1000);
+    downloader.downloadManager()->setMaximumBodySize(bodyLimit);
 
     server->answer = QByteArray(reinterpret_cast<const char*>(data), int(size));
     const QByteArray body =
-        downloader->download(QStringLiteral("http://127.0.0.1:%1/page").arg(server->server.serverPort()));
+        downloader.download(QStringLiteral("http://127.0.0.1:%1/page").arg(server->server.serverPort()));
     if (body.size() > bodyLimit)
         std::abort();
     if (!body.isEmpty()) {
         // Only a 2xx status line brings a body.
-        const QByteArray status = server->answer.left(server->answer.indexOf('\n')).simplified();
+        // Qt skips blank space before the status line.
+        const QByteArray answer = server->answer.trimmed();
+        const int lineEnd = answer.indexOf('\n');
+        const QByteArray status = (lineEnd < 0 ? answer : answer.left(lineEnd)).simplified();
         const QList<QByteArray> parts = status.split(' ');
         const int code = parts.size() >= 2 ? parts.at(1).toInt() : 0;
         if (!status.startsWith("HTTP/") || code < 200 || code > 299)

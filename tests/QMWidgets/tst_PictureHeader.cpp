@@ -18,6 +18,8 @@ private slots:
     void announcedSize_data();
     void announcedSize();
     void onlyRegularFilesWithinTheLimitAreRead();
+    void contentDecidesNotTheName_data();
+    void contentDecidesNotTheName();
 };
 
 void tst_PictureHeader::announcedSize_data()
@@ -66,6 +68,39 @@ void tst_PictureHeader::onlyRegularFilesWithinTheLimitAreRead()
     QVERIFY(PictureHeader::read(fifo, 1 << 30).isNull());
     QVERIFY(PictureHeader::read(dir.path(), 1 << 30).isNull());
     QVERIFY(PictureHeader::read(dir.filePath("missing.png"), 1 << 30).isNull());
+}
+
+void tst_PictureHeader::contentDecidesNotTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QSize>("announced");
+    // Commas read as a GIF screen of 11308 x 11308, were the name believed.
+    QTest::newRow("no GIF named .gif") << "cover.gif" << QByteArray("MX,,,,,/,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,4")
+                                       << QSize();
+    // Qt's own guess at the format runs its GIF reader over this, which
+    // decodes a screen of gigabytes as it guesses.
+    QTest::newRow("no picture at all named .gif")
+        << "cover.gif" << QByteArray::fromHex("9c4dffffff2e4d2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2cffefffffffff5034")
+        << QSize();
+    QByteArray bigFrame = HugeHeaderPictures::gif(1, 1);
+    qToLittleEndian<quint16>(20000, bigFrame.data() + 32);
+    qToLittleEndian<quint16>(30000, bigFrame.data() + 34);
+    QTest::newRow("frame beyond the screen") << "frame.gif" << bigFrame << QSize(20000, 30000);
+    QTest::newRow("GIF named .png") << "cover.png" << HugeHeaderPictures::gif(20000, 20000) << QSize(20000, 20000);
+    QTest::newRow("text named .jpg") << "cover.jpg" << QByteArray("just some text") << QSize();
+}
+
+void tst_PictureHeader::contentDecidesNotTheName()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QSize, announced);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(HugeHeaderPictures::write(path, content));
+    QCOMPARE(PictureHeader::announcedSize(path), announced);
+    QVERIFY(PictureHeader::read(path, 4096 * 4096).isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_PictureHeader)

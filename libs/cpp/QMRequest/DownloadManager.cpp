@@ -62,8 +62,10 @@ void DownloadManager::checkSize(QNetworkReply* which, qint64 bytes)
 void DownloadManager::slotFinished(QNetworkReply* finished)
 {
     const QVariant status = finished->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // A redirect or an error page is no answer to what was asked.
-    const bool answered = !status.isValid() || (status.toInt() >= 200 && status.toInt() <= 299);
+    // A redirect or an error page is no answer to what was asked, nor is an
+    // HTTP answer whose status could not be read.
+    const bool http = finished->url().scheme().startsWith(QLatin1String("http"), Qt::CaseInsensitive);
+    const bool answered = status.isValid() ? status.toInt() >= 200 && status.toInt() <= 299 : !http;
     const bool tooLarge = finished->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maximumBody
                           || finished->bytesAvailable() > maximumBody;
     if (finished->error() != QNetworkReply::NoError || !answered || tooLarge) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -21,6 +23,10 @@ public:
     // pipe would wait for ever) whose header announces a size of at most
     // `maximumPixels` pixels; a null picture otherwise.
     static QImage read(const QString& path, qint64 maximumPixels);
+
+    // "jpeg", "png", "bmp", "gif" or "tiff" as the first bytes of `file`
+    // say, without reading past them; empty for anything else.
+    static QByteArray formatOf(QIODevice& file);
 };
 
 } // namespace QMWidgets
