@@ -358,7 +358,10 @@ void tst_Downloader::misbehavingServerEndsEmpty()
     QCOMPARE(server.targets, QList<QByteArray>{ "/page" });
     QVERIFY(ticks > 0 || ms < 40);
     tick.stop();
-    // The downloader is free for the next request.
+    // The downloader is free for the next request. The short limit was for
+    // the misbehaving answer; a loaded machine may take longer than that to
+    // serve even a plain one.
+    d.setTimeout(10000);
     server.handler = [](const QByteArray&) {
         LoopbackHttpServer::Answer a;
         a.body = "fine";

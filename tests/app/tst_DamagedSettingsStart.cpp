@@ -93,7 +93,10 @@ int start(int argc, char** argv, const QByteArray& caseName)
     MainPage window;
     window.show();
     app.setMainWidget(&window);
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        out << "window never shown\n";
+        return 1;
+    }
     QElapsedTimer clock;
     clock.start();
     while (driver && clock.elapsed() < 4000)

@@ -41,29 +41,14 @@ void BalalaikaChordsMainPage::createShop()
 
 void BalalaikaChordsMainPage::addChord(int index, int string1, int string2, int string3)
 {
-    // The tables set each index 0 to 131 once; anything else would write
-    // outside the chord entries.
-    if (index < 0 || index >= chordSamples.size())
-        return;
-
     // The samples each string reaches from its open note, fret 0 to 9.
-    static const int kFrets = 10;
-    const QString* const strings[3][kFrets] = {
+    const QString* const strings[3][10] = {
         { &E4, &F4, &Fd4, &G4, &Gd4, &A4, &Ad4, &B4, &C5, &Cd5 },
         { &E4, &F4, &Fd4, &G4, &Gd4, &A4, &Ad4, &B4, &C5, &Cd5 },
         { &A4, &Ad4, &B4, &C5, &Cd5, &D5, &Dd5, &E5, &F5, &Fd5 },
     };
     const int frets[3] = { string1, string2, string3 };
-
-    QStringList samples;
-    QVector<int> fingering;
-    for (int s = 0; s < 3; ++s) {
-        const int fret = frets[s];
-        samples << ((fret >= 0 && fret < kFrets) ? *strings[s][fret] : QString());
-        fingering << fret;
-    }
-    chordSamples[index] = samples;
-    chordFingerings[index] = fingering;
+    setFrettedChord(index, strings, frets);
 }
 
 void BalalaikaChordsMainPage::initChords()

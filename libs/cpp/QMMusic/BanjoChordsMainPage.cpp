@@ -63,9 +63,6 @@ void BanjoChordsMainPage::createShop()
 
 void BanjoChordsMainPage::addChord(int index, int fifth, int fourth, int third, int second, int first)
 {
-    if (index < 0 || index >= chordSamples.size())
-        return;
-
     // The samples each string reaches from its open note, fret 0 to 11.
     const QString* const strings[5][12] = {
         { &G4, &Gd4, &A4, &Ad4, &B4, &C5, &Cd5, &D5, &Dd5, &E5, &F5, &Fd5 },
@@ -75,16 +72,7 @@ void BanjoChordsMainPage::addChord(int index, int fifth, int fourth, int third, 
         { &D4, &Dd4, &E4, &F4, &Fd4, &G4, &Gd4, &A4, &Ad4, &B4, &C5, &Cd5 },
     };
     const int frets[5] = { fifth, fourth, third, second, first };
-
-    QStringList samples;
-    QVector<int> fingering;
-    for (int s = 0; s < 5; ++s) {
-        const int fret = frets[s];
-        samples << ((fret >= 0 && fret <= 11) ? *strings[s][fret] : QString());
-        fingering << fret;
-    }
-    chordSamples[index] = samples;
-    chordFingerings[index] = fingering;
+    setFrettedChord(index, strings, frets);
 }
 
 void BanjoChordsMainPage::initChords()

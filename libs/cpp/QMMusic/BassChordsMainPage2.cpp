@@ -67,30 +67,15 @@ void BassChordsMainPage2::createShop()
 
 void BassChordsMainPage2::addChord(int index, int string1, int string2, int string3, int string4)
 {
-    // The tables set each index 0 to 131 once; anything else would write
-    // outside the chord entries.
-    if (index < 0 || index >= chordSamples.size())
-        return;
-
     // The samples each string reaches from its open note, fret 0 to 13.
-    static const int kFrets = 14;
-    const QString* const strings[4][kFrets] = {
+    const QString* const strings[4][14] = {
         { &E1, &F1, &Fd1, &G1, &Gd1, &A1, &Ad1, &B1, &C2, &Cd2, &D2, &Dd2, &E2, &F2 },
         { &A1, &Ad1, &B1, &C2, &Cd2, &D2, &Dd2, &E2, &F2, &Fd2, &G2, &Gd2, &A2, &Ad2 },
         { &D2, &Dd2, &E2, &F2, &Fd2, &G2, &Gd2, &A2, &Ad2, &B2, &C3, &Cd3, &D3, &Dd3 },
         { &G2, &Gd2, &A2, &Ad2, &B2, &C3, &Cd3, &D3, &Dd3, &E3, &F3, &Fd3, &G3, &Gd3 },
     };
     const int frets[4] = { string1, string2, string3, string4 };
-
-    QStringList samples;
-    QVector<int> fingering;
-    for (int s = 0; s < 4; ++s) {
-        const int fret = frets[s];
-        samples << ((fret >= 0 && fret < kFrets) ? *strings[s][fret] : QString());
-        fingering << fret;
-    }
-    chordSamples[index] = samples;
-    chordFingerings[index] = fingering;
+    setFrettedChord(index, strings, frets);
 }
 
 void BassChordsMainPage2::initChords()

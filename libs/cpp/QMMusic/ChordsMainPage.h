@@ -42,6 +42,28 @@ private slots:
     void slotSetChordAndName(int n, QString str);
 
 protected:
+    // Stores chord `index` of a fretted instrument: each string sounds the
+    // sample its fret reaches from the open note (strings[s][fret]), and a
+    // fret outside the row sounds nothing. The frets are kept as given. The
+    // tables name each index once; any other index would write outside the
+    // chord entries and is ignored.
+    template <int Strings, int Frets>
+    void setFrettedChord(int index, const QString* const (&strings)[Strings][Frets],
+                         const int (&frets)[Strings])
+    {
+        if (index < 0 || index >= chordSamples.size())
+            return;
+        QStringList samples;
+        QVector<int> fingering;
+        for (int s = 0; s < Strings; ++s) {
+            const int fret = frets[s];
+            samples << ((fret >= 0 && fret < Frets) ? *strings[s][fret] : QString());
+            fingering << fret;
+        }
+        chordSamples[index] = samples;
+        chordFingerings[index] = fingering;
+    }
+
     int instrumentParameter = 30;
     ChordsButtonsPanel* buttonsPanel = nullptr;
     ChordView* chordView = nullptr;

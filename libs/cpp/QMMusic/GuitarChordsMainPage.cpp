@@ -70,14 +70,8 @@ void GuitarChordsMainPage::createShop()
 
 void GuitarChordsMainPage::addChord(int index, int string1, int string2, int string3, int string4, int string5, int string6)
 {
-    // The tables set each index 0 to 131 once; anything else would write
-    // outside the chord entries.
-    if (index < 0 || index >= chordSamples.size())
-        return;
-
     // The samples each string reaches from its open note, fret 0 to 8.
-    static const int kFrets = 9;
-    const QString* const strings[6][kFrets] = {
+    const QString* const strings[6][9] = {
         { &E2, &F2, &Fd2, &G2, &Gd2, &A2, &Ad2, &B2, &C3 },
         { &A2, &Ad2, &B2, &C3, &Cd3, &D3, &Dd3, &E3, &F3 },
         { &D3, &Dd3, &E3, &F3, &Fd3, &G3, &Gd3, &A3, &Ad3 },
@@ -86,16 +80,7 @@ void GuitarChordsMainPage::addChord(int index, int string1, int string2, int str
         { &E4, &F4, &Fd4, &G4, &Gd4, &A4, &Ad4, &B4, &C5 },
     };
     const int frets[6] = { string1, string2, string3, string4, string5, string6 };
-
-    QStringList samples;
-    QVector<int> fingering;
-    for (int s = 0; s < 6; ++s) {
-        const int fret = frets[s];
-        samples << ((fret >= 0 && fret < kFrets) ? *strings[s][fret] : QString());
-        fingering << fret;
-    }
-    chordSamples[index] = samples;
-    chordFingerings[index] = fingering;
+    setFrettedChord(index, strings, frets);
 }
 
 void GuitarChordsMainPage::initChords()

@@ -53,30 +53,15 @@ void UkuleleChordsMainPage::createShop()
 
 void UkuleleChordsMainPage::addChord(int index, int string1, int string2, int string3, int string4)
 {
-    // The tables set each index 0 to 131 once; anything else would write
-    // outside the chord entries.
-    if (index < 0 || index >= chordSamples.size())
-        return;
-
     // The samples each string reaches from its open note, fret 0 to 8.
-    static const int kFrets = 9;
-    const QString* const strings[4][kFrets] = {
+    const QString* const strings[4][9] = {
         { &G4, &Gd4, &A4, &Ad4, &B4, &C5, &Cd5, &D5, &Dd5 },
         { &C4, &Cd4, &D4, &Dd4, &E4, &F4, &Fd4, &G4, &Gd4 },
         { &E4, &F4, &Fd4, &G4, &Gd4, &A4, &Ad4, &B4, &C5 },
         { &A4, &Ad4, &B4, &C5, &Cd5, &D5, &Dd5, &E5, &F5 },
     };
     const int frets[4] = { string1, string2, string3, string4 };
-
-    QStringList samples;
-    QVector<int> fingering;
-    for (int s = 0; s < 4; ++s) {
-        const int fret = frets[s];
-        samples << ((fret >= 0 && fret < kFrets) ? *strings[s][fret] : QString());
-        fingering << fret;
-    }
-    chordSamples[index] = samples;
-    chordFingerings[index] = fingering;
+    setFrettedChord(index, strings, frets);
 }
 
 void UkuleleChordsMainPage::initChords()
