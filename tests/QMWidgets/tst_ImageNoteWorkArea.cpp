@@ -263,6 +263,9 @@ private slots:
             << int(ImageNoteWorkArea::Rectangle) << blue << 3 << false
             << QVector<QPoint>{{10, 10}, {60, 60}} << QVector<QPoint>{{35, 35}, {10, 35}, {60, 35}, {35, 60}}
             << QVector<QColor>{white, blue, blue, blue};
+        QTest::newRow("rectangle: a click leaves a dot")
+            << int(ImageNoteWorkArea::Rectangle) << blue << 3 << false << QVector<QPoint>{{50, 50}}
+            << QVector<QPoint>{{50, 50}, {55, 50}} << QVector<QColor>{blue, white};
         QTest::newRow("pen through every point")
             << int(ImageNoteWorkArea::Pen) << blue << 4 << false
             << QVector<QPoint>{{20, 20}, {60, 20}, {60, 80}, {150, 80}}
