@@ -307,6 +307,26 @@ private slots:
         QCOMPARE(a.availability, QStringList({"undo:1"}));
     }
 
+    void strokeFasterThanPaintsHasNoGaps()
+    {
+        Area a;
+        a.area.slotSetMode(ImageNoteWorkArea::Pen);
+        a.area.slotSetColor(Qt::blue);
+        a.area.slotSetThikness(4);
+        press(a.area, {20, 20});
+        // Three moves before the window gets to paint again.
+        for (const QPoint p : {QPoint(100, 20), QPoint(100, 80), QPoint(180, 80)}) {
+            QMouseEvent move(QEvent::MouseMove, p, a.area.mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&a.area, &move);
+        }
+        a.area.repaint();
+        release(a.area, {180, 80});
+        const QImage image = shown(a.area);
+        for (const QPoint p : {QPoint(60, 20), QPoint(100, 50), QPoint(140, 80)})
+            QVERIFY2(image.pixelColor(p) == QColor(Qt::blue), qPrintable(QString("(%1, %2)").arg(p.x()).arg(p.y())));
+        QCOMPARE(image.pixelColor(60, 50), QColor(Qt::white));
+    }
+
     void undoAndRedoSwapOverlays()
     {
         Area a;
