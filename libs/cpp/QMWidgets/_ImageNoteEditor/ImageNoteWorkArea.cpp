@@ -482,9 +482,7 @@ QImage ImageNoteWorkArea::blurredRegion(const QRect& region)
 {
     if (m_baseImage.isNull())
         m_baseImage = m_base.toImage();
-    // The blur reads only the pixels inside its region, so blurring a copy of
-    // the region alone gives the same pixels at a fraction of the work.
-    return MGraphX::blurImage(m_baseImage.copy(region), QRect(QPoint(0, 0), region.size()), 10, false);
+    return MGraphX::blurImage(m_baseImage, region, 10, false);
 }
 
 void ImageNoteWorkArea::paintBlur(QPainter& widgetPainter)
@@ -493,13 +491,13 @@ void ImageNoteWorkArea::paintBlur(QPainter& widgetPainter)
     if (m_buttonDown) {
         widgetPainter.drawPixmap(0, 0, m_overlay);
         if (m_pending && !region.isEmpty())
-            widgetPainter.drawImage(region.topLeft(), blurredRegion(region));
+            widgetPainter.drawImage(region.topLeft(), blurredRegion(region), region);
         return;
     }
     if (m_pending && !region.isEmpty()) {
         QPainter painter;
         if (beginOverlay(painter))
-            painter.drawImage(region.topLeft(), blurredRegion(region));
+            painter.drawImage(region.topLeft(), blurredRegion(region), region);
     }
     widgetPainter.drawPixmap(0, 0, m_overlay);
 }

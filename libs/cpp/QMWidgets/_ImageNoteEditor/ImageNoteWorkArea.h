@@ -123,7 +123,8 @@ private:
     // end of the last segment.
     QVector<QPoint> m_unpainted;
     QPoint m_strokeEnd;
-    // The base picture as an image, made on the first blur.
+    // The base picture as an image, made on the first blur and kept for the
+    // next ones.
     QImage m_baseImage;
 };
 
