@@ -78,6 +78,24 @@ private slots:
         QCOMPARE(first.charFormat().fontPointSize(), start + 5);
     }
 
+    void decreaseStopsAtOnePoint()
+    {
+        NoteEditWidget editor(nullptr);
+        QTest::keyClicks(editor.textEdit(), "small");
+        auto* decrease = editor.findChild<QPushButton*>("NoteEditWidgetDec");
+        qreal previous = editor.textEdit()->currentFont().pointSizeF();
+        for (int i = 0; i < 6; ++i) {
+            decrease->click();
+            const qreal shown = editor.textEdit()->currentFont().pointSizeF();
+            QVERIFY2(shown <= previous, qPrintable(QString("%1 after %2").arg(shown).arg(previous)));
+            QVERIFY(editor.fontPointSize() >= 1);
+            previous = shown;
+        }
+        QCOMPARE(editor.fontPointSize(), 1.0);
+        editor.findChild<QPushButton*>("NoteEditWidgetInc")->click();
+        QCOMPARE(editor.fontPointSize(), 6.0);
+    }
+
     void showAndHideTheEditorAndItsParts()
     {
         QWidget host;

@@ -7,9 +7,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace QMWidgets {
 
 namespace {
+
+constexpr qreal kSmallestPointSize = 1;
 
 QPushButton* makeFlatButton(QWidget* parent, const char* objectName, const QString& toolTip)
 {
@@ -88,7 +92,9 @@ void NoteEditWidget::changePointSize(int delta)
 {
     m_textEdit->selectAll();
     const qreal size = m_textEdit->currentFont().pointSizeF();
-    m_textEdit->setFontPointSize(size + delta);
+    // A size of zero or less is no size at all: the text would fall back to
+    // the default and grow on Decrease. One point is as small as it gets.
+    m_textEdit->setFontPointSize(std::max<qreal>(kSmallestPointSize, size + delta));
 }
 
 } // namespace QMWidgets
