@@ -1,0 +1,561 @@
+#include <QMWidgets/_ImageNoteEditor/ImageNoteWorkArea.h>
+
+#include <QMWidgets/App.h>
+#include <QMWidgets/FileDialog.h>
+#include <QMWidgets/_ImageNoteEditor/NoteEditWidget.h>
+#include <graphics/ImageHelpers.h>
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cmath>
+
+namespace QMWidgets {
+
+namespace {
+
+// How long the accepted or cancelled note stays in its own mode before the
+// text tool is back.
+constexpr int kNoteSettleMs = 100;
+
+// A click places a note of this size; a drag longer than kNoteDragDistance
+// (|dx| + |dy|) places it in the dragged box.
+constexpr int kNoteWidth = 220;
+constexpr int kNoteHeight = 90;
+constexpr int kNoteDragDistance = 100;
+
+// The note's text keeps this distance from the box's top and left edges.
+constexpr int kNoteTextInset = 3;
+
+void setAppCursor(const QCursor& cursor)
+{
+    // The cursor applies to the whole application; replacing the top of the
+    // override stack keeps it from growing with every enter and leave.
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(cursor);
+    else
+        QGuiApplication::setOverrideCursor(cursor);
+}
+
+ImageNoteWorkArea::Mode paintedMode(ImageNoteWorkArea::Mode mode)
+{
+    return (mode < ImageNoteWorkArea::Pen || mode > ImageNoteWorkArea::TextAccepted) ? ImageNoteWorkArea::Pen
+                                                                                    : mode;
+}
+
+} // namespace
+
+ImageNoteWorkArea::ImageNoteWorkArea(QWidget* parent)
+    : QWidget(parent)
+{
+    m_noteEditor = new NoteEditWidget(this);
+    m_noteEditor->setAutoFillBackground(true);
+    m_noteEditor->hide();
+    connect(m_noteEditor, &NoteEditWidget::cancelClicked, this, &ImageNoteWorkArea::slotEditCanceled);
+    connect(m_noteEditor, &NoteEditWidget::okClicked, this, &ImageNoteWorkArea::slotEditAccepted);
+    updateTextEditStyle();
+}
+
+QPixmap ImageNoteWorkArea::compositePixmap()
+{
+    if (m_base.isNull())
+        return m_composite;
+    m_composite = QPixmap(m_base.size());
+    m_composite.fill(Qt::transparent);
+    {
+        QPainter painter(&m_composite);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawPixmap(0, 0, m_base);
+        painter.drawPixmap(0, 0, m_overlay);
+    }
+    return m_composite;
+}
+
+bool ImageNoteWorkArea::isModified() const { return m_modified; }
+
+void ImageNoteWorkArea::drawArrow(QPainter* painter)
+{
+    painter->drawLine(m_startPoint, m_currentPoint);
+    const float dx = m_startPoint.x() - m_currentPoint.x();
+    const float dy = m_startPoint.y() - m_currentPoint.y();
+    const float length = std::sqrt(dx * dx + dy * dy);
+    // A click has no direction to point the head in: the shaft alone shows.
+    if (length == 0.0f)
+        return;
+
+    painter->save();
+    QPen pen = painter->pen();
+    pen.setStyle(Qt::SolidLine);
+    painter->setPen(pen);
+    painter->translate(m_currentPoint);
+    if (dy > 0) {
+        painter->rotate(std::acos(dx / length) * 180.0 / 3.14159);
+        painter->drawLine(0, 0, 30, 12);
+        painter->drawLine(0, 0, 30, -12);
+    } else {
+        painter->rotate(std::asin(dx / length) * 180.0 / 3.14159);
+        painter->drawLine(0, 0, -12, -30);
+        painter->drawLine(0, 0, 12, -30);
+    }
+    painter->restore();
+}
+
+void ImageNoteWorkArea::updateTextEditStyle()
+{
+    m_noteEditor->textEdit()->setStyleSheet(
+        QString("QTextEdit{color: %1; background: rgba(10, 10, 10, 5);}").arg(m_colour.name()));
+}
+
+void ImageNoteWorkArea::slotSetPixmap(QPixmap picture)
+{
+    m_modified = true;
+    m_base = picture;
+    m_baseImage = QImage();
+    m_composite = picture;
+    setFixedSize(picture.size());
+    m_overlay = QPixmap(picture.size());
+    m_overlay.fill(QColor(0, 0, 0, 0));
+    m_undo.clear();
+    m_redo.clear();
+    m_segments.clear();
+    emit redoAvailable(false);
+    emit undoAvailable(false);
+    update();
+}
+
+void ImageNoteWorkArea::slotSetMode(QMWidgets::ImageNoteWorkArea::Mode mode) { m_mode = mode; }
+
+void ImageNoteWorkArea::slotSetColor(QColor colour)
+{
+    m_colour = colour;
+    updateTextEditStyle();
+}
+
+void ImageNoteWorkArea::slotSetFont(QFont font)
+{
+    m_font = font;
+    // Notes are painted in the text field's own font, so the chosen font
+    // goes there.
+    m_noteEditor->textEdit()->setFont(font);
+    m_noteEditor->textEdit()->setCurrentFont(font);
+    updateTextEditStyle();
+}
+
+void ImageNoteWorkArea::slotSetThikness(int thickness) { m_thickness = thickness; }
+
+void ImageNoteWorkArea::slotSetDashLine(bool dash) { m_dash = dash; }
+
+void ImageNoteWorkArea::slotSave()
+{
+    QString folder;
+    if (App* app = App::instance())
+        folder = app->lastSaveFolder();
+    const QString suggested = QDir::cleanPath(
+        folder + "/EditedScreenShot_" + QDateTime::currentDateTime().toString("yyyy-MM-dd_hh-mm-ss") + ".png");
+    const QString fileName = FileDialog::getSaveFileName(this, tr("Save Picture"), suggested, "*.png");
+    if (fileName.isEmpty())
+        return;
+
+    // Written beside the target and moved over it only when complete, so a
+    // failed save leaves an earlier file as it was and the changes unsaved.
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly)) {
+        QPixmap picture(size());
+        picture.fill(Qt::transparent);
+        render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        if (picture.save(&file, "PNG") && file.commit())
+            m_modified = false;
+        else
+            file.cancelWriting();
+    }
+    if (App* app = App::instance())
+        app->setLastSaveFolderFromFile(fileName);
+}
+
+void ImageNoteWorkArea::slotUndo()
+{
+    if (!m_undo.isEmpty()) {
+        m_redo.append(m_overlay);
+        m_overlay = m_undo.takeLast();
+        repaint();
+        emit changed();
+    }
+    emit undoAvailable(!m_undo.isEmpty());
+    emit redoAvailable(!m_redo.isEmpty());
+}
+
+void ImageNoteWorkArea::slotRedo()
+{
+    if (!m_redo.isEmpty()) {
+        m_undo.append(m_overlay);
+        m_overlay = m_redo.takeLast();
+        repaint();
+        emit changed();
+    }
+    emit redoAvailable(!m_redo.isEmpty());
+    emit undoAvailable(!m_undo.isEmpty());
+}
+
+void ImageNoteWorkArea::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_startPoint = event->pos();
+        m_previousPoint = event->pos();
+        m_currentPoint = event->pos();
+        m_buttonDown = true;
+        m_pending = true;
+        update();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ImageNoteWorkArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_buttonDown && (event->buttons() & Qt::LeftButton)) {
+        m_previousPoint = m_currentPoint;
+        m_currentPoint = event->pos();
+        m_pending = true;
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void ImageNoteWorkArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Only the end of a left-button gesture commits: another button's
+    // release would otherwise draw a shape from a stale press.
+    if (m_buttonDown && event->button() == Qt::LeftButton) {
+        m_buttonDown = false;
+        m_previousPoint = m_currentPoint;
+        m_currentPoint = event->pos();
+        m_pending = true;
+        update();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ImageNoteWorkArea::enterEvent(QEvent* event)
+{
+    const char* picture = nullptr;
+    bool recolour = true;
+    switch (m_mode) {
+    case Pen: picture = ":/Pen_cur.png"; break;
+    case Eraser: picture = ":/Eraser_cur.png"; recolour = false; break;
+    case Highlighter: picture = ":/Highlighter_cur.png"; break;
+    case Rectangle: picture = ":/Rect_cur.png"; break;
+    case FilledRectangle: picture = ":/FilledRect_cur.png"; break;
+    case BlurRectangle: picture = ":/Blur_cur.png"; recolour = false; break;
+    case Oval: picture = ":/Oval_cur.png"; break;
+    case Line: picture = ":/Line_cur.png"; break;
+    case Arrow: picture = ":/Arrow_cur.png"; break;
+    case Text: picture = ":/Text_cur.png"; break;
+    default: break;
+    }
+    if (picture) {
+        QImage image(QString::fromLatin1(picture));
+        if (recolour && !image.isNull())
+            image = MGraphX::recolorImage(image, QColor(0, 0, 255, 255), m_colour);
+        setAppCursor(QCursor(QPixmap::fromImage(image), -1, -1));
+    } else {
+        qDebug() << "Default";
+        setAppCursor(QCursor(Qt::ArrowCursor));
+    }
+    QWidget::enterEvent(event);
+}
+
+void ImageNoteWorkArea::leaveEvent(QEvent* event)
+{
+    setAppCursor(QCursor(Qt::ArrowCursor));
+    QWidget::leaveEvent(event);
+}
+
+void ImageNoteWorkArea::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    if (m_base.isNull()) {
+        m_pending = false;
+        return;
+    }
+
+    // The state before the gesture this paint completes. The copy shares the
+    // overlay's pixels until the commit below draws into it.
+    if (m_pending && !m_buttonDown && !m_noteEditor->isVisible()) {
+        m_undo.append(m_overlay);
+        emit undoAvailable(true);
+    }
+
+    QPainter widgetPainter(this);
+    widgetPainter.setRenderHint(QPainter::Antialiasing);
+    widgetPainter.drawPixmap(0, 0, m_base);
+
+    const Mode mode = paintedMode(m_mode);
+    if (mode != Text && mode != TextCanceled && mode != TextAccepted)
+        m_noteEditor->hideEditor();
+
+    switch (mode) {
+    case Pen:
+    case Eraser:
+    case Highlighter:
+        paintStroke(widgetPainter, mode);
+        break;
+    case BlurRectangle:
+        paintBlur(widgetPainter);
+        break;
+    case Rectangle:
+    case FilledRectangle:
+    case Oval:
+    case FilledOval:
+    case Line:
+    case Arrow:
+        paintShape(widgetPainter, mode);
+        break;
+    case Text:
+    case TextCanceled:
+    case TextAccepted:
+        paintText(widgetPainter, mode);
+        break;
+    }
+    widgetPainter.end();
+
+    if (m_pending || mode == TextAccepted) {
+        emit changed();
+        m_modified = true;
+    }
+    m_pending = false;
+}
+
+QPen ImageNoteWorkArea::linePen(Qt::PenCapStyle cap, bool dashed) const
+{
+    return QPen(QBrush(m_colour), m_thickness, dashed ? Qt::DashLine : Qt::SolidLine, cap, Qt::BevelJoin);
+}
+
+bool ImageNoteWorkArea::beginOverlay(QPainter& painter)
+{
+    if (!painter.begin(&m_overlay))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    return true;
+}
+
+void ImageNoteWorkArea::paintStroke(QPainter& widgetPainter, Mode mode)
+{
+    QPen pen;
+    qreal opacity = 1.0;
+    switch (mode) {
+    case Eraser:
+        pen = QPen(QBrush(QColor(0, 0, 0, 0)), 10 * m_thickness, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+        break;
+    case Highlighter:
+        pen.setColor(m_colour);
+        pen.setWidth(8 * m_thickness);
+        opacity = 0.1;
+        break;
+    default:
+        pen = linePen(Qt::RoundCap, m_dash);
+        break;
+    }
+
+    auto drawSegments = [this, &pen, opacity](QPainter& painter) {
+        painter.setPen(pen);
+        painter.setOpacity(opacity);
+        for (const QLine& segment : qAsConst(m_segments))
+            painter.drawLine(segment);
+        painter.setOpacity(1.0);
+    };
+
+    if (m_buttonDown) {
+        if (!m_pending) {
+            widgetPainter.drawPixmap(0, 0, m_overlay);
+            return;
+        }
+        m_segments.append(QLine(m_previousPoint, m_currentPoint));
+        if (mode == Eraser) {
+            QPixmap erased = m_overlay.copy();
+            QPainter painter(&erased);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            drawSegments(painter);
+            painter.end();
+            widgetPainter.drawPixmap(0, 0, erased);
+        } else {
+            widgetPainter.drawPixmap(0, 0, m_overlay);
+            drawSegments(widgetPainter);
+        }
+        return;
+    }
+
+    if (m_pending) {
+        QPainter painter;
+        if (beginOverlay(painter)) {
+            if (mode == Eraser)
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+            drawSegments(painter);
+        }
+        m_segments.clear();
+    }
+    widgetPainter.drawPixmap(0, 0, m_overlay);
+}
+
+void ImageNoteWorkArea::drawShape(QPainter& painter, Mode mode)
+{
+    const QRect corners(m_startPoint, m_currentPoint);
+    const QRect box = corners.normalized();
+    painter.setBrush(Qt::NoBrush);
+    switch (mode) {
+    case Rectangle:
+    case FilledRectangle:
+        painter.setPen(linePen(Qt::SquareCap, m_dash));
+        if (mode == FilledRectangle) {
+            QColor fill = m_colour;
+            fill.setAlpha(200);
+            painter.setBrush(fill);
+        }
+        painter.drawRect(corners);
+        break;
+    case Oval:
+    case FilledOval: {
+        // Dashes on a tiny oval would leave only a dot or two of it.
+        const bool roomForDashes = box.right() - box.left() > 4 && box.bottom() - box.top() > 4;
+        painter.setPen(linePen(Qt::SquareCap, m_dash && roomForDashes));
+        if (mode == FilledOval) {
+            QColor fill = m_colour;
+            fill.setAlpha(200);
+            painter.setBrush(fill);
+        }
+        painter.drawEllipse(box);
+        break;
+    }
+    case Line:
+        painter.setPen(linePen(Qt::SquareCap, m_dash));
+        painter.drawLine(m_startPoint, m_currentPoint);
+        break;
+    case Arrow:
+        painter.setPen(linePen(Qt::SquareCap, m_dash));
+        drawArrow(&painter);
+        break;
+    default:
+        break;
+    }
+}
+
+void ImageNoteWorkArea::paintShape(QPainter& widgetPainter, Mode mode)
+{
+    if (m_buttonDown) {
+        widgetPainter.drawPixmap(0, 0, m_overlay);
+        if (m_pending)
+            drawShape(widgetPainter, mode);
+        return;
+    }
+    if (m_pending) {
+        QPainter painter;
+        if (beginOverlay(painter))
+            drawShape(painter, mode);
+    }
+    widgetPainter.drawPixmap(0, 0, m_overlay);
+}
+
+QImage ImageNoteWorkArea::blurredRegion(const QRect& region)
+{
+    if (m_baseImage.isNull())
+        m_baseImage = m_base.toImage();
+    // The blur reads only the pixels inside its region, so blurring a copy of
+    // the region alone gives the same pixels at a fraction of the work.
+    return MGraphX::blurImage(m_baseImage.copy(region), QRect(QPoint(0, 0), region.size()), 10, false);
+}
+
+void ImageNoteWorkArea::paintBlur(QPainter& widgetPainter)
+{
+    const QRect region = QRect(m_startPoint, m_currentPoint).normalized() & m_base.rect();
+    if (m_buttonDown) {
+        widgetPainter.drawPixmap(0, 0, m_overlay);
+        if (m_pending && !region.isEmpty())
+            widgetPainter.drawImage(region.topLeft(), blurredRegion(region));
+        return;
+    }
+    if (m_pending && !region.isEmpty()) {
+        QPainter painter;
+        if (beginOverlay(painter))
+            painter.drawImage(region.topLeft(), blurredRegion(region));
+    }
+    widgetPainter.drawPixmap(0, 0, m_overlay);
+}
+
+void ImageNoteWorkArea::paintText(QPainter& widgetPainter, Mode mode)
+{
+    if (mode == TextAccepted) {
+        QTextEdit* field = m_noteEditor->textEdit();
+        const QFont font = field->currentFont();
+        const QPen pen = linePen(Qt::SquareCap, m_dash);
+        QPainter painter;
+        if (beginOverlay(painter)) {
+            painter.setFont(font);
+            painter.setPen(pen);
+            // The box the editor had, whichever way it was dragged.
+            painter.drawText(m_noteRect.adjusted(kNoteTextInset, kNoteTextInset, 0, 0), Qt::TextWordWrap,
+                             field->toPlainText());
+            painter.end();
+        }
+        field->clear();
+        widgetPainter.drawPixmap(0, 0, m_overlay);
+        return;
+    }
+
+    widgetPainter.drawPixmap(0, 0, m_overlay);
+    if (mode != Text || !m_pending)
+        return;
+
+    if (m_buttonDown) {
+        widgetPainter.drawRect(QRect(m_startPoint, m_currentPoint));
+        return;
+    }
+
+    m_noteEditor->showEditor();
+    const QPoint drag = m_startPoint - m_currentPoint;
+    if (drag.manhattanLength() > kNoteDragDistance) {
+        m_noteRect = QRect(m_startPoint, m_currentPoint).normalized();
+    } else {
+        m_noteRect = QRect(m_startPoint, m_startPoint + QPoint(kNoteWidth - 1, kNoteHeight - 1)).normalized();
+        m_startPoint = m_noteRect.topLeft();
+        m_currentPoint = m_noteRect.bottomRight();
+    }
+    m_noteEditor->setGeometry(m_noteRect);
+    widgetPainter.setPen(QPen(QBrush(Qt::white), 2, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+    widgetPainter.drawRect(QRect(m_startPoint, m_currentPoint));
+}
+
+void ImageNoteWorkArea::slotEditAccepted()
+{
+    if (!qobject_cast<QWidget*>(sender()))
+        return;
+    m_noteEditor->hideEditor();
+    m_mode = TextAccepted;
+    repaint();
+    QTimer::singleShot(kNoteSettleMs, this, SLOT(slotSwitchToEdit()));
+}
+
+void ImageNoteWorkArea::slotEditCanceled()
+{
+    if (!qobject_cast<QWidget*>(sender()))
+        return;
+    m_noteEditor->hideEditor();
+    m_noteEditor->textEdit()->clear();
+    m_mode = TextCanceled;
+    repaint();
+    QTimer::singleShot(kNoteSettleMs, this, SLOT(slotSwitchToEdit()));
+}
+
+void ImageNoteWorkArea::slotSwitchToEdit()
+{
+    // A tool the user picked meanwhile stays picked.
+    if (m_mode == TextAccepted || m_mode == TextCanceled)
+        m_mode = Text;
+}
+
+} // namespace QMWidgets

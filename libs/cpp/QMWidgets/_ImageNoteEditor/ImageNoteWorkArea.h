@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPen>
+#include <QLine>
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QVector>
+#include <QWidget>
+
+class QPainter;
+
+namespace QMWidgets {
+
+class NoteEditWidget;
+
+// The canvas of the annotation editor: shows a picture at its own size and
+// lets the user draw over it. Drawings go into a transparent overlay; the
+// picture itself is never changed. Every finished gesture keeps the overlay
+// as it was before in an unbounded undo history.
+//
+// Mouse events only record positions; the paint that follows does the work,
+// drawing a preview while the left button is down and committing into the
+// overlay on the paint after the release.
+class ImageNoteWorkArea : public QWidget
+{
+    Q_OBJECT
+public:
+    // Fixed to int: hosts may pass any number, and unlisted ones draw like Pen.
+    enum Mode : int {
+        Pen = 0,
+        Eraser = 1,
+        Highlighter = 2,
+        Rectangle = 3,
+        FilledRectangle = 4,
+        BlurRectangle = 5,
+        Oval = 6,
+        FilledOval = 7,
+        Line = 8,
+        Arrow = 9,
+        Text = 10,
+        TextCanceled = 11,
+        TextAccepted = 12
+    };
+    Q_ENUM(Mode)
+
+    explicit ImageNoteWorkArea(QWidget* parent = nullptr);
+
+    // The picture with the overlay on top, as it would be saved.
+    QPixmap compositePixmap();
+    bool isModified() const;
+    // The line of the current gesture with a head at its release point.
+    void drawArrow(QPainter* painter);
+    void updateTextEditStyle();
+
+public slots:
+    void slotSetPixmap(QPixmap picture);
+    void slotSetMode(QMWidgets::ImageNoteWorkArea::Mode mode);
+    void slotSetColor(QColor colour);
+    void slotSetFont(QFont font);
+    void slotSetThikness(int thickness);
+    void slotSetDashLine(bool dash);
+    void slotSave();
+    void slotUndo();
+    void slotRedo();
+
+signals:
+    void changed();
+    void redoAvailable(bool available);
+    void undoAvailable(bool available);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void slotEditCanceled();
+    void slotEditAccepted();
+    void slotSwitchToEdit();
+
+private:
+    QPen linePen(Qt::PenCapStyle cap, bool dashed) const;
+    // Opens a painter on the overlay only for a commit, so previews never
+    // detach it from the undo history's copy.
+    bool beginOverlay(QPainter& painter);
+    void paintStroke(QPainter& widgetPainter, Mode mode);
+    void paintShape(QPainter& widgetPainter, Mode mode);
+    void drawShape(QPainter& painter, Mode mode);
+    void paintBlur(QPainter& widgetPainter);
+    QImage blurredRegion(const QRect& region);
+    void paintText(QPainter& widgetPainter, Mode mode);
+
+    QPixmap m_base;
+    QPixmap m_overlay;
+    QPixmap m_composite;
+    QPoint m_previousPoint;
+    QPoint m_currentPoint;
+    QPoint m_startPoint;
+    Mode m_mode = Pen;
+    QColor m_colour = Qt::yellow;
+    QFont m_font;
+    int m_thickness = 1;
+    bool m_dash = false;
+    bool m_buttonDown = false;
+    NoteEditWidget* m_noteEditor = nullptr;
+    bool m_pending = false;
+    QVector<QPixmap> m_undo;
+    QVector<QPixmap> m_redo;
+    QList<QLine> m_segments;
+    bool m_modified = true;
+    // The note's box as the editor was given it, normalized.
+    QRect m_noteRect;
+    // The base picture as an image, made on the first blur.
+    QImage m_baseImage;
+};
+
+} // namespace QMWidgets
