@@ -125,6 +125,7 @@ void ImageNoteWorkArea::slotSetPixmap(QPixmap picture)
     m_undo.clear();
     m_redo.clear();
     m_segments.clear();
+    m_unpainted.clear();
     emit redoAvailable(false);
     emit undoAvailable(false);
     update();
@@ -209,6 +210,8 @@ void ImageNoteWorkArea::mousePressEvent(QMouseEvent* event)
         m_startPoint = event->pos();
         m_previousPoint = event->pos();
         m_currentPoint = event->pos();
+        m_strokeEnd = event->pos();
+        m_unpainted = {event->pos()};
         m_buttonDown = true;
         m_pending = true;
         update();
@@ -221,6 +224,7 @@ void ImageNoteWorkArea::mouseMoveEvent(QMouseEvent* event)
     if (m_buttonDown && (event->buttons() & Qt::LeftButton)) {
         m_previousPoint = m_currentPoint;
         m_currentPoint = event->pos();
+        m_unpainted.append(event->pos());
         m_pending = true;
         update();
     }
@@ -344,6 +348,18 @@ bool ImageNoteWorkArea::beginOverlay(QPainter& painter)
     return true;
 }
 
+void ImageNoteWorkArea::takeUnpaintedPoints()
+{
+    // With one paint per mouse event this is the segment from the previous
+    // point to the current one. Moves that came faster than the paints are
+    // joined too, so a quick stroke shows no gaps.
+    for (const QPoint& point : qAsConst(m_unpainted)) {
+        m_segments.append(QLine(m_strokeEnd, point));
+        m_strokeEnd = point;
+    }
+    m_unpainted.clear();
+}
+
 void ImageNoteWorkArea::paintStroke(QPainter& widgetPainter, Mode mode)
 {
     QPen pen;
@@ -375,7 +391,7 @@ void ImageNoteWorkArea::paintStroke(QPainter& widgetPainter, Mode mode)
             widgetPainter.drawPixmap(0, 0, m_overlay);
             return;
         }
-        m_segments.append(QLine(m_previousPoint, m_currentPoint));
+        takeUnpaintedPoints();
         if (mode == Eraser) {
             QPixmap erased = m_overlay.copy();
             QPainter painter(&erased);
@@ -392,6 +408,7 @@ void ImageNoteWorkArea::paintStroke(QPainter& widgetPainter, Mode mode)
     }
 
     if (m_pending) {
+        takeUnpaintedPoints();
         QPainter painter;
         if (beginOverlay(painter)) {
             if (mode == Eraser)

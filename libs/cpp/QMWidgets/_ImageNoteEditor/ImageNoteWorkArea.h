@@ -91,6 +91,7 @@ private:
     // Opens a painter on the overlay only for a commit, so previews never
     // detach it from the undo history's copy.
     bool beginOverlay(QPainter& painter);
+    void takeUnpaintedPoints();
     void paintStroke(QPainter& widgetPainter, Mode mode);
     void paintShape(QPainter& widgetPainter, Mode mode);
     void drawShape(QPainter& painter, Mode mode);
@@ -118,6 +119,10 @@ private:
     bool m_modified = true;
     // The note's box as the editor was given it, normalized.
     QRect m_noteRect;
+    // Pointer positions of the stroke not yet joined into segments, and the
+    // end of the last segment.
+    QVector<QPoint> m_unpainted;
+    QPoint m_strokeEnd;
     // The base picture as an image, made on the first blur.
     QImage m_baseImage;
 };
