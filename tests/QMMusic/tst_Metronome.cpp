@@ -171,6 +171,49 @@ private slots:
         QCOMPARE(shownLights(m), 4);
     }
 
+    void facePicturesInRegister()
+    {
+        QImage base(Metronome::picturePath(Metronome::EyesLeft));
+        QVERIFY(!base.isNull());
+        QVERIFY(!base.hasAlphaChannel()); // a JPEG
+        QCOMPARE(base.size(), QSize(800, 800));
+        QList<QImage> overlays;
+        for (Metronome::Face f : {Metronome::EyesRight, Metronome::Accent, Metronome::MuteEyesLeft,
+                                  Metronome::MuteEyesRight, Metronome::MuteAccent, Metronome::EyesClosed,
+                                  Metronome::EyesClosedMute}) {
+            const QImage overlay = QImage(Metronome::picturePath(f)).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!overlay.isNull(), qPrintable(Metronome::picturePath(f)));
+            QCOMPARE(overlay.size(), base.size());
+            // Transparent where the face does not change, so the base shows
+            // through in register.
+            QCOMPARE(qAlpha(overlay.pixel(5, 5)), 0);
+            QCOMPARE(qAlpha(overlay.pixel(400, 700)), 0);
+            for (const QImage& other : qAsConst(overlays))
+                QVERIFY2(other != overlay, qPrintable(Metronome::picturePath(f)));
+            overlays << overlay;
+        }
+    }
+
+    void drawsTheFaceOfTheTick()
+    {
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        m.resize(400, 300);
+        m.show();
+        run(m, 5); // the accent
+        const QImage shot = m.grab().toImage();
+        const QRect face = m.pictureRect(QSize(300, 300) * QMWidgets::App::devicePixelRatio());
+        QCOMPARE(face.topLeft(), QPoint(50, 0));
+        // Black beside the face, the face's cream panel in its middle.
+        QCOMPARE(QColor(shot.pixel(10, 150)), QColor(Qt::black));
+        const QColor middle = shot.pixel(200, 190);
+        QVERIFY2(middle.lightness() > 150, qPrintable(middle.name()));
+        // A resize rescales the base at once.
+        m.resize(600, 600);
+        const QImage bigger = m.grab().toImage();
+        QVERIFY(QColor(bigger.pixel(300, 300)).lightness() > 150);
+    }
+
     void fourBeatsEightTicks()
     {
         Metronome m(nullptr);
