@@ -1,15 +1,23 @@
 #include "../GalleryEntry.h"
 
+#include <QMWidgets/FileDialog.h>
+#include <QMWidgets/MMessageBox.h>
 #include <QMWidgets/_ImageNoteEditor/ColorWidget.h>
+#include <QMWidgets/_ImageNoteEditor/ImageNoteEditor.h>
 #include <QMWidgets/_ImageNoteEditor/ScreenCropper.h>
 #include <QMWidgets/_ImageNoteEditor/ScreenMeasurer.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 // The capture tools as a host runs them: the gallery steps aside while the
 // desktop is grabbed and comes back when the tool is done.
@@ -32,26 +40,88 @@ void returnToGallery()
         QApplication::quit();
 }
 
+// Joins a cropper and an annotation editor as a capture host does: every cut
+// is kept as a file and becomes the editor's picture, and the editor's "new
+// screenshot" starts the next capture. Both live until the editor closes.
+QMWidgets::ScreenCropper* chainCapture(QMWidgets::ImageNoteEditor* editor, bool hasPicture)
+{
+    using QMWidgets::ScreenCropper;
+    auto* cropper = new ScreenCropper;
+    cropper->setShowMode(0);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    // Set once the editor holds a picture: a cancelled capture then goes
+    // back to it instead of ending.
+    auto annotating = std::make_shared<bool>(hasPicture);
+
+    QObject::connect(cropper, SIGNAL(done()), cropper, SLOT(slotSave()));
+    QObject::connect(cropper, &ScreenCropper::saved, cropper,
+                     [] { Gallery::status(QObject::tr("Screenshot saved.")); });
+    QObject::connect(cropper, QOverload<const QPixmap&>::of(&ScreenCropper::done), editor,
+                     [editor, annotating](const QPixmap& cutOut) {
+                         *annotating = true;
+                         editor->slotSetPixmap(cutOut);
+                         editor->show();
+                         editor->raise();
+                         editor->activateWindow();
+                     });
+    QObject::connect(editor, &QMWidgets::ImageNoteEditor::doNewScreenShot, cropper, [cropper] {
+        if (QWidget* chooser = galleryChooser())
+            chooser->hide();
+        QApplication::processEvents();
+        cropper->grabScreen();
+    });
+    QObject::connect(cropper, &ScreenCropper::escaped, editor, [editor, annotating] {
+        if (*annotating)
+            editor->show();
+        else
+            editor->close();
+    });
+    QObject::connect(editor, &QObject::destroyed, cropper, [cropper] {
+        returnToGallery();
+        cropper->deleteLater();
+    });
+    editor->setWindowTitle(QObject::tr("Annotate"));
+    return cropper;
+}
+
 QWidget* capture()
 {
-    auto* cropper = new QMWidgets::ScreenCropper;
-    cropper->setShowMode(0);
-    // Every cut is kept as a file, as a capture host chains it.
-    QObject::connect(cropper, SIGNAL(done()), cropper, SLOT(slotSave()));
-    QObject::connect(cropper, &QMWidgets::ScreenCropper::saved, cropper,
-                     [] { Gallery::status(QObject::tr("Screenshot saved.")); });
-    QObject::connect(cropper, QOverload<>::of(&QMWidgets::ScreenCropper::done), cropper, [cropper] {
-        returnToGallery();
-        cropper->deleteLater();
-    });
-    QObject::connect(cropper, &QMWidgets::ScreenCropper::escaped, cropper, [cropper] {
-        returnToGallery();
-        cropper->deleteLater();
-    });
+    auto* editor = new QMWidgets::ImageNoteEditor;
+    QMWidgets::ScreenCropper* cropper = chainCapture(editor, false);
     if (QWidget* chooser = galleryChooser())
         chooser->hide();
     QApplication::processEvents();
     cropper->grabScreen();
+    return nullptr;
+}
+
+// Opens the editor on a picture file, with new captures chained as above.
+QWidget* annotate()
+{
+    QString filter = QObject::tr("Pictures") + " (";
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        filter += "*." + QString::fromLatin1(format) + ' ';
+    filter = filter.trimmed() + ')';
+    const QString file = QMWidgets::FileDialog::getOpenFileName(galleryChooser(), QObject::tr("Annotate a picture"),
+                                                                QDir::homePath(), filter);
+    if (file.isEmpty()) {
+        // Started on this entry alone: nothing is left to show.
+        QTimer::singleShot(0, [] { returnToGallery(); });
+        return nullptr;
+    }
+    QImageReader reader(file);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        QMWidgets::MMessageBox::warning(galleryChooser(), QObject::tr("Annotate a picture"),
+                                        QObject::tr("\"%1\" cannot be read as a picture: %2")
+                                            .arg(QDir::toNativeSeparators(file), reader.errorString()));
+        QTimer::singleShot(0, [] { returnToGallery(); });
+        return nullptr;
+    }
+    auto* editor = new QMWidgets::ImageNoteEditor;
+    chainCapture(editor, true);
+    editor->slotSetPixmap(QPixmap::fromImage(picture));
+    editor->show();
     return nullptr;
 }
 
@@ -126,5 +196,6 @@ QWidget* colourPicker()
 } // namespace
 
 GALLERY_ENTRY("capture", "Capture", capture, false);
+GALLERY_ENTRY("annotate", "Annotate a picture", annotate, false);
 GALLERY_ENTRY("measure", "Measure", measure, false);
 GALLERY_ENTRY("colour-picker", "Colour picker", colourPicker);

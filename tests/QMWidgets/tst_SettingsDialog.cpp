@@ -232,6 +232,49 @@ private slots:
         QCOMPARE(g_log, QStringList());
     }
 
+    // A file that does not parse loads nothing, yet its folder is where the
+    // next import starts.
+    void failedImportRecordsFolder()
+    {
+        Page a("A", "0");
+        SettingsDialog::registerSettingsWidget("A", &a);
+        QVERIFY(QDir(m_dir->path()).mkpath("sub"));
+        QFile file(m_dir->filePath("sub/cut.ovsettings"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Settings><A v=\"1\"");
+        file.close();
+        SettingsDialog dialog;
+        chooseFile(m_dir->filePath("sub/cut.ovsettings"));
+        QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
+        QCOMPARE(g_log, QStringList());
+        QCOMPARE(a.value, QString("0"));
+        QCOMPARE(App::instance()->lastOpenFolder(), m_dir->filePath("sub"));
+    }
+
+    // Cancel undoes nothing: the imported values stay in the pages, and
+    // take effect only at a later Apply.
+    void importThenCancelKeepsValuesUnapplied()
+    {
+        Page a("A", "0");
+        SettingsDialog::registerSettingsWidget("A", &a);
+        QFile file(m_dir->filePath("in.ovsettings"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Settings><A v=\"4\"/></Settings>");
+        file.close();
+        SettingsDialog dialog;
+        dialog.show();
+        dialog.setResult(-1);
+        chooseFile("in.ovsettings");
+        QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == "&Cancel")
+                button->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(a.value, QString("4"));
+        QCOMPARE(g_log, QStringList{"load A=4"});
+    }
+
     void applyAndOkInNameOrder_data()
     {
         QTest::addColumn<QString>("slot");

@@ -1,8 +1,9 @@
 // Renders an SVG drawing to a PNG file at the drawing's own size, or at the
 // size given on the command line. Used by the build to produce every picture
-// the program compiles in.
+// the program compiles in. An output ending in ".jpg" is written as an
+// opaque JPEG on black.
 //
-//   svgrender <in.svg> <out.png> [width height]
+//   svgrender <in.svg> <out.png|out.jpg> [width height]
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +42,16 @@ int main(int argc, char** argv)
     }
     const QString out = args.at(2);
     QDir().mkpath(QFileInfo(out).absolutePath());
-    if (!image.save(out, "PNG")) {
+    const bool jpeg = out.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive);
+    if (jpeg) {
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::black);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = opaque;
+    }
+    if (!image.save(out, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
         std::fprintf(stderr, "svgrender: cannot write %s\n", qPrintable(out));
         return 1;
     }

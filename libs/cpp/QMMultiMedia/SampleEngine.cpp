@@ -59,6 +59,7 @@ SampleEngine::SampleEngine(Output output)
         m_output = new SampleOutput(&m_mixer, output == Output::Device);
         m_output->moveToThread(m_thread);
         connect(m_output, &SampleOutput::opened, this, &SampleEngine::outputOpened);
+        connect(m_output, &SampleOutput::opened, this, [this](bool device) { m_device = device; });
     }
     m_mixer.setNotifier([this] {
         // One queued delivery at a time, however many blocks end sounds.
@@ -318,6 +319,31 @@ int SampleEngine::waitingCount() const
     for (const QVector<quint64>& batch : m_batches)
         n += batch.size();
     return n;
+}
+
+void SampleEngine::holdOutput()
+{
+    ensureOpen();
+    if (m_holds++ > 0 || !m_output)
+        return;
+    SampleOutput* output = m_output;
+    QMetaObject::invokeMethod(output, [output] { output->setKeepRunning(true); }, Qt::QueuedConnection);
+}
+
+void SampleEngine::releaseOutput()
+{
+    if (m_holds == 0 || --m_holds > 0 || !m_output)
+        return;
+    SampleOutput* output = m_output;
+    QMetaObject::invokeMethod(output, [output] { output->setKeepRunning(false); }, Qt::QueuedConnection);
+}
+
+qint64 SampleEngine::frameAtClock(qint64 clockNs) const
+{
+    const SampleMixer::Event block = m_mixer.lastBlock();
+    if (block.frame < 0)
+        return m_mixer.framesRendered();
+    return block.frame + (clockNs - block.clockNs) * SoundSample::kRate / 1000000000;
 }
 
 QVector<qint16> SampleEngine::renderManually(int blocks)

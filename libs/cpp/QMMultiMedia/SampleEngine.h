@@ -78,6 +78,17 @@ public:
     // Mixer frames rendered so far.
     qint64 framesRendered() const { return m_mixer.framesRendered(); }
 
+    // Keeps the output running between sounds while any holder asks for it
+    // (a metronome places sounds at frames ahead and needs a stream that
+    // keeps time); every hold is matched by a release.
+    void holdOutput();
+    void releaseOutput();
+    // The mixer frame that plays at the given monotonic time (steady_clock,
+    // ns), from the last block rendered; framesRendered() before the first.
+    qint64 frameAtClock(qint64 clockNs) const;
+    // True once the output runs on a sound device.
+    bool deviceOpen() const { return m_device; }
+
     // Output::Manual only: renders blocks on the calling thread and returns
     // them (16-bit stereo). Ends and starts are reported on the next
     // event-loop turn, as from a real output.
@@ -134,6 +145,8 @@ private:
     SampleOutput* m_output = nullptr;
     SampleDecoder* m_decoder = nullptr;
     bool m_opened = false;
+    bool m_device = false;
+    int m_holds = 0;
 
     quint64 m_nextId = 1;
     quint64 m_useCounter = 0;

@@ -92,6 +92,12 @@ qint64 SampleMixer::framesRendered() const
     return m_frames;
 }
 
+SampleMixer::Event SampleMixer::lastBlock() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastBlock;
+}
+
 int SampleMixer::voiceCount() const
 {
     QMutexLocker lock(&m_mutex);
@@ -148,6 +154,7 @@ void SampleMixer::renderBlock(qint16* out)
         }
         for (int k = 0; k < n * kChannels; ++k)
             out[k] = qint16(std::clamp(std::lround(mix[k]), -32768L, 32767L));
+        m_lastBlock = Event{0, blockStart, now};
         m_frames += n;
         if (notify)
             notifier = m_notifier;

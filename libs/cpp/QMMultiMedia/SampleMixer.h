@@ -53,6 +53,9 @@ public:
     // Renders the next block, kBlockFrames * kChannels samples.
     void renderBlock(qint16* out);
     qint64 framesRendered() const;
+    // The first frame of the last block rendered and the monotonic clock
+    // (steady_clock, ns) when it was rendered; frame -1 before the first.
+    Event lastBlock() const;
     // Voices waiting for their block or sounding (paused ones included).
     int voiceCount() const;
 
@@ -81,6 +84,7 @@ private:
     QVector<Voice> m_voices;
     QVector<float> m_mix;
     qint64 m_frames = 0;
+    Event m_lastBlock{0, -1, 0};
     QVector<Event> m_started;
     QVector<Event> m_ended;
     std::function<void()> m_notifier;

@@ -114,8 +114,15 @@ void SampleOutput::tick()
         m_mixer->renderBlock(m_scratch.data());
         m_framesSince += SampleMixer::kBlockFrames;
     }
-    if (m_mixer->voiceCount() == 0)
+    if (m_mixer->voiceCount() == 0 && !m_keepRunning)
         m_clock->stop();
+}
+
+void SampleOutput::setKeepRunning(bool keep)
+{
+    m_keepRunning = keep;
+    if (keep)
+        wake();
 }
 
 void SampleOutput::close()

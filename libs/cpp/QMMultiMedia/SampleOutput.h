@@ -31,6 +31,10 @@ public:
     void open();
     // New sounds wait in the mixer: a silent output that went idle resumes.
     void wake();
+    // While kept running, a silent output renders silence between sounds
+    // instead of going idle, so the stream's frames keep time with the
+    // clock and a sound can be placed at a frame ahead.
+    void setKeepRunning(bool keep);
     void close();
 
 signals:
@@ -45,6 +49,7 @@ private:
     SampleMixer* m_mixer;
     bool m_useDevice;
     bool m_open = false;
+    bool m_keepRunning = false;
     QAudioOutput* m_audio = nullptr;
     MixerStream* m_stream = nullptr;
     QTimer* m_clock = nullptr;

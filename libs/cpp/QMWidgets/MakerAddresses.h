@@ -48,6 +48,15 @@ inline constexpr const char* counterServerEncoded =
 inline constexpr const char* counterFallbackServerEncoded =
     "AGgAdAB0AHAAOgAvAC8AYwBvAHUAbgB0AGUAcgAuAGgAYQBsAHYAbwByAHkALgBlAHgAYQBtAHAAbABlAC4AbgBlAHQ=";
 
+// The web-page translation service the web view hands pages to: plain HTTP
+// and its host; NativeWebView::translationUrl appends the request.
+inline constexpr const char* translationService = "http://translate.example.org";
+
+// The page the update check reads the newest build's date from, and the
+// page a user who wants a newer build is sent to.
+inline constexpr const char* updateCheckPage = "http://www.halvory.example.com/updates.htm";
+inline constexpr const char* updatesPage = "http://www.halvory.example.com/updates/";
+
 // The web address of the maker of the Qt toolkit, named in the legal notice.
 inline constexpr const char* qtSite = "https://www.qt.io";
 

@@ -1,0 +1,10 @@
+#include "NativeProxyObject.h"
+
+namespace QMWidgets {
+
+NativeProxyObject::NativeProxyObject(QObject* parent)
+    : QObject(parent)
+{
+}
+
+} // namespace QMWidgets

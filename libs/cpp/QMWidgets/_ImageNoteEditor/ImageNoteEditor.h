@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFrame>
+#include <QPixmap>
+
+class QAction;
+class QScrollArea;
+
+namespace QMWidgets {
+
+class ImageNoteWorkArea;
+class NoteEditDragPreview;
+
+// The window in which a screenshot is annotated: the drawing area in a
+// scroll area, a column of tools on the left (a drag-out preview, the
+// drawing tools, a button for a new screenshot) and a bar on top (colour,
+// thickness, Undo, Redo, Save, the application menu, Quit). Unsaved changes
+// are asked about before a new screenshot replaces them and before closing.
+class ImageNoteEditor : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit ImageNoteEditor(QWidget* parent = nullptr);
+
+signals:
+    void changed();
+    void shown();
+    // The user wants a new screenshot; the editor has already hidden itself.
+    void doNewScreenShot();
+
+public slots:
+    void slotSetPixmap(QPixmap picture);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void slotAbout();
+    void slotSetThikness(QAction* action);
+    void slotSetDashLine(bool on);
+    void slotSetDrawTool(QAction* action);
+    void slotSetFont();
+    void slotSetPenTool();
+    void slotSetEraserTool();
+    void slotSetHighlighterTool();
+    void slotSetRectangleTool();
+    void slotSetFilledRectangleTool();
+    void slotSetBlurRectangleTool();
+    void slotSetOvalTool();
+    void slotSetFilledOvalTool();
+    void slotSetLineTool();
+    void slotSetArrowTool();
+    void slotSetTextTool();
+    void slotChanged();
+    void slotNewScreenShot();
+
+private:
+    ImageNoteWorkArea* m_workArea = nullptr;
+    QScrollArea* m_scrollArea = nullptr;
+    QFrame* m_toolPanel = nullptr;
+    NoteEditDragPreview* m_dragPreview = nullptr;
+};
+
+} // namespace QMWidgets

@@ -1,0 +1,100 @@
+#include "NoteEditDragPreview.h"
+
+#include <QMWidgets/App.h>
+
+#include <QApplication>
+#include <QDrag>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+namespace QMWidgets {
+
+namespace {
+// Another program may still hold the last dragged file open; the drag then
+// moves on to a numbered name.
+constexpr int DragFileAttempts = 32;
+} // namespace
+
+NoteEditDragPreview::NoteEditDragPreview(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumWidth(60);
+    setMinimumHeight(50);
+}
+
+QString NoteEditDragPreview::dragFileName(int attempt)
+{
+    return App::instance()->userFilesFolder(true) + "RuvuRurEzedDrag"
+        + (attempt == 0 ? QString() : QString::number(attempt)) + ".png";
+}
+
+void NoteEditDragPreview::slotSetPixmap(const QPixmap& pixmap)
+{
+    m_pixmap = pixmap;
+    update();
+}
+
+void NoteEditDragPreview::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_pixmap.isNull())
+        painter.drawPixmap(0, 0, m_pixmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QRect band(0, 0, width(), 15);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 127));
+    painter.drawRect(band);
+    painter.setPen(Qt::white);
+    painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, tr("Drag"));
+    painter.drawPixmap(rect(), QPixmap(":/steklo.png"));
+}
+
+void NoteEditDragPreview::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragStart = event->pos();
+    QWidget::mousePressEvent(event);
+}
+
+void NoteEditDragPreview::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton)
+        && (event->pos() - m_dragStart).manhattanLength() > QApplication::startDragDistance())
+        startDrag();
+    QWidget::mouseMoveEvent(event);
+}
+
+void NoteEditDragPreview::startDrag()
+{
+    // Without a picture there is nothing a receiver could use.
+    if (m_pixmap.isNull())
+        return;
+    QString fileName;
+    for (int attempt = 0; attempt < DragFileAttempts; ++attempt) {
+        QFile file(dragFileName(attempt));
+        if (!file.open(QIODevice::WriteOnly))
+            continue;
+        // A receiver must never get a cut-off picture: a name whose write
+        // fails (a full disk) counts as refused.
+        if (m_pixmap.save(&file, "PNG") && file.flush()) {
+            fileName = file.fileName();
+            break;
+        }
+        file.close();
+        file.remove();
+    }
+    if (fileName.isEmpty())
+        return;
+
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(fileName)});
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(m_pixmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    drag->exec(Qt::CopyAction);
+}
+
+} // namespace QMWidgets

@@ -1,0 +1,557 @@
+// The metronome: what each tick shows, lights and sounds across bars and
+// switches; a beat grid that neither drifts nor bursts after a stall; the
+// sounds placed at their exact frames in the mixed stream over five minutes;
+// silence without leftovers when the sound files are missing; the face's
+// place at every pixel ratio.
+
+#include "AppTestMain.h"
+
+#include <QMMultiMedia/SampleEngine.h>
+#include <QMMultiMedia/SoundSample.h>
+#include <QMMusic/Metronome.h>
+#include <QMMusic/MetronomeBeats.h>
+#include <QMMusic/MetronomeClock.h>
+#include <QMMusic/MetronomeControls.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using QMMultiMedia::SampleEngine;
+using QMMusic::Metronome;
+using QMMusic::MetronomeControls;
+
+namespace {
+
+constexpr qint64 kRate = QMMultiMedia::SoundSample::kRate;
+
+// A clock the test moves by hand; frames follow it exactly.
+class HandClock : public QMMusic::MetronomeClock
+{
+public:
+    qint64 now = 0;
+    qint64 nowNs() const override { return now; }
+    qint64 frameAt(qint64 ns) const override { return (ns * kRate + 500000000) / 1000000000; }
+};
+
+// The clock of the mixed stream itself: as many nanoseconds as frames
+// rendered, as when a sound device plays.
+class StreamClock : public QMMusic::MetronomeClock
+{
+public:
+    qint64 nowNs() const override { return SampleEngine::instance()->framesRendered() * 1000000000 / kRate; }
+    qint64 frameAt(qint64 ns) const override { return (ns * kRate + 500000000) / 1000000000; }
+};
+
+MetronomeControls* controlsOf(Metronome& m) { return m.findChild<MetronomeControls*>(); }
+
+void chooseBeats(Metronome& m, int beats)
+{
+    for (QAction* a : controlsOf(m)->findChild<QPushButton*>("BeatCombo")->menu()->actions()) {
+        if (a->text() == QString::number(beats))
+            a->trigger();
+    }
+    QCOMPARE(controlsOf(m)->beatsCount(), beats);
+}
+
+void toggle(Metronome& m, const char* button) { controlsOf(m)->findChild<QPushButton*>(button)->click(); }
+
+void tick(Metronome& m) { QVERIFY(QMetaObject::invokeMethod(&m, "slotTick")); }
+
+// The lit beat, -1 for none.
+int litBeat(Metronome& m)
+{
+    const QList<QLabel*> lights = m.findChildren<QLabel*>("Beat");
+    int lit = -1;
+    for (int i = 0; i < lights.size(); ++i) {
+        if (lights[i]->isEnabled()) {
+            if (lit >= 0)
+                return -2; // two lit: never right
+            lit = i;
+        }
+    }
+    return lit;
+}
+
+int shownLights(Metronome& m)
+{
+    int n = 0;
+    for (const QLabel* l : m.findChildren<QLabel*>("Beat"))
+        n += l->isHidden() ? 0 : 1;
+    return n;
+}
+
+struct TickView
+{
+    int beat;
+    Metronome::Face face;
+    QString sound;
+    bool operator==(const TickView& o) const { return beat == o.beat && face == o.face && sound == o.sound; }
+};
+
+QString describe(const QList<TickView>& ticks)
+{
+    QStringList parts;
+    for (const TickView& t : ticks)
+        parts << QString("(%1 %2 %3)").arg(t.beat).arg(int(t.face)).arg(t.sound.isEmpty() ? "-" : t.sound);
+    return parts.join(' ');
+}
+
+// Ticks n times and reads what each tick showed and sounded.
+QList<TickView> run(Metronome& m, int n)
+{
+    QList<TickView> views;
+    QSignalSpy sounds(&m, &Metronome::soundRequested);
+    for (int i = 0; i < n; ++i) {
+        sounds.clear();
+        tick(m);
+        QString sound;
+        if (sounds.count() == 1)
+            sound = sounds.at(0).value(0).toString();
+        else if (sounds.count() > 1)
+            sound = "several";
+        views << TickView{litBeat(m), m.currentFace(), sound};
+    }
+    return views;
+}
+
+const QString T = QStringLiteral("tick.wav");
+const QString B = QStringLiteral("bell.wav");
+
+void putSounds(bool present)
+{
+    QDir().mkpath("Resources");
+    for (const char* name : {"tick.wav", "bell.wav"}) {
+        const QString target = QString("Resources/") + name;
+        if (present && QFile::exists(target))
+            continue; // a copied file is a new file: decoded again
+        QFile::remove(target);
+        if (present)
+            QVERIFY(QFile::copy(QStringLiteral(STRUMVALE_RESOURCES_DIR "/") + name, target));
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TickView)
+
+class tst_Metronome : public QObject
+{
+    Q_OBJECT
+
+    HandClock m_clock;
+
+private slots:
+    void initTestCase()
+    {
+        // Nothing here may reach a sound device; the stream is rendered by
+        // the tests themselves.
+        SampleEngine::setOutput(SampleEngine::Output::Manual);
+        QCOMPARE(QDir::currentPath(), QString::fromLocal8Bit(qgetenv("STRUMVALE_TEST_WORKDIR")));
+    }
+
+    void picturesAndFaces()
+    {
+        QCOMPARE(Metronome::picturePath(Metronome::EyesLeft), QString(":/BaseEyesLeft@2x.jpg"));
+        QCOMPARE(Metronome::picturePath(Metronome::EyesRight), QString(":/EyesRight@2x.png"));
+        QCOMPARE(Metronome::picturePath(Metronome::Accent), QString(":/Beat@2x.png"));
+        QCOMPARE(Metronome::picturePath(Metronome::MuteEyesLeft), QString(":/MuteEyesLeft@2x.png"));
+        QCOMPARE(Metronome::picturePath(Metronome::MuteEyesRight), QString(":/MuteEyesRight2x.png"));
+        QCOMPARE(Metronome::picturePath(Metronome::MuteAccent), QString(":/MuteBeat@2x.png"));
+        QCOMPARE(Metronome::picturePath(Metronome::EyesClosed), QString(":/EyesClosed@2x.png"));
+        QCOMPARE(Metronome::picturePath(Metronome::EyesClosedMute), QString(":/EyesClosedMute@2x.png"));
+        QVERIFY(Metronome::picturePath(Metronome::NoFace).isEmpty());
+        Metronome m(nullptr);
+        QCOMPARE(m.objectName(), QString("Metronome"));
+        QCOMPARE(m.currentFace(), Metronome::NoFace);
+        QCOMPARE(shownLights(m), 4);
+    }
+
+    void facePicturesInRegister()
+    {
+        QImage base(Metronome::picturePath(Metronome::EyesLeft));
+        QVERIFY(!base.isNull());
+        QVERIFY(!base.hasAlphaChannel()); // a JPEG
+        QCOMPARE(base.size(), QSize(800, 800));
+        QList<QImage> overlays;
+        for (Metronome::Face f : {Metronome::EyesRight, Metronome::Accent, Metronome::MuteEyesLeft,
+                                  Metronome::MuteEyesRight, Metronome::MuteAccent, Metronome::EyesClosed,
+                                  Metronome::EyesClosedMute}) {
+            const QImage overlay = QImage(Metronome::picturePath(f)).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!overlay.isNull(), qPrintable(Metronome::picturePath(f)));
+            QCOMPARE(overlay.size(), base.size());
+            // Transparent where the face does not change, so the base shows
+            // through in register.
+            QCOMPARE(qAlpha(overlay.pixel(5, 5)), 0);
+            QCOMPARE(qAlpha(overlay.pixel(400, 700)), 0);
+            for (const QImage& other : qAsConst(overlays))
+                QVERIFY2(other != overlay, qPrintable(Metronome::picturePath(f)));
+            overlays << overlay;
+        }
+    }
+
+    void drawsTheFaceOfTheTick()
+    {
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        m.resize(400, 300);
+        m.show();
+        run(m, 5); // the accent
+        const QImage shot = m.grab().toImage();
+        const QRect face = m.pictureRect(QSize(300, 300) * QMWidgets::App::devicePixelRatio());
+        QCOMPARE(face.topLeft(), QPoint(50, 0));
+        // Black beside the face, the face's cream panel in its middle.
+        QCOMPARE(QColor(shot.pixel(10, 150)), QColor(Qt::black));
+        const QColor middle = shot.pixel(200, 190);
+        QVERIFY2(middle.lightness() > 150, qPrintable(middle.name()));
+        // A resize rescales the base at once.
+        m.resize(600, 600);
+        const QImage bigger = m.grab().toImage();
+        QVERIFY(QColor(bigger.pixel(300, 300)).lightness() > 150);
+    }
+
+    void fourBeatsEightTicks()
+    {
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        const QList<TickView> expected{
+            {0, Metronome::NoFace, ""},        {1, Metronome::EyesLeft, T}, {2, Metronome::EyesRight, T},
+            {3, Metronome::EyesLeft, T},       {0, Metronome::Accent, B},   {1, Metronome::EyesLeft, T},
+            {2, Metronome::EyesRight, T},      {3, Metronome::EyesLeft, T},
+        };
+        const QList<TickView> got = run(m, 8);
+        QVERIFY2(got == expected, qPrintable(describe(got)));
+    }
+
+    void threeBeatsEyesAlternateAcrossBars()
+    {
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        chooseBeats(m, 3);
+        QCOMPARE(shownLights(m), 3);
+        // Plain ticks alternate through the accents, so the order of the
+        // eyes after an accent changes from bar to bar.
+        const QList<TickView> expected{
+            {0, Metronome::NoFace, ""},    {1, Metronome::EyesLeft, T}, {2, Metronome::EyesRight, T},
+            {0, Metronome::Accent, B},     {1, Metronome::EyesRight, T}, {2, Metronome::EyesLeft, T},
+            {0, Metronome::Accent, B},     {1, Metronome::EyesLeft, T}, {2, Metronome::EyesRight, T},
+        };
+        const QList<TickView> got = run(m, 9);
+        QVERIFY2(got == expected, qPrintable(describe(got)));
+    }
+
+    void noBeatsPerBar()
+    {
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        chooseBeats(m, 0);
+        QCOMPARE(shownLights(m), 0);
+        const QList<TickView> got = run(m, 5);
+        const QList<TickView> expected{
+            {-1, Metronome::EyesRight, T}, {-1, Metronome::EyesLeft, T}, {-1, Metronome::EyesRight, T},
+            {-1, Metronome::EyesLeft, T},  {-1, Metronome::EyesRight, T},
+        };
+        QVERIFY2(got == expected, qPrintable(describe(got)));
+    }
+
+    void soundOffInTheMiddleOfABar()
+    {
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        run(m, 3); // beat 2 played, eyes right
+        QSignalSpy sounds(&m, &Metronome::soundRequested);
+        toggle(m, "AudiableTickButton");
+        // At once: the muted face the next plain tick would take, and the
+        // beat the next tick plays, without a sound or a step of the bar.
+        QCOMPARE(m.currentFace(), Metronome::MuteEyesLeft);
+        QCOMPARE(litBeat(m), 3);
+        QVERIFY(sounds.isEmpty());
+        const QList<TickView> got = run(m, 3);
+        const QList<TickView> expected{
+            {3, Metronome::MuteEyesLeft, ""}, {0, Metronome::MuteAccent, ""}, {1, Metronome::MuteEyesLeft, ""}};
+        QVERIFY2(got == expected, qPrintable(describe(got)));
+        toggle(m, "AudiableTickButton");
+        QCOMPARE(m.currentFace(), Metronome::EyesRight);
+        QVERIFY(sounds.isEmpty());
+        const TickView next = run(m, 1).value(0);
+        QVERIFY2(next == (TickView{2, Metronome::EyesRight, T}), qPrintable(describe({next})));
+    }
+
+    void switchAtTheEndOfABarLosesItsAccent()
+    {
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        m.show();
+        run(m, 4); // the bar's last plain tick: the counter stands at 4
+        QSignalSpy sounds(&m, &Metronome::soundRequested);
+        toggle(m, "VisibleTickButton");
+        QCOMPARE(m.currentFace(), Metronome::EyesClosed);
+        QCOMPARE(litBeat(m), 0);
+        QVERIFY(sounds.isEmpty());
+        QVERIFY(m.findChild<QMMusic::MetronomeBeats*>()->isHidden());
+        // The counter went back to 0: the next tick only lights beat 0,
+        // and that bar's bell never sounds.
+        const QList<TickView> got = run(m, 3);
+        const QList<TickView> expected{
+            {0, Metronome::EyesClosed, ""}, {1, Metronome::EyesClosed, T}, {2, Metronome::EyesClosed, T}};
+        QVERIFY2(got == expected, qPrintable(describe(got)));
+        toggle(m, "VisibleTickButton");
+        QVERIFY(!m.findChild<QMMusic::MetronomeBeats*>()->isHidden());
+    }
+
+    void beatLightsFollowEveryBarLength_data()
+    {
+        QTest::addColumn<int>("beats");
+        for (int b : {2, 7, 12})
+            QTest::addRow("%d", b) << b;
+    }
+
+    void beatLightsFollowEveryBarLength()
+    {
+        QFETCH(int, beats);
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        chooseBeats(m, beats);
+        QList<int> lit;
+        for (const TickView& v : run(m, 2 * beats + 1))
+            lit << v.beat;
+        QList<int> expected;
+        for (int i = 0; i < 2 * beats + 1; ++i)
+            expected << i % beats;
+        QCOMPARE(lit, expected);
+    }
+
+    void period_data()
+    {
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<double>("periodMs");
+        QTest::newRow("38") << 38 << 60000.0 / 38; // 1578.947...
+        QTest::newRow("120") << 120 << 500.0;
+        QTest::newRow("208") << 208 << 60000.0 / 208; // 288.4615...
+    }
+
+    void period()
+    {
+        QFETCH(int, bpm);
+        QFETCH(double, periodMs);
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        QCOMPARE(m.beatPeriodMs(), 60000.0 / 38);
+        controlsOf(m)->setTempo(bpm);
+        QCOMPARE(m.beatPeriodMs(), periodMs);
+        // Not truncated to whole milliseconds.
+        QVERIFY(bpm == 120 || std::fabs(m.beatPeriodMs() - std::floor(m.beatPeriodMs())) > 0.4);
+        // Tempo 0 and below are ignored: the period stays.
+        controlsOf(m)->setTempo(0);
+        controlsOf(m)->setTempo(-5);
+        QCOMPARE(m.beatPeriodMs(), periodMs);
+    }
+
+    void gridOnAClockTheTestMoves()
+    {
+        HandClock clock;
+        Metronome m(nullptr);
+        m.setClock(&clock);
+        clock.now = 1000000000; // the tempo changes at 1 s
+        controlsOf(m)->setTempo(208);
+        const qint64 t0 = clock.now;
+        const auto due = [t0](qint64 k) { return t0 + (k * 2 * 60000000000LL + 208) / (2 * 208); };
+        QList<QPair<qint64, qint64>> shown;
+        connect(&m, &Metronome::beatShown, [&](qint64 d, qint64 s) { shown.append({d, s}); });
+        QSignalSpy sounds(&m, &Metronome::soundRequested);
+
+        // 3 s in steps of 1 ms: every face on its due time, within the step.
+        for (clock.now = t0; clock.now <= t0 + 3000000000LL; clock.now += 1000000)
+            m.serviceClock();
+        QCOMPARE(shown.size(), 10); // 3 s / 288.46 ms
+        for (int i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i].first, due(i + 1));
+            QVERIFY(shown[i].second >= shown[i].first && shown[i].second < shown[i].first + 1000000);
+        }
+        // A 2 s stall: the beats it covered are dropped, not played in a
+        // burst, and the grid holds.
+        const int before = shown.size();
+        const int soundsBefore = sounds.count();
+        clock.now += 2000000000LL;
+        m.serviceClock();
+        QVERIFY(shown.size() - before <= 1);
+        QVERIFY(sounds.count() - soundsBefore <= 1);
+        const qint64 stallEnd = clock.now;
+        for (; clock.now <= stallEnd + 1000000000LL; clock.now += 1000000)
+            m.serviceClock();
+        QVERIFY(shown.size() > before + 2);
+        for (int i = before; i < shown.size(); ++i) {
+            const qint64 k = (shown[i].first - t0) * 208 / 60000000000LL + 1;
+            QVERIFY2(shown[i].first == due(k) || shown[i].first == due(k - 1), qPrintable(QString::number(i)));
+            QVERIFY(shown[i].first >= stallEnd - 60000000);
+        }
+        // Consecutive faces after the stall are one period apart, give or
+        // take the rounding to whole nanoseconds.
+        for (int i = before + 1; i < shown.size(); ++i)
+            QVERIFY(std::llabs(shown[i].first - shown[i - 1].first - 288461538) <= 1);
+    }
+
+    void tempoChangeRestartsTheGrid()
+    {
+        HandClock clock;
+        Metronome m(nullptr);
+        m.setClock(&clock);
+        controlsOf(m)->setTempo(120);
+        QList<qint64> shown;
+        connect(&m, &Metronome::beatShown, [&](qint64 d, qint64) { shown.append(d); });
+        for (clock.now = 0; clock.now < 1480000000LL; clock.now += 1000000)
+            m.serviceClock();
+        clock.now = 1480000000LL;
+        // Beat 3 (at 1.5 s) is already in the stream; a new tempo takes it
+        // back and the next beat comes one full period after the change.
+        QCOMPARE(shown, (QList<qint64>{500000000, 1000000000}));
+        QSignalSpy sounds(&m, &Metronome::soundRequested);
+        controlsOf(m)->setTempo(60);
+        for (; clock.now <= 3000000000LL; clock.now += 1000000)
+            m.serviceClock();
+        QCOMPARE(shown, (QList<qint64>{500000000, 1000000000, 2480000000}));
+    }
+
+    void pictureRect_data()
+    {
+        QTest::addColumn<QSize>("widget");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QRect>("expected");
+        // A square face fitted to a 400 x 300 widget sits in the middle at
+        // every ratio.
+        QTest::newRow("ratio 1") << QSize(400, 300) << QSize(300, 300) << 1.0 << QRect(50, 0, 300, 300);
+        QTest::newRow("ratio 2") << QSize(400, 300) << QSize(600, 600) << 2.0 << QRect(50, 0, 300, 300);
+        QTest::newRow("tall, ratio 1") << QSize(300, 401) << QSize(300, 300) << 1.0 << QRect(0, 50, 300, 300);
+        QTest::newRow("tall, ratio 2") << QSize(300, 401) << QSize(600, 600) << 2.0 << QRect(0, 50, 300, 300);
+        QTest::newRow("ratio 1.5") << QSize(400, 300) << QSize(450, 450) << 1.5 << QRect(50, 0, 300, 300);
+        // Below 1 counts as 1.
+        QTest::newRow("ratio 0.5") << QSize(400, 300) << QSize(300, 300) << 0.5 << QRect(50, 0, 300, 300);
+    }
+
+    void pictureRect()
+    {
+        QFETCH(QSize, widget);
+        QFETCH(QSize, picture);
+        QFETCH(qreal, ratio);
+        QFETCH(QRect, expected);
+        QCOMPARE(Metronome::placePicture(widget, picture, ratio), expected);
+        if (ratio == QMWidgets::App::devicePixelRatio()) {
+            Metronome m(nullptr);
+            m.setClock(&m_clock);
+            m.resize(widget);
+            QCOMPARE(m.pictureRect(picture), expected);
+        }
+    }
+
+    void missingSoundsLeaveNothingBehind()
+    {
+        putSounds(false);
+        StreamClock clock;
+        Metronome m(nullptr);
+        m.setClock(&clock);
+        controlsOf(m)->setTempo(208);
+        const int objects = m.findChildren<QObject*>().size();
+        SampleEngine* engine = SampleEngine::instance();
+        QSignalSpy sounds(&m, &Metronome::soundRequested);
+        QVector<qint16> all;
+        for (int block = 0; block < 1000; ++block) { // 10 s
+            m.serviceClock();
+            QCoreApplication::processEvents();
+            all += engine->renderManually(1);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(sounds.count() > 30); // asked for, and the face ticked
+        QVERIFY(std::all_of(all.begin(), all.end(), [](qint16 v) { return v == 0; }));
+        QCOMPARE(engine->soundCount(), 0);
+        QCOMPARE(engine->waitingCount(), 0);
+        QCOMPARE(m.findChildren<QObject*>().size(), objects);
+    }
+
+    void fiveMinutesAt208_data()
+    {
+        QTest::addColumn<int>("beats");
+        QTest::addColumn<bool>("soundOff");
+        QTest::newRow("4 beats") << 4 << false;
+        QTest::newRow("no accent") << 0 << false;
+        QTest::newRow("sound off") << 4 << true;
+    }
+
+    void fiveMinutesAt208()
+    {
+        QFETCH(int, beats);
+        QFETCH(bool, soundOff);
+        putSounds(true);
+        SampleEngine* engine = SampleEngine::instance();
+        StreamClock clock;
+        Metronome m(nullptr);
+        m.setClock(&clock);
+        chooseBeats(m, beats);
+        if (soundOff)
+            toggle(m, "AudiableTickButton");
+        QTRY_VERIFY(engine->cachedCount() >= 2); // both decoded ahead
+        // Whatever earlier metronomes left in the stream has ended.
+        engine->renderManually(200);
+        QTest::qWait(20);
+        QCOMPARE(engine->soundCount(), 0);
+        const qint64 start = engine->framesRendered();
+        controlsOf(m)->setTempo(208);
+
+        QStringList requested;
+        connect(&m, &Metronome::soundRequested, [&](const QString& name) { requested << name; });
+        QMap<quint64, qint64> onsets; // by id, in the order the sounds were asked for
+        connect(engine, &SampleEngine::soundStarted, [&](quint64 id, qint64 frame, qint64) { onsets[id] = frame; });
+
+        const int blocks = 5 * 60 * 100;
+        std::vector<qint16> left;
+        left.reserve(size_t(blocks) * 441);
+        for (int b = 0; b < blocks; ++b) {
+            m.serviceClock();
+            QCoreApplication::processEvents();
+            const QVector<qint16> block = engine->renderManually(1);
+            for (int i = 0; i < block.size(); i += 2)
+                left.push_back(block[i]);
+        }
+        QCoreApplication::processEvents();
+
+        if (soundOff) {
+            QVERIFY(requested.isEmpty());
+            QVERIFY(onsets.isEmpty());
+            QVERIFY(std::all_of(left.begin(), left.end(), [](qint16 v) { return v == 0; }));
+            return;
+        }
+        // Beat k at frame round(k * 2646000 / 208) from the tempo change;
+        // with accents the first beat only lights its light, so sounds
+        // begin with beat 2. The last one asked for may still wait for its
+        // frame.
+        const QList<qint64> frames = onsets.values();
+        QVERIFY(requested.size() - frames.size() <= 1 && requested.size() >= frames.size());
+        QVERIFY2(frames.size() >= 1035, qPrintable(QString::number(frames.size())));
+        const int first = beats == 0 ? 1 : 2;
+        for (int i = 0; i < frames.size(); ++i) {
+            const qint64 k = i + first;
+            const qint64 expected = start + (k * 2 * 2646000 + 208) / (2 * 208);
+            QVERIFY2(frames[i] == expected, qPrintable(QString("beat %1: %2 not %3").arg(k).arg(frames[i]).arg(expected)));
+            const bool accent = beats > 0 && (k - 1) % beats == 0;
+            QCOMPARE(requested[i], accent ? B : T);
+        }
+        if (beats == 0) {
+            // In the stream itself: silence up to each tick, sound from it.
+            for (qint64 f : frames) {
+                const size_t at = size_t(f - start);
+                QVERIFY(at >= 100 && at + 4 < left.size());
+                QVERIFY(std::all_of(left.begin() + long(at) - 100, left.begin() + long(at),
+                                    [](qint16 v) { return v == 0; }));
+                QVERIFY(std::any_of(left.begin() + long(at), left.begin() + long(at) + 4,
+                                    [](qint16 v) { return v != 0; }));
+            }
+        }
+    }
+};
+
+STRUMVALE_APP_TEST_MAIN(tst_Metronome)
+#include "tst_Metronome.moc"

@@ -1,0 +1,271 @@
+// The eight note-finding pages as a host shows them: each main page with its
+// staff, board, side pictures and shop entries, read against the pages' and
+// the staff's tables; the piano page's keyboard reaching the staff; and the
+// side pictures the build draws.
+
+#include "AppTestMain.h"
+#include "UrlCatcher.h"
+
+#include <QMMusic/BalalaikaMarendelMainPage.h>
+#include <QMMusic/BanjoMarendel.h>
+#include <QMMusic/BanjoMarendelMainPage.h>
+#include <QMMusic/BassMarendelMainPage.h>
+#include <QMMusic/DecoratedNotesWidget.h>
+#include <QMMusic/GuitarMarendelMainPage.h>
+#include <QMMusic/MandolinMarendelMainPage.h>
+#include <QMMusic/NoteFindingPage.h>
+#include <QMMusic/NotesTrainerWidget.h>
+#include <QMMusic/NotesWidget.h>
+#include <QMMusic/PianoBoard.h>
+#include <QMMusic/PianoMarendel.h>
+#include <QMMusic/PianoMarendelMainPage.h>
+#include <QMMusic/StaffGeometry.h>
+#include <QMMusic/StaffPositionTable.h>
+#include <QMMusic/UkuleleMarendelMainPage.h>
+#include <QMMusic/ViolinMarendelMainPage.h>
+#include <QMWidgets/Label.h>
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QSignalSpy>
+
+#include <functional>
+#include <memory>
+
+using QMMusic::BaseMainPage;
+
+namespace {
+
+struct PageKind
+{
+    const char* word;
+    std::function<BaseMainPage*()> make;
+    const char* boardClass;
+    const char* article;  // the encyclopedia article's title in English
+};
+
+const QVector<PageKind>& pageKinds()
+{
+    static const QVector<PageKind> kinds = {
+        {"piano", [] { return new QMMusic::PianoMarendelMainPage(nullptr); }, "QMMusic::PianoBoard", "Piano"},
+        {"ukulele", [] { return new QMMusic::UkuleleMarendelMainPage(nullptr); }, "QMMusic::UkuleleBoard",
+         "Ukulele"},
+        {"guitar", [] { return new QMMusic::GuitarMarendelMainPage(nullptr); }, "QMMusic::GuitarBoard", "Guitar"},
+        {"violin", [] { return new QMMusic::ViolinMarendelMainPage(nullptr); }, "QMMusic::ViolinBoard", "Violin"},
+        {"bass", [] { return new QMMusic::BassMarendelMainPage(nullptr); }, "QMMusic::BassBoard", "Bass_guitar"},
+        {"balalaika", [] { return new QMMusic::BalalaikaMarendelMainPage(nullptr); }, "QMMusic::BalalaikaBoard",
+         "Balalaika"},
+        {"banjo", [] { return new QMMusic::BanjoMarendelMainPage(nullptr); }, "QMMusic::BanjoBoard", "Banjo"},
+        {"mandolin", [] { return new QMMusic::MandolinMarendelMainPage(nullptr); }, "QMMusic::MandolinBoard",
+         "Mandolin"},
+    };
+    return kinds;
+}
+
+const PageKind* kind(const QString& word)
+{
+    for (const PageKind& k : pageKinds())
+        if (QLatin1String(k.word) == word)
+            return &k;
+    return nullptr;
+}
+
+// The page below the promotion bar, and the board below the page's row.
+QWidget* findingPageOf(BaseMainPage* main) { return main->layout()->itemAt(1)->widget(); }
+QWidget* boardOf(BaseMainPage* main) { return findingPageOf(main)->layout()->itemAt(1)->widget(); }
+
+QStringList shopTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QString("-") : action->text());
+    return texts;
+}
+
+// A note of the instrument's row whose head position no other row shares,
+// so that finding it proves which row the staff reads.
+const QMMusic::StaffPosition* distinctiveEntry(const QString& instrument)
+{
+    const QString wanted = instrument.toLower();
+    for (const QMMusic::StaffPositionRow& row : QMMusic::staffPositionTable()) {
+        if (QLatin1String(row.instrument) != wanted)
+            continue;
+        for (const QMMusic::StaffPosition& entry : row.entries) {
+            bool shared = false;
+            for (const QMMusic::StaffPositionRow& other : QMMusic::staffPositionTable()) {
+                if (&other == &row)
+                    continue;
+                for (const QMMusic::StaffPosition& o : other.entries)
+                    shared = shared || (qstrcmp(o.note, entry.note) == 0 && o.reference == entry.reference);
+            }
+            if (!shared)
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+QImage pictureOf(const char* path) { return QImage(QString::fromLatin1(path)); }
+
+} // namespace
+
+class tst_NoteFindingPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyPageAsTheHostShowsIt_data();
+    void everyPageAsTheHostShowsIt();
+    void pianoKeyReachesTheStaffAndTheHiddenTrainer();
+    void pianoPageHasNoSlotsOthersTheTwoModes();
+    void sidePicturesArePortraitAndDistinct();
+
+private:
+    UrlCatcher m_catcher;
+};
+
+void tst_NoteFindingPage::everyPageAsTheHostShowsIt_data()
+{
+    QTest::addColumn<QString>("word");
+    for (const QMMusic::NoteFindingPageNames& names : QMMusic::noteFindingPages())
+        QTest::newRow(names.instrument) << QString::fromLatin1(names.instrument);
+}
+
+void tst_NoteFindingPage::everyPageAsTheHostShowsIt()
+{
+    QFETCH(QString, word);
+    const PageKind* k = kind(word);
+    QVERIFY(k);
+    const QMMusic::NoteFindingPageNames& names = QMMusic::noteFindingPage(word);
+    QCOMPARE(QLatin1String(names.instrument), word);
+    const QMMusic::StaffGeometry& geometry = QMMusic::staffGeometry(word);
+
+    std::unique_ptr<BaseMainPage> main(k->make());
+    QCOMPARE(main->objectName(), QString::fromLatin1(names.mainPageName));
+    QCOMPARE(main->layout()->itemAt(0)->widget(), static_cast<QWidget*>(main->promoMenuBar()));
+    QVERIFY(findingPageOf(main.get())->objectName().isEmpty());
+
+    // No shop entries until the host asks for them.
+    QMenu* more = main->promoMenuBar()->moreMenu();
+    const QStringList before = shopTexts(more);
+    QVERIFY(!before.contains("Must Have"));
+    QVERIFY(!before.contains("Wikipedia"));
+    QVERIFY(!main->shop());
+
+    main->resize(1000, 760);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+
+    auto* decorated = main->findChild<QMMusic::DecoratedNotesWidget*>();
+    QVERIFY(decorated);
+    QCOMPARE(decorated->objectName(),
+             names.staffName ? QString::fromLatin1(names.staffName) : QString("DecoratedNotesWidget"));
+
+    // The row: left picture, staff, right picture.
+    const char* labelNames[] = {names.leftLabel, names.rightLabel};
+    auto* row = findingPageOf(main.get())->layout()->itemAt(0)->layout();
+    QVERIFY(row);
+    QCOMPARE(row->itemAt(1)->widget(), static_cast<QWidget*>(decorated));
+    for (int i = 0; i < 2; ++i) {
+        QWidget* side = row->itemAt(i * 2)->widget();
+        QVERIFY(side);
+        QCOMPARE(side->objectName(), QString::fromLatin1(labelNames[i]));
+        QVERIFY(qobject_cast<QMWidgets::Label*>(side));
+        QCOMPARE(side->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(side->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+        QVERIFY(side->isVisible());
+    }
+
+    QCOMPARE(boardOf(main.get())->metaObject()->className(), k->boardClass);
+
+    auto* staff = decorated->findChild<QMMusic::NotesWidget*>();
+    auto* trainer = decorated->findChild<QMMusic::NotesTrainerWidget*>();
+    QVERIFY(staff && trainer);
+    QVERIFY(staff->isVisible());
+    QVERIFY(!trainer->isVisible());
+    QVERIFY(staff->height() > 0);
+    QCOMPARE(staff->lineSpacing(), float(staff->height()) * geometry.scale / float(geometry.linesCount));
+    const QMMusic::StaffPosition* entry = distinctiveEntry(word);
+    QVERIFY2(entry, "the instrument's row has no head position of its own");
+    const float s = float(staff->height()) / float(QMMusic::StaffReferenceHeight);
+    QCOMPARE(staff->notePosition(QString::fromLatin1(entry->note)).y(), int(s * float(entry->reference)));
+
+    main->createShop();
+    QVERIFY(main->shop());
+    QCOMPARE(main->shop()->parent(), main.get());
+    QCOMPARE(shopTexts(more).mid(before.size()),
+             QStringList({"-", "Must Have", "Nice to Have", "Read", "Hear", "See", "-", "Wikipedia"}));
+
+    m_catcher.clear();
+    more->actions().last()->trigger();
+    QCOMPARE(m_catcher.links.size(), 1);
+    QVERIFY2(m_catcher.links.first().endsWith(QString("/wiki/") + k->article), qPrintable(m_catcher.links.first()));
+}
+
+void tst_NoteFindingPage::pianoKeyReachesTheStaffAndTheHiddenTrainer()
+{
+    QMMusic::PianoMarendel page(nullptr);
+    page.resize(1000, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* board = page.findChild<QMMusic::PianoBoard*>();
+    auto* staff = page.findChild<QMMusic::NotesWidget*>();
+    QVERIFY(board && staff);
+
+    // Some key right of the board's middle.
+    QPoint at;
+    for (int y = board->height() - 1; y >= 0 && at.isNull(); y -= 2)
+        for (int x = board->width() / 2; x < board->width() && at.isNull(); x += 2)
+            if (!board->noteAt(x, y).isEmpty())
+                at = QPoint(x, y);
+    QVERIFY(!at.isNull());
+    const QString note = board->noteAt(at.x(), at.y());
+
+    QSignalSpy fromBoard(board, &QMMusic::PianoBoard::noteChanged);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^StrNote: \"[A-G][0-8]\" ;  [01]$"));
+    QTest::mousePress(board, Qt::LeftButton, {}, at);
+    QCOMPARE(fromBoard.count(), 1);
+    const QString sent = fromBoard.at(0).at(0).toString();
+    QVERIFY(note.startsWith(sent));
+    auto* label = staff->findChild<QLabel*>("NoteLabel");
+    QVERIFY(label);
+    QVERIFY2(label->text().contains(sent), qPrintable(label->text()));
+}
+
+void tst_NoteFindingPage::pianoPageHasNoSlotsOthersTheTwoModes()
+{
+    const QMetaObject& piano = QMMusic::PianoMarendel::staticMetaObject;
+    QCOMPARE(piano.methodCount() - piano.methodOffset(), 0);
+    QCOMPARE(QMMusic::PianoMarendelMainPage::staticMetaObject.methodCount()
+                 - QMMusic::PianoMarendelMainPage::staticMetaObject.methodOffset(),
+             0);
+
+    const QMetaObject& banjo = QMMusic::BanjoMarendel::staticMetaObject;
+    QCOMPARE(banjo.methodCount() - banjo.methodOffset(), 2);
+    QCOMPARE(banjo.method(banjo.methodOffset()).methodSignature(), QByteArray("slotSetFindNoteMode()"));
+    QCOMPARE(banjo.method(banjo.methodOffset() + 1).methodSignature(), QByteArray("slotSetTraningMode()"));
+    QCOMPARE(banjo.method(banjo.methodOffset()).access(), QMetaMethod::Private);
+}
+
+void tst_NoteFindingPage::sidePicturesArePortraitAndDistinct()
+{
+    QList<QImage> seen;
+    QStringList paths;
+    for (const QMMusic::NoteFindingPageNames& names : QMMusic::noteFindingPages()) {
+        for (const char* path : {names.rightPicture, names.leftPicture}) {
+            const QImage picture = pictureOf(path);
+            QVERIFY2(!picture.isNull(), path);
+            QVERIFY2(picture.width() >= 600 && picture.height() >= 900, path);
+            // About 2 : 3.
+            QVERIFY2(qAbs(double(picture.width()) / picture.height() - 2.0 / 3.0) < 0.05, path);
+            for (int i = 0; i < seen.size(); ++i)
+                QVERIFY2(seen.at(i) != picture, qPrintable(paths.at(i) + " and " + path));
+            seen << picture;
+            paths << QString::fromLatin1(path);
+        }
+    }
+    QCOMPARE(seen.size(), 16);
+}
+
+STRUMVALE_APP_TEST_MAIN(tst_NoteFindingPage)
+#include "tst_NoteFindingPage.moc"

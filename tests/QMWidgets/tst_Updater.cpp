@@ -1,0 +1,330 @@
+#include "AppTestMain.h"
+#include "LoopbackHttpServer.h"
+#include "ModalDriver.h"
+#include "UrlCatcher.h"
+
+#include <QMWidgets/App.h>
+#include <QMWidgets/MakerAddresses.h>
+#include <QMWidgets/UpdateCheckPage.h>
+#include <QMWidgets/UpdateIndicationDialog.h>
+#include <QMWidgets/Updater.h>
+#include <QMWidgets/UpdaterDialog.h>
+#include <QMWidgets/WaitLabel.h>
+#include <QMRequest/Downloader.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QTimer>
+
+using QMWidgets::App;
+
+namespace {
+
+const QString noConnection = "No internet connection is available.\nTry to go to the update web page?";
+const QString latest = "<CENTER>You are using the latest version available.<BR>Go to the updates web page?</CENTER>";
+const QString newer = "The newer version of Orvessa is available.\nGo to the updates web page?";
+
+QStringList debugLines;
+
+void collectDebug(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg)
+        debugLines << message;
+}
+
+QByteArray dateAfterBuild(int days)
+{
+    return App::instance()->buildDate().addDays(days).toString("dd.MM.yyyy").toLatin1();
+}
+
+// What one notification showed, read by the modal driver before it answers.
+struct Seen
+{
+    bool shown = false;
+    QStringList texts;
+    bool waitLabelVisible = true;
+    QString title;
+    QImage picture;
+};
+
+QPushButton* button(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QString dialogMessage(const QStringList& texts)
+{
+    for (const QString& t : texts) {
+        if (t == noConnection || t == latest || t == newer)
+            return t;
+    }
+    return QString();
+}
+
+} // namespace
+
+class tst_Updater : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void outcomes_data();
+    void outcomes();
+    void silentServerEndsAsNoConnection();
+    void waitWindowLivesForOneCheck();
+    void boxIsBoundToTheSetting();
+    void yesOpensTheUpdatesPage();
+    void indicationAcceptsItselfWhenItsTimeIsUp();
+    void waitLabelLooks();
+
+private:
+    LoopbackHttpServer m_server;
+};
+
+void tst_Updater::init()
+{
+    QVERIFY(m_server.isListening());
+    App::instance()->settings()->clear();
+}
+
+void tst_Updater::outcomes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("loudText");
+    QTest::addColumn<QString>("silentText");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("keyMissingLine"); // "XXX5" written outside silent mode
+
+    const QByteArray later = dateAfterBuild(1);
+    const QByteArray own = dateAfterBuild(0);
+    QTest::newRow("newer date") << 200 << "OV:1.1." + later + "\n" << newer << newer << true << false;
+    QTest::newRow("newer among other text") << 200 << "<p>Builds\nNewest OV:1.1." + later + "\n</p>" << newer
+                                            << newer << true << false;
+    QTest::newRow("own build date") << 200 << "OV:1.1." + own + "\n" << latest << QString() << true << false;
+    QTest::newRow("earlier date") << 200 << "OV:1.1." + dateAfterBuild(-400) + "\n" << latest << QString() << true << false;
+    QTest::newRow("not a date") << 200 << QByteArray("OV:1.1.31.02.2999\n") << latest << QString() << true << false;
+    QTest::newRow("no line feed") << 200 << "OV:1.1." + later << QString() << QString() << true << false;
+    QTest::newRow("lower-case key") << 200 << "ov:1.1." + later + "\n" << latest << QString() << true << true;
+    QTest::newRow("NUL before the key") << 200 << QByteArray("x\0OV:1.1.", 9) + later + "\n" << latest << QString()
+                                        << true << true;
+    QTest::newRow("first of two keys counts") << 200 << "OV:1.1." + own + "\nOV:1.1." + later + "\n" << latest
+                                              << QString() << true << false;
+    QTest::newRow("empty body") << 200 << QByteArray() << noConnection << QString() << false << false;
+    QTest::newRow("server error") << 500 << "OV:1.1." + later + "\n" << noConnection << QString() << false << false;
+    QTest::newRow("CR LF lines") << 200 << "Version\r\nOV:1.1." + later + "\r\nEnd\r\n" << newer << newer << true << false;
+}
+
+void tst_Updater::outcomes()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, loudText);
+    QFETCH(QString, silentText);
+    QFETCH(bool, result);
+    QFETCH(bool, keyMissingLine);
+
+    m_server.handler = [status, body](const QByteArray&) {
+        LoopbackHttpServer::Answer a;
+        a.status = status;
+        a.body = body;
+        return a;
+    };
+    for (const bool silent : { false, true }) {
+        const QString expected = silent ? silentText : loudText;
+        QMWidgets::Updater updater(silent);
+        updater.setUpdatesCheckLink(m_server.url("/updates.htm"));
+        QLabel waitLabel("wait");
+        waitLabel.show();
+        Seen seen;
+        QPointer<QTimer> driver = whenModal([&seen, &waitLabel](QWidget* dialog) {
+            seen.shown = true;
+            seen.waitLabelVisible = waitLabel.isVisible();
+            seen.title = dialog->windowTitle();
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                seen.texts << label->text();
+                if (!label->pixmap(Qt::ReturnByValue).isNull())
+                    seen.picture = label->pixmap(Qt::ReturnByValue).toImage();
+            }
+            QPushButton* no = button(dialog, "No");
+            QVERIFY(no);
+            no->click();
+        });
+        debugLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
+        const bool returned = updater.doUpdate(&waitLabel);
+        qInstallMessageHandler(previous);
+        delete driver;
+
+        const QString mode = silent ? "silent" : "not silent";
+        QVERIFY2(debugLines.contains("!!!doUpdate()"), qPrintable(mode));
+        QCOMPARE(debugLines.contains("XXX5"), keyMissingLine && !silent);
+        QCOMPARE(returned, result);
+        QCOMPARE(seen.shown, !expected.isEmpty());
+        if (seen.shown) {
+            QCOMPARE(dialogMessage(seen.texts), expected);
+            QVERIFY2(!seen.waitLabelVisible, "the wait window is hidden before the dialog");
+            QCOMPARE(seen.title, QCoreApplication::applicationName() + " Updates Notification");
+            const QString picture = expected == newer ? ":/pix/update_available.png" : ":/pix/update_not_available.png";
+            QVERIFY(!seen.picture.isNull());
+            QCOMPARE(seen.picture, QImage(picture).convertToFormat(seen.picture.format()));
+        }
+    }
+}
+
+void tst_Updater::silentServerEndsAsNoConnection()
+{
+    // The server would answer with a newer build only long after the check
+    // should have given up, and before the download's own limit.
+    m_server.handler = [](const QByteArray&) {
+        LoopbackHttpServer::Answer a;
+        a.body = "OV:1.1." + dateAfterBuild(1) + "\n";
+        a.delayMs = 20000;
+        return a;
+    };
+    QCOMPARE(QMWidgets::Updater(false).timeout(), 10000);
+    QVERIFY(QMWidgets::Updater::defaultTimeoutMs < QMRequest::Downloader::defaultTimeoutMs);
+
+    for (const bool silent : { false, true }) {
+        QMWidgets::Updater updater(silent);
+        updater.setUpdatesCheckLink(m_server.url("/updates.htm"));
+        updater.setTimeout(300);
+        QLabel waitLabel;
+        QString text;
+        QPointer<QTimer> driver = whenModal([&text](QWidget* dialog) {
+            QStringList texts;
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                texts << label->text();
+            text = dialogMessage(texts);
+            button(dialog, "No")->click();
+        }, nullptr, 30000);
+        QVERIFY(!updater.doUpdate(&waitLabel));
+        delete driver;
+        QCOMPARE(text, silent ? QString() : noConnection);
+    }
+}
+
+void tst_Updater::waitWindowLivesForOneCheck()
+{
+    m_server.handler = [](const QByteArray&) {
+        LoopbackHttpServer::Answer a;
+        a.body = "OV:1.1." + dateAfterBuild(1) + "\n";
+        a.delayMs = 100;
+        return a;
+    };
+    QMWidgets::Updater updater(true);
+    updater.setUpdatesCheckLink(m_server.url("/updates.htm"));
+    bool waitShownDuringCheck = false;
+    QTimer probe;
+    probe.setInterval(20);
+    connect(&probe, &QTimer::timeout, [&waitShownDuringCheck] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMWidgets::WaitLabel*>(w) && w->isVisible())
+                waitShownDuringCheck = true;
+        }
+    });
+    probe.start();
+    QString text;
+    QPointer<QTimer> driver = whenModal([&text](QWidget* dialog) {
+        text = dialogMessage([dialog] {
+            QStringList t;
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                t << label->text();
+            return t;
+        }());
+        button(dialog, "No")->click();
+    });
+    updater.slotUpdate();
+    delete driver;
+    probe.stop();
+    QVERIFY(waitShownDuringCheck);
+    QCOMPARE(text, newer);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QVERIFY2(!qobject_cast<QMWidgets::WaitLabel*>(w), "the wait window is gone after the check");
+        QVERIFY2(!qobject_cast<QMWidgets::UpdaterDialog*>(w), "the notification is gone after the check");
+    }
+}
+
+void tst_Updater::boxIsBoundToTheSetting()
+{
+    QSettings* settings = App::instance()->settings();
+    const QString key = App::instance()->settingsKey("checkupdates");
+    QVERIFY(!settings->contains(key));
+    {
+        QMWidgets::UpdaterDialog dialog;
+        QCheckBox* box = dialog.findChild<QCheckBox*>();
+        QVERIFY(box);
+        QVERIFY(box->isChecked());
+        // A true setting is written back as it is read.
+        QCOMPARE(settings->value(key).toBool(), true);
+        box->click();
+        QCOMPARE(settings->value(key).toBool(), false);
+    }
+    QMWidgets::UpdaterDialog next;
+    QVERIFY(!next.findChild<QCheckBox*>()->isChecked());
+}
+
+void tst_Updater::yesOpensTheUpdatesPage()
+{
+    UrlCatcher catcher;
+    QMWidgets::UpdaterDialog dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] { button(&dialog, "Yes")->click(); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(catcher.urls.first().scheme(), QString("http"));
+    QCOMPARE(catcher.urls.first().path(), QString("/updates/"));
+    QVERIFY(catcher.urls.first().host().endsWith(".example.com"));
+}
+
+void tst_Updater::indicationAcceptsItselfWhenItsTimeIsUp()
+{
+    QMWidgets::UpdateIndicationDialog dialog;
+    dialog.setText("Updating");
+    auto* timer = dialog.findChild<QTimer*>();
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 10000);
+    QVERIFY(!timer->isActive());
+    dialog.show();
+    QVERIFY(timer->isActive());
+    dialog.hide();
+    QVERIFY(!timer->isActive());
+
+    // Shown again, it runs out its (here shortened) time and accepts itself.
+    timer->setInterval(50);
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+}
+
+void tst_Updater::waitLabelLooks()
+{
+    // The two outcome pictures differ, and the animation has frames.
+    QVERIFY(!QImage(":/pix/update_available.png").isNull());
+    QVERIFY(QImage(":/pix/update_available.png") != QImage(":/pix/update_not_available.png"));
+
+    QMWidgets::WaitLabel label("<H1>Wait</H1>", nullptr);
+    const Qt::WindowFlags flags = label.windowFlags();
+    QVERIFY(flags & Qt::FramelessWindowHint);
+    QVERIFY(flags & Qt::WindowStaysOnTopHint);
+    QVERIFY(label.isWindow());
+    // Kept by the window system in steps of 1/255.
+    QVERIFY(qAbs(label.windowOpacity() - 0.5) < 0.01);
+    QCOMPARE(label.minimumSize(), QSize(640, 300));
+    QCOMPARE(label.maximumSize(), QSize(640, 300));
+    QLabel* movieLabel = label.findChild<QLabel*>();
+    QVERIFY(movieLabel && movieLabel->movie());
+    QMovie* movie = movieLabel->movie();
+    QVERIFY(movie->isValid());
+    QVERIFY(movie->frameCount() > 1);
+    QCOMPARE(movie->state(), QMovie::Running);
+    QCOMPARE(movieLabel->maximumSize(), movie->currentImage().size() + QSize(5, 5));
+}
+
+STRUMVALE_APP_TEST_MAIN(tst_Updater)
+#include "tst_Updater.moc"

@@ -1,0 +1,125 @@
+// Synthesises the metronome's sounds into the given folder:
+//   tick.wav  a short wooden click
+//   bell.wav  a bright bell for the first beat of a bar
+// Both begin at their first frame, because a beat's time is the file's start,
+// and peak at -3 dBFS so that a tick and a bell sounding together stay clear
+// of clipping.
+//
+//   metronomesounds <folder>
+
+#include "Dsp.h"
+#include "WavFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace notesynth;
+
+namespace {
+
+constexpr double kPeak = 0.7079; // -3 dBFS
+constexpr double kFadeInSeconds = 0.0005;
+
+struct Partial
+{
+    double freq;
+    double amplitude;
+    double decaySeconds; // time constant of the exponential decay
+};
+
+std::vector<double> partials(const std::vector<Partial>& list, double seconds)
+{
+    const int n = int(std::lround(seconds * kSampleRate));
+    std::vector<double> out(size_t(n), 0.0);
+    for (const Partial& p : list) {
+        const double w = 2 * kPi * p.freq / kSampleRate;
+        const double k = std::exp(-1.0 / (p.decaySeconds * kSampleRate));
+        double env = p.amplitude;
+        for (int i = 0; i < n; ++i) {
+            out[size_t(i)] += env * std::sin(w * i);
+            env *= k;
+        }
+    }
+    return out;
+}
+
+// A short rise (a sharp edge would be a click of its own), a raised-cosine
+// fall to exact silence over the last tailSeconds, and the peak set.
+void shape(std::vector<double>& s, double tailSeconds)
+{
+    const int rise = int(kFadeInSeconds * kSampleRate);
+    for (int i = 0; i < rise && i < int(s.size()); ++i)
+        s[size_t(i)] *= double(i + 1) / (rise + 1);
+    const int tail = std::min(int(s.size()), int(tailSeconds * kSampleRate));
+    for (int i = 0; i < tail; ++i) {
+        const double x = double(i + 1) / tail; // 1/tail .. 1
+        s[s.size() - size_t(tail) + size_t(i)] *= 0.5 * (1 + std::cos(kPi * x));
+    }
+    s.back() = 0;
+    double peak = 0;
+    for (double v : s)
+        peak = std::max(peak, std::fabs(v));
+    if (peak > 0) {
+        for (double& v : s)
+            v *= kPeak / peak;
+    }
+}
+
+std::vector<double> tick()
+{
+    // A hard wood block: a few inharmonic body modes that die within
+    // milliseconds, over a burst of band-limited noise for the strike.
+    std::vector<double> s = partials({{1850, 1.0, 0.009},
+                                      {2960, 0.55, 0.006},
+                                      {4400, 0.3, 0.004},
+                                      {930, 0.35, 0.012}},
+                                     0.06);
+    Noise noise(7);
+    Biquad band = Biquad::bandPass(3000, 1.2);
+    const double k = std::exp(-1.0 / (0.002 * kSampleRate));
+    double env = 0.8;
+    for (double& v : s) {
+        v += env * band.process(noise.next());
+        env *= k;
+    }
+    shape(s, 0.02);
+    return s;
+}
+
+std::vector<double> bell()
+{
+    // A small bright bell: the partials of a church bell's profile (hum,
+    // prime, tierce, quint, nominal and above) on a high strike note, the
+    // higher ones dying first.
+    const double f = 2349; // D7
+    std::vector<double> s = partials({{f * 0.5, 0.25, 0.30},
+                                      {f * 1.0, 1.00, 0.22},
+                                      {f * 1.2, 0.45, 0.16},
+                                      {f * 1.5, 0.30, 0.12},
+                                      {f * 2.0, 0.60, 0.10},
+                                      {f * 2.5, 0.25, 0.07},
+                                      {f * 3.0, 0.18, 0.05},
+                                      {f * 4.2, 0.10, 0.03}},
+                                     0.9);
+    shape(s, 0.25);
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: metronomesounds <folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    if (!writeWav(folder + "/tick.wav", tick()) || !writeWav(folder + "/bell.wav", bell())) {
+        std::fprintf(stderr, "metronomesounds: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}
