@@ -239,6 +239,8 @@ private slots:
         QCOMPARE(swatch->color(), QColor(Qt::yellow));
         QCOMPARE(swatch->parentWidget()->objectName(), QString("ImageNoteEditorColorDecor"));
         QVERIFY(editor.windowTitle().isEmpty() && editor.objectName().isEmpty());
+        QCOMPARE(editor.findChild<QMWidgets::NoteEditDragPreview*>()->toolTip(),
+                 QString("Drag&Drop this into Skype, Mail, GoogleDrive-Folder etc."));
     }
 
     void thicknessMenuEntries()
