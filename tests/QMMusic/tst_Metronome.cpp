@@ -12,6 +12,8 @@
 #include <QMMusic/MetronomeBeats.h>
 #include <QMMusic/MetronomeClock.h>
 #include <QMMusic/MetronomeControls.h>
+#include <QMMusic/MetronomeMainPage.h>
+#include <QMWidgets/PromoMenuBar.h>
 
 #include <QAction>
 #include <QDir>
@@ -212,6 +214,22 @@ private slots:
         m.resize(600, 600);
         const QImage bigger = m.grab().toImage();
         QVERIFY(QColor(bigger.pixel(300, 300)).lightness() > 150);
+    }
+
+    void mainPage()
+    {
+        QMMusic::MetronomeMainPage page(nullptr);
+        QCOMPARE(page.objectName(), QString("MetronomeMainPage"));
+        QCOMPARE(page.minimumSize(), QSize(200, 200));
+        QVERIFY(page.promoMenuBar());
+        QCOMPARE(page.promoMenuBar()->parentWidget(), &page);
+        page.show();
+        const QWidget* rate = page.promoMenuBar()->findChild<QWidget*>("RateButton");
+        QVERIFY(!rate || rate->isHidden());
+        // The bar above the metronome.
+        const Metronome* m = page.findChild<Metronome*>();
+        QVERIFY(m);
+        QVERIFY(page.promoMenuBar()->geometry().bottom() < m->geometry().top());
     }
 
     void fourBeatsEightTicks()

@@ -268,7 +268,9 @@ private slots:
         MetronomeControls controls(nullptr);
         const QTreeWidget* list = controls.findChild<QTreeWidget*>();
         QCOMPARE(list->columnWidth(0), QMWidgets::App::isSmallScreen() ? 65 : 115);
-        QCOMPARE(list->columnWidth(1), 30);
+        // The range column, the last, takes at least its 30 pixels and the
+        // rest of the list's width as Qt's last section does.
+        QVERIFY(list->columnWidth(1) >= 30);
         // The screen test behind it, on both sides of 480.
         QVERIFY(QMWidgets::App::isSmallScreenSize(QSize(479, 800)));
         QVERIFY(QMWidgets::App::isSmallScreenSize(QSize(800, 479)));

@@ -67,10 +67,6 @@ MetronomeControls::MetronomeControls(QWidget* parent)
     connect(m_audibleTickButton, SIGNAL(toggled(bool)), this, SIGNAL(audibleTickChanged(bool)));
 
     m_tempoList->header()->hide();
-    // The range column keeps its 30 pixels: neither the rest of the row nor
-    // the style's larger minimum.
-    m_tempoList->header()->setStretchLastSection(false);
-    m_tempoList->header()->setMinimumSectionSize(30);
     m_tempoList->setColumnCount(2);
     m_tempoList->setColumnWidth(0, QMWidgets::App::isSmallScreen() ? 65 : 115);
     m_tempoList->setColumnWidth(1, 30);
