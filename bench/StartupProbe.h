@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 class StartupProbe : public QObject
@@ -27,6 +28,9 @@ public:
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             std::printf("%.1f ms\n", millisecondsSinceProcessStart());
+            // The processor time spent so far: on a busy machine the wall
+            // time above mostly measures waiting for a processor.
+            std::printf("cpu %.1f ms\n", processorMilliseconds());
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
@@ -56,6 +60,14 @@ private:
         clock_gettime(CLOCK_BOOTTIME, &now);
         const double nowSeconds = now.tv_sec + now.tv_nsec / 1e9;
         return (nowSeconds - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+    }
+
+    static double processorMilliseconds()
+    {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+               + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     }
 
     bool m_done = false;

@@ -15,8 +15,10 @@ cmake --build "$build" --target bench_StartupMinimal bench_StartupStrumvale >/de
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # The clock is read by the shell itself (no extra process) just before it
 # starts the program.
+# Prints the wall time and the processor time to the first frame.
 first_frame() {
-    STARTUP_T0_NS=${EPOCHREALTIME/./}000 "$build/bench/$1" 2>/dev/null | awk '/ ms$/ {print $1; exit}'
+    STARTUP_T0_NS=${EPOCHREALTIME/./}000 "$build/bench/$1" 2>/dev/null \
+        | awk '/^cpu / {cpu = $2} / ms$/ && !/^cpu / {wall = $1} END {print wall, cpu}'
 }
 # The program reads its data from Resources/ below the working directory.
 cd "$build/app"
@@ -24,12 +26,18 @@ cd "$build/app"
 first_frame bench_StartupMinimal >/dev/null
 first_frame bench_StartupStrumvale >/dev/null
 for _ in $(seq "$pairs"); do
-    bare=$(first_frame bench_StartupMinimal)
-    program=$(first_frame bench_StartupStrumvale)
+    read -r bare bare_cpu < <(first_frame bench_StartupMinimal)
+    read -r program program_cpu < <(first_frame bench_StartupStrumvale)
     echo "$bare" >> "$sandbox/bare"
     echo "$program" >> "$sandbox/program"
     awk -v a="$program" -v b="$bare" 'BEGIN {printf "%.3f\n", a / b}' >> "$sandbox/ratio"
+    echo "$bare_cpu" >> "$sandbox/bare_cpu"
+    echo "$program_cpu" >> "$sandbox/program_cpu"
+    awk -v a="$program_cpu" -v b="$bare_cpu" 'BEGIN {printf "%.3f\n", a / b}' >> "$sandbox/cpu_ratio"
 done
 echo "bare window:   median $(median < "$sandbox/bare") ms to the first frame"
 echo "Strumvale:     median $(median < "$sandbox/program") ms to the first frame"
 echo "ratio (pairs): median $(median < "$sandbox/ratio") over $pairs pairs"
+# Processor time to the first frame, less disturbed by other work on the machine.
+echo "processor time: bare $(median < "$sandbox/bare_cpu") ms, Strumvale $(median < "$sandbox/program_cpu") ms," \
+     "ratio (pairs) $(median < "$sandbox/cpu_ratio")"

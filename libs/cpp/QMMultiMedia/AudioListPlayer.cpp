@@ -155,3 +155,7 @@ void AudioListPlayer::setUserFlag2(bool on) { m_userFlag2 = on; }
 bool AudioListPlayer::userFlag2() const { return m_userFlag2; }
 
 } // namespace QMMultiMedia
+
+// Compiled here rather than with the rest of the library's meta-object code,
+// so that a program using this class links none of the sound platform.
+#include "moc_AudioListPlayer.cpp"

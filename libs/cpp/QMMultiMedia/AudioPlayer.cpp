@@ -119,3 +119,7 @@ bool AudioPlayer::isPaused() const { return player->isPaused(); }
 QString AudioPlayer::file() const { return player->file(); }
 
 } // namespace QMMultiMedia
+
+// Compiled here rather than with the rest of the library's meta-object code,
+// so that a program using this class links none of the sound platform.
+#include "moc_AudioPlayer.cpp"

@@ -73,3 +73,7 @@ void AudioPlayersPool::slotPlayerFinished()
 }
 
 } // namespace QMMultiMedia
+
+// Compiled here rather than with the rest of the library's meta-object code,
+// so that a program using this class links none of the sound platform.
+#include "moc_AudioPlayersPool.cpp"

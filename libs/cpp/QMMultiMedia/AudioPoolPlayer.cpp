@@ -32,3 +32,7 @@ void AudioPoolPlayer::play(const QString& path)
 AudioPlayersPool* AudioPoolPlayer::pool() const { return m_pool; }
 
 } // namespace QMMultiMedia
+
+// Compiled here rather than with the rest of the library's meta-object code,
+// so that a program using this class links none of the sound platform.
+#include "moc_AudioPoolPlayer.cpp"

@@ -5,7 +5,7 @@
 
 namespace QMMultiMedia {
 
-class NativeAudioPlayerInternal;
+class AudioPlayerPlatform;
 
 // Plays one sound file at a time. A short local file played by path goes
 // through the process-wide sample engine; media set with setFile (and files
@@ -53,11 +53,16 @@ signals:
     void failed();
 
 private:
-    void setMedia(const QString& path);
+    void applyVolume(int volume);
+    void failWithoutPlatform();
 
-    NativeAudioPlayerInternal* internal;
+    // The sound platform's side of this player (NativeAudioPlayerInternal
+    // where the platform is Qt Multimedia), a Qt child of this player; null
+    // when the platform could not be loaded.
+    AudioPlayerPlatform* internal;
     QString m_file;
     double savedVolume;
+    int m_volume = 50;
 };
 
 } // namespace QMMultiMedia

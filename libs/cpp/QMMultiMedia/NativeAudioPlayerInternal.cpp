@@ -3,6 +3,7 @@
 #include "MediaUrlLinux.h"
 #include "SampleEngine.h"
 
+#include <QFileInfo>
 #include <QMediaContent>
 #include <QPointer>
 
@@ -131,6 +132,127 @@ void NativeAudioPlayerInternal::reportFailureLater()
         if (self && self->m_mediaGeneration == generation)
             self->reportFailure();
     }, Qt::QueuedConnection);
+}
+
+void NativeAudioPlayerInternal::setMediaFile(const QString& path)
+{
+    stopSample();
+    resetForNewMedia();
+    mode = Mode::Media;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A named pipe or a device would keep the back end reading for ever;
+        // such media are refused before the media player sees them.
+        if (mediaPlayer)
+            mediaPlayer->setMedia(QMediaContent());
+        mode = Mode::None;
+        reportFailureLater();
+        return;
+    }
+    media()->setMedia(QMediaContent(localMediaUrl(path)));
+}
+
+void NativeAudioPlayerInternal::playFile(const QString& path)
+{
+    if (mediaPlayer)
+        mediaPlayer->stop();
+    if (SampleEngine::handles(path)) {
+        resetForNewMedia();
+        sampleStartMs = 0;
+        playSample(path);
+        return;
+    }
+    // A missing file, an empty path or anything but a regular file plays
+    // nothing; the back end would report nothing at all for an empty path.
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        stopSample();
+        resetForNewMedia();
+        mode = Mode::None;
+        samplePath = path;
+        reportFailureLater();
+        return;
+    }
+    // Long media are streamed.
+    setMediaFile(path);
+    mediaPlayer->play();
+}
+
+void NativeAudioPlayerInternal::resume()
+{
+    switch (mode) {
+    case Mode::Media:
+        media()->play();
+        break;
+    case Mode::Sample:
+        if (sampleState == SampleState::Paused) {
+            sampleState = SampleState::Playing;
+            SampleEngine::instance()->setPaused(sampleId, false);
+        } else if (sampleState == SampleState::Stopped) {
+            playSample(samplePath, sampleStartMs);
+        }
+        break;
+    case Mode::None:
+        break;
+    }
+}
+
+void NativeAudioPlayerInternal::stopPlaying()
+{
+    if (mode == Mode::Sample) {
+        stopSample();
+        sampleStartMs = 0;
+    } else if (mediaPlayer) {
+        mediaPlayer->stop();
+    }
+}
+
+void NativeAudioPlayerInternal::pausePlaying()
+{
+    if (mode == Mode::Sample) {
+        if (sampleState == SampleState::Playing) {
+            sampleState = SampleState::Paused;
+            SampleEngine::instance()->setPaused(sampleId, true);
+        }
+    } else if (mediaPlayer) {
+        mediaPlayer->pause();
+    }
+}
+
+void NativeAudioPlayerInternal::seekTo(qint64 milliseconds)
+{
+    if (mode == Mode::Sample) {
+        const qint64 at = std::max<qint64>(0, milliseconds);
+        if (sampleId != 0)
+            SampleEngine::instance()->seek(sampleId, at);
+        else
+            sampleStartMs = at;
+    } else {
+        media()->setPosition(milliseconds);
+    }
+}
+
+qint64 NativeAudioPlayerInternal::currentPosition() const
+{
+    if (mode == Mode::Sample) {
+        if (sampleId != 0)
+            return SampleEngine::instance()->positionMs(sampleId);
+        return sampleStartMs;
+    }
+    return mediaPlayer ? mediaPlayer->position() : 0;
+}
+
+bool NativeAudioPlayerInternal::playing() const
+{
+    if (mode == Mode::Sample)
+        return sampleState == SampleState::Playing;
+    return mediaPlayer && mediaPlayer->state() == QMediaPlayer::PlayingState;
+}
+
+bool NativeAudioPlayerInternal::paused() const
+{
+    if (mode == Mode::Sample)
+        return sampleState == SampleState::Paused;
+    return mediaPlayer && mediaPlayer->state() == QMediaPlayer::PausedState;
 }
 
 } // namespace QMMultiMedia

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioPlayerPlatform.h"
 #include "SampleVoiceListener.h"
 
 #include <QMediaPlayer>
@@ -14,7 +15,7 @@ namespace QMMultiMedia {
 // the looping player and the playlist, go through a QMediaPlayer, which is
 // created only when such media first come, so that a player for a note costs
 // no back-end work on the GUI thread.
-class NativeAudioPlayerInternal : public QObject, public SampleVoiceListener
+class NativeAudioPlayerInternal : public QObject, public AudioPlayerPlatform, public SampleVoiceListener
 {
     Q_OBJECT
 public:
@@ -34,6 +35,20 @@ public:
 
     // The media player, created on first use with the current volume.
     QMediaPlayer* media();
+
+    // The player's requests.
+    QObject* signalSource() override { return this; }
+    void playFile(const QString& path) override;
+    void resume() override;
+    void setMediaFile(const QString& path) override;
+    void stopPlaying() override;
+    void pausePlaying() override;
+    void applyVolume(int volume) override { setVolume(volume); }
+    void seekTo(qint64 milliseconds) override;
+    qint64 currentPosition() const override;
+    qint64 mediaDuration() const override { return duration; }
+    bool playing() const override;
+    bool paused() const override;
 
     // Plays a short file through the sample engine from offsetMs.
     void playSample(const QString& path, qint64 offsetMs = 0);

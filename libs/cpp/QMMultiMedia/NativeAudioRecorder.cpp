@@ -29,3 +29,7 @@ void NativeAudioRecorder::slotSuspend() {}
 void NativeAudioRecorder::slotResume() {}
 
 } // namespace QMMultiMedia
+
+// Compiled here rather than with the rest of the library's meta-object code,
+// so that a program using this class links none of the sound platform.
+#include "moc_NativeAudioRecorder.cpp"

@@ -141,3 +141,7 @@ Qt::ItemFlags PlayListModel::flags(const QModelIndex& index) const
 }
 
 } // namespace QMMultiMedia
+
+// Compiled here rather than with the rest of the library's meta-object code,
+// so that a program using this class links none of the sound platform.
+#include "moc_PlayListModel.cpp"

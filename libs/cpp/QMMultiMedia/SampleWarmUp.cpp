@@ -1,9 +1,8 @@
 #include "SampleWarmUp.h"
 
-#include "SampleEngine.h"
+#include "SoundPlatform.h"
 
 #include <QEvent>
-#include <QTimer>
 
 namespace QMMultiMedia {
 
@@ -25,9 +24,11 @@ bool SampleWarmUp::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Paint && !m_done) {
         m_done = true;
         watched->removeEventFilter(this);
-        // After the paint has reached the screen, not inside it.
-        QTimer::singleShot(0, this, [this] {
-            SampleEngine::instance()->warmUp(m_preload);
+        // After the paint has reached the screen, not inside it; a sound
+        // module still to be loaded is loaded off this thread first.
+        SoundPlatform::whenReady(this, [this](SoundPlatform* platform) {
+            if (platform)
+                platform->warmUp(m_preload);
             deleteLater();
         });
     }
@@ -35,3 +36,7 @@ bool SampleWarmUp::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace QMMultiMedia
+
+// Compiled here rather than with the rest of the library's meta-object code,
+// so that a program using this class links none of the sound platform.
+#include "moc_SampleWarmUp.cpp"

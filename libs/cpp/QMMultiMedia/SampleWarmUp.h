@@ -6,9 +6,10 @@
 namespace QMMultiMedia {
 
 // Warms the sample engine in the idle moment after a window's first frame:
-// the output is opened, the media back end loaded and the given sounds
-// decoded, all on the engine's thread, so the start-up is not made longer
-// and the first press costs what every other press costs.
+// the sound platform is loaded (off the GUI thread where it is a module),
+// the output opened, the media back end loaded and the given sounds decoded
+// on the engine's thread, so the start-up is not made longer and the first
+// press costs what every other press costs.
 class SampleWarmUp : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "CssEditor.h"
 #include "HelpDialog.h"
 #include "JoinDialog.h"
+#include "LateModule.h"
 #include "JoinReminderDialog.h"
 #include "MMessageBox.h"
 #include "MakerAddresses.h"
@@ -16,7 +17,6 @@
 #include "TranslationsManager.h"
 
 #include <MTools/TextCodec.h>
-#include <QMRequest/Downloader.h>
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -36,6 +36,10 @@
 
 #include <climits>
 #include <cstdlib>
+
+// Defined where the network code is linked into the program
+// (QMRequest/LinkedHttpGet.cpp); absent in the application, which loads it.
+extern "C" QByteArray strumvaleLinkedHttpGet(const QString& url, int timeoutMs) __attribute__((weak));
 
 namespace QMWidgets {
 
@@ -660,6 +664,23 @@ namespace {
 const char* const encodedCounterPath =
     "AC8AYQBwAHAAcwAvAGEAcABwAHMAYwBvAG4AdAByAG8AbAAvAGEAcABwAGMAbwB1AG4AdABlAHIALgBwAGgAcAA/AGEAcABwAG4AYQBtAGUAPQ==";
 
+// A blocking GET with a time limit: the body, or empty (QMRequest::Downloader).
+using HttpGet = QByteArray (*)(const QString& url, int timeoutMs);
+
+// The application starts without Qt Network and loads it with its network
+// module here, the first time a request is made; other programs link it.
+HttpGet httpGet()
+{
+    if (strumvaleLinkedHttpGet)
+        return strumvaleLinkedHttpGet;
+    QString error;
+    const auto get = reinterpret_cast<HttpGet>(LateModule::resolve(
+        LateModule::candidates(QStringLiteral("libStrumvaleNetwork.so")), "strumvaleNetworkGet", &error));
+    if (!get)
+        qWarning("No network: the network module could not be loaded (%s)", qPrintable(error));
+    return get;
+}
+
 } // namespace
 
 QString App::serverBaseUrl()
@@ -704,9 +725,10 @@ void App::slotStartCount()
     const QString tail = MTools::decodeText(QLatin1String(encodedCounterPath))
                          + QCoreApplication::applicationName().toLower();
 
-    QMRequest::Downloader primary;
-    primary.setTimeout(m_counterAbortAfter);
-    QByteArray answer = primary.download(primaryBase + tail);
+    const HttpGet get = httpGet();
+    if (!get)
+        return;
+    QByteArray answer = get(primaryBase + tail, m_counterAbortAfter);
     // Read as text: an answer of NUL bytes only is no answer.
     const int nul = answer.indexOf('\0');
     if (nul >= 0)
@@ -716,9 +738,7 @@ void App::slotStartCount()
 
     // The fallback gets one try with the same time limit; its answer is not
     // read.
-    QMRequest::Downloader fallback;
-    fallback.setTimeout(m_counterAbortAfter);
-    fallback.download(fallbackBase + tail);
+    get(fallbackBase + tail, m_counterAbortAfter);
 }
 
 void App::slotShowCssEditor()

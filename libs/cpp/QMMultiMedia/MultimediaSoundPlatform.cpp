@@ -1,0 +1,21 @@
+#include "MultimediaSoundPlatform.h"
+
+#include "NativeAudioPlayerInternal.h"
+#include "SampleEngine.h"
+
+namespace QMMultiMedia {
+
+AudioPlayerPlatform* MultimediaSoundPlatform::createPlayer(QObject* owner)
+{
+    return new NativeAudioPlayerInternal(owner);
+}
+
+void MultimediaSoundPlatform::warmUp(const QStringList& preload) { SampleEngine::instance()->warmUp(preload); }
+
+} // namespace QMMultiMedia
+
+extern "C" QMMultiMedia::SoundPlatform* strumvaleLinkedSoundPlatform()
+{
+    static QMMultiMedia::MultimediaSoundPlatform platform;
+    return &platform;
+}

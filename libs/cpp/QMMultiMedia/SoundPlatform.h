@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
+
+namespace QMMultiMedia {
+
+class AudioPlayerPlatform;
+
+// The code that makes sound (the sample engine, Qt Multimedia's media player)
+// and the libraries it needs. Programs and tests that link it get it at once;
+// the application instead loads it as a module after its first frame, so
+// that neither Qt Multimedia nor its sound and codec libraries are loaded
+// before the window is on screen.
+class SoundPlatform
+{
+public:
+    virtual ~SoundPlatform() = default;
+
+    // A new player's platform side, created as a Qt child of owner.
+    virtual AudioPlayerPlatform* createPlayer(QObject* owner) = 0;
+    // Opens the output, loads the media back end and decodes the files
+    // ahead of need.
+    virtual void warmUp(const QStringList& preload) = 0;
+
+    // The platform, loaded now if it is neither linked nor loaded yet; null
+    // when the module cannot be loaded (then no sound plays).
+    static SoundPlatform* instance();
+    // Calls job with the platform (or null) on context's thread in a later
+    // event-loop turn; a module still to be loaded is loaded on a thread of
+    // its own meanwhile, so the caller's thread never waits for it.
+    static void whenReady(QObject* context, std::function<void(SoundPlatform*)> job);
+    // True when the program links the platform instead of loading it.
+    static bool isLinked();
+    // Where the module is looked for, in order.
+    static QStringList moduleCandidates();
+};
+
+} // namespace QMMultiMedia
