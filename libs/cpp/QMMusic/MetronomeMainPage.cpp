@@ -24,3 +24,8 @@ MetronomeMainPage::MetronomeMainPage(QWidget* parent)
 }
 
 } // namespace QMMusic
+
+// Compiled here rather than with the rest of the library's meta-object code,
+// so that a program linking the music library without the metronome links
+// none of the sample engine beneath it.
+#include "moc_MetronomeMainPage.cpp"

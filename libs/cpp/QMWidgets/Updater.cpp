@@ -100,3 +100,8 @@ void Updater::showNotification(QLabel* waitLabel, const QString& text, const QSt
 }
 
 } // namespace QMWidgets
+
+// Compiled here rather than with the rest of the library's meta-object code,
+// so that the application, which never checks for updates, links none of the
+// network code the check needs.
+#include "moc_Updater.cpp"
