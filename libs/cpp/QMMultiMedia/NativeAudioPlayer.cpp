@@ -31,16 +31,42 @@ NativeAudioPlayer::NativeAudioPlayer(QObject* parent)
     // Unmuting a player that was never muted keeps the volume it started at.
     , savedVolume(kInitialVolume)
 {
-    if (SoundPlatform* platform = SoundPlatform::instance())
-        internal = platform->createPlayer(this);
-    if (!internal)
+    // A player made while the sound module is still loading must not hold
+    // the window until it is: it keeps what it is asked to do and does it
+    // once the module is there.
+    if (SoundPlatform::isLoading()) {
+        waitingForPlatform = true;
+        SoundPlatform::whenReady(this, [this](SoundPlatform* platform) { attach(platform); });
         return;
-    // By name: the platform's object may come from a module of its own.
-    QObject* source = internal->signalSource();
-    connect(source, SIGNAL(positionChanged(qint64)), this, SIGNAL(positionChanged(qint64)));
-    connect(source, SIGNAL(finished()), this, SIGNAL(finished()));
-    connect(source, SIGNAL(failed()), this, SIGNAL(failed()));
-    internal->applyVolume(m_volume);
+    }
+    attach(SoundPlatform::instance());
+}
+
+void NativeAudioPlayer::attach(SoundPlatform* platform)
+{
+    waitingForPlatform = false;
+    if (platform)
+        internal = platform->createPlayer(this);
+    if (internal) {
+        // By name: the platform's object may come from a module of its own.
+        QObject* source = internal->signalSource();
+        connect(source, SIGNAL(positionChanged(qint64)), this, SIGNAL(positionChanged(qint64)));
+        connect(source, SIGNAL(finished()), this, SIGNAL(finished()));
+        connect(source, SIGNAL(failed()), this, SIGNAL(failed()));
+        internal->applyVolume(m_volume);
+    }
+    const std::vector<std::function<void()>> calls = std::move(pendingCalls);
+    pendingCalls.clear();
+    for (const auto& call : calls)
+        call();
+}
+
+bool NativeAudioPlayer::deferred(std::function<void()> call)
+{
+    if (!waitingForPlatform)
+        return false;
+    pendingCalls.push_back(std::move(call));
+    return true;
 }
 
 NativeAudioPlayer::~NativeAudioPlayer() = default;
@@ -58,6 +84,8 @@ void NativeAudioPlayer::failWithoutPlatform()
 
 void NativeAudioPlayer::play(const QString& path)
 {
+    if (deferred([this, path] { play(path); }))
+        return;
     if (internal)
         internal->playFile(path);
     else
@@ -66,6 +94,8 @@ void NativeAudioPlayer::play(const QString& path)
 
 void NativeAudioPlayer::play()
 {
+    if (deferred([this] { play(); }))
+        return;
     if (internal)
         internal->resume();
 }
@@ -73,6 +103,8 @@ void NativeAudioPlayer::play()
 void NativeAudioPlayer::setFile(const QString& path)
 {
     m_file = path;
+    if (deferred([this, path] { setFile(path); }))
+        return;
     if (internal)
         internal->setMediaFile(path);
     else
@@ -83,12 +115,16 @@ QString NativeAudioPlayer::file() const { return m_file; }
 
 void NativeAudioPlayer::stop()
 {
+    if (deferred([this] { stop(); }))
+        return;
     if (internal)
         internal->stopPlaying();
 }
 
 void NativeAudioPlayer::pause()
 {
+    if (deferred([this] { pause(); }))
+        return;
     if (internal)
         internal->pausePlaying();
 }
@@ -118,6 +154,8 @@ bool NativeAudioPlayer::isMuted() const { return m_volume <= 0; }
 
 void NativeAudioPlayer::setPosition(qint64 milliseconds)
 {
+    if (deferred([this, milliseconds] { setPosition(milliseconds); }))
+        return;
     if (internal)
         internal->seekTo(milliseconds);
 }

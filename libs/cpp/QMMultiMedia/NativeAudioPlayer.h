@@ -3,9 +3,13 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 namespace QMMultiMedia {
 
 class AudioPlayerPlatform;
+class SoundPlatform;
 
 // Plays one sound file at a time. A short local file played by path goes
 // through the process-wide sample engine; media set with setFile (and files
@@ -55,6 +59,10 @@ signals:
 private:
     void applyVolume(int volume);
     void failWithoutPlatform();
+    void attach(SoundPlatform* platform);
+    // Keeps call for when the sound module has loaded; false when the
+    // player is not waiting for it and the caller goes on itself.
+    bool deferred(std::function<void()> call);
 
     // The sound platform's side of this player (NativeAudioPlayerInternal
     // where the platform is Qt Multimedia), a Qt child of this player; null
@@ -63,6 +71,8 @@ private:
     QString m_file;
     double savedVolume;
     int m_volume = 50;
+    bool waitingForPlatform = false;
+    std::vector<std::function<void()>> pendingCalls;
 };
 
 } // namespace QMMultiMedia

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+
 // Defined where the platform is linked into the program (see
 // MultimediaSoundPlatform.cpp); absent where it is loaded as a module.
 extern "C" QMMultiMedia::SoundPlatform* strumvaleLinkedSoundPlatform() __attribute__((weak));
@@ -22,6 +24,9 @@ constexpr char kModuleEntry[] = "strumvaleSoundModule";
 bool g_platformTried = false;
 SoundPlatform* g_platform = nullptr;
 QList<QThread*> g_loaders;
+// The loader still at work, if any: later waiters join it instead of
+// starting loaders of their own.
+QThread* g_loading = nullptr;
 
 // A loader thread still running when the application ends is waited for, so
 // that the process does not exit in the middle of loading libraries.
@@ -60,23 +65,42 @@ SoundPlatform* SoundPlatform::instance()
     return g_platform;
 }
 
+bool SoundPlatform::isLoading()
+{
+    return !g_platformTried && g_loading && !g_loading->isFinished();
+}
+
 void SoundPlatform::whenReady(QObject* context, std::function<void(SoundPlatform*)> job)
 {
     if (!context || !job)
         return;
-    if (g_platformTried || isLinked()) {
+    if (g_platformTried || isLinked() || (g_loading && g_loading->isFinished())) {
         QTimer::singleShot(0, context, [job] { job(instance()); });
         return;
     }
-    const QStringList candidates = moduleCandidates();
-    QThread* loader = QThread::create([candidates] { QMWidgets::LateModule::resolve(candidates, kModuleEntry); });
+    if (!g_loading) {
+        const QStringList candidates = moduleCandidates();
+        g_loading = QThread::create([candidates] { QMWidgets::LateModule::resolve(candidates, kModuleEntry); });
+        if (g_loaders.isEmpty())
+            qAddPostRoutine(waitForLoaders);
+        g_loaders << g_loading;
+        g_loading->start(QThread::LowPriority);
+    }
     // Queued to context's thread, where the module is then found loaded;
-    // dropped if context has gone meanwhile.
-    QObject::connect(loader, &QThread::finished, context, [job] { job(instance()); });
-    if (g_loaders.isEmpty())
-        qAddPostRoutine(waitForLoaders);
-    g_loaders << loader;
-    loader->start(QThread::LowPriority);
+    // dropped if context has gone meanwhile. The loader may finish between
+    // the check above and the connection, so the job is also offered once
+    // more after it, and runs only the first time.
+    auto pending = std::make_shared<std::function<void(SoundPlatform*)>>(std::move(job));
+    const auto runOnce = [pending] {
+        if (!*pending)
+            return;
+        const auto run = std::move(*pending);
+        *pending = nullptr;
+        run(instance());
+    };
+    QObject::connect(g_loading, &QThread::finished, context, runOnce);
+    if (g_loading->isFinished())
+        QTimer::singleShot(0, context, runOnce);
 }
 
 } // namespace QMMultiMedia

@@ -33,6 +33,9 @@ public:
     // event-loop turn; a module still to be loaded is loaded on a thread of
     // its own meanwhile, so the caller's thread never waits for it.
     static void whenReady(QObject* context, std::function<void(SoundPlatform*)> job);
+    // True while the module is being loaded on its own thread: asking for
+    // instance() then would wait for it.
+    static bool isLoading();
     // True when the program links the platform instead of loading it.
     static bool isLinked();
     // Where the module is looked for, in order.
