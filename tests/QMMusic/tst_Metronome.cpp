@@ -405,8 +405,13 @@ private slots:
         for (int i = before; i < shown.size(); ++i) {
             const qint64 k = (shown[i].first - t0) * 208 / 60000000000LL + 1;
             QVERIFY2(shown[i].first == due(k) || shown[i].first == due(k - 1), qPrintable(QString::number(i)));
-            QVERIFY(shown[i].first >= stallEnd - 60000000);
         }
+        // Only a beat already placed before the stall comes late; every
+        // other one is due after it.
+        int late = 0;
+        for (int i = before; i < shown.size(); ++i)
+            late += shown[i].first < stallEnd ? 1 : 0;
+        QVERIFY(late <= 1);
         // Consecutive faces after the stall are one period apart, give or
         // take the rounding to whole nanoseconds.
         for (int i = before + 1; i < shown.size(); ++i)

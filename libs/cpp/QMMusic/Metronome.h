@@ -42,8 +42,9 @@ public:
     };
     static constexpr int kFaceCount = 8;
     // How far ahead of its time a beat's sound goes into the stream: more
-    // than the output's buffer and block and a busy event-loop turn.
-    static constexpr int kLeadMs = 60;
+    // than the output's buffer and block and the event loop's longest turns
+    // on a busy machine, and less than the shortest period (288 ms).
+    static constexpr int kLeadMs = 150;
 
     explicit Metronome(QWidget* parent);
     ~Metronome() override;
