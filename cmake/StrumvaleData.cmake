@@ -1,7 +1,8 @@
 # Data files the program needs are produced at build time from sources kept in
 # the repository. Pictures are drawn as SVG and rendered to PNG by the
 # svgrender tool; compiled-in resources are packed by rcc into an object
-# library so that their registration survives static linking.
+# file that every program using them links whole, so that their registration
+# survives static linking.
 
 # Writes a file only when its content changes, so rebuilds stay incremental.
 function(strumvale_write_if_changed path content)
@@ -38,14 +39,42 @@ function(strumvale_add_resources name)
     set(qrc_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc)
     strumvale_write_if_changed(${qrc_file} "${qrc}")
     set(cpp ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp)
+    if(nfiles EQUAL 0)
+        # Nothing to pack: rcc's plain output is a few empty functions.
+        add_custom_command(OUTPUT ${cpp}
+            COMMAND Qt5::rcc --name ${name} --output ${cpp} ${qrc_file}
+            DEPENDS ${qrc_file} ${ARG_DEPENDS}
+            COMMENT "Packing resources ${name}"
+            VERBATIM)
+        add_library(${name}_index OBJECT ${cpp})
+        set_target_properties(${name}_index PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+        target_link_libraries(${name}_index PRIVATE Qt5::Core)
+        add_custom_target(${name} DEPENDS ${name}_index)
+        set_target_properties(${name} PROPERTIES STRUMVALE_RESOURCE_OBJECT $<TARGET_OBJECTS:${name}_index>)
+        return()
+    endif()
+    # Written out as C++ the pictures and sounds would be megabytes of
+    # numbers for the compiler to read. rcc's two passes avoid that: the first
+    # writes the registration code around a placeholder array, which compiles
+    # in a blink with the build's own flags; the second copies the data into
+    # the placeholder of the compiled object.
     add_custom_command(OUTPUT ${cpp}
-        COMMAND Qt5::rcc --name ${name} --output ${cpp} ${qrc_file}
+        COMMAND Qt5::rcc --name ${name} --pass 1 --output ${cpp} ${qrc_file}
         DEPENDS ${qrc_file} ${ARG_FILES} ${ARG_DEPENDS}
+        COMMENT "Indexing resources ${name}"
+        VERBATIM)
+    add_library(${name}_index OBJECT ${cpp})
+    set_target_properties(${name}_index PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+    target_link_libraries(${name}_index PRIVATE Qt5::Core)
+    set(obj ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}${CMAKE_CXX_OUTPUT_EXTENSION})
+    add_custom_command(OUTPUT ${obj}
+        COMMAND Qt5::rcc --name ${name} --pass 2 --temp $<TARGET_OBJECTS:${name}_index> --output ${obj}
+                ${qrc_file}
+        DEPENDS ${name}_index $<TARGET_OBJECTS:${name}_index> ${qrc_file} ${ARG_FILES}
         COMMENT "Packing resources ${name}"
         VERBATIM)
-    add_library(${name} OBJECT ${cpp})
-    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
-    target_link_libraries(${name} PRIVATE Qt5::Core)
+    add_custom_target(${name} DEPENDS ${obj})
+    set_target_properties(${name} PROPERTIES STRUMVALE_RESOURCE_OBJECT ${obj})
 endfunction()
 
 # strumvale_render_svgs(<out-var> SOURCE_DIR <dir> OUTPUT_DIR <dir> FILES <rel.svg>...)
@@ -84,13 +113,16 @@ endfunction()
 # strumvale_use_resources(<target> <resource-lib>...)
 # Every program that links <target> gets the resources' objects linked in.
 function(strumvale_use_resources target)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+        set(scope PRIVATE)
+    else()
+        set(scope INTERFACE)
+    endif()
     foreach(res IN LISTS ARGN)
-        get_target_property(type ${target} TYPE)
-        if(type STREQUAL "EXECUTABLE")
-            target_sources(${target} PRIVATE $<TARGET_OBJECTS:${res}>)
-        else()
-            target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${res}>)
-            add_dependencies(${target} ${res})
-        endif()
+        # Looked up when the build is generated: a program may name resources
+        # defined further on. An object file on the link line is linked whole.
+        target_link_libraries(${target} ${scope} $<TARGET_PROPERTY:${res},STRUMVALE_RESOURCE_OBJECT>)
+        add_dependencies(${target} ${res})
     endforeach()
 endfunction()
