@@ -313,6 +313,9 @@ void tst_Updater::waitLabelLooks()
     // The two outcome pictures differ, and the animation has frames.
     QVERIFY(!QImage(":/pix/update_available.png").isNull());
     QVERIFY(QImage(":/pix/update_available.png") != QImage(":/pix/update_not_available.png"));
+    // Dense copies for screens at device pixel ratio 2.
+    for (const char* name : { "update_available", "update_not_available" })
+        QCOMPARE(QImage(QString(":/pix/%1@2x.png").arg(name)).size(), QImage(QString(":/pix/%1.png").arg(name)).size() * 2);
 
     QMWidgets::WaitLabel label("<H1>Wait</H1>", nullptr);
     const Qt::WindowFlags flags = label.windowFlags();
