@@ -215,18 +215,23 @@ void tst_Updater::waitWindowLivesForOneCheck()
     m_server.handler = [](const QByteArray&) {
         LoopbackHttpServer::Answer a;
         a.body = "OV:1.1." + dateAfterBuild(1) + "\n";
-        a.delayMs = 100;
+        a.delayMs = 600;
         return a;
     };
     QMWidgets::Updater updater(true);
     updater.setUpdatesCheckLink(m_server.url("/updates.htm"));
     bool waitShownDuringCheck = false;
+    // The animation keeps running while the check waits for the server.
+    QSet<int> framesSeen;
     QTimer probe;
     probe.setInterval(20);
-    connect(&probe, &QTimer::timeout, [&waitShownDuringCheck] {
+    connect(&probe, &QTimer::timeout, [&waitShownDuringCheck, &framesSeen] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QMWidgets::WaitLabel*>(w) && w->isVisible())
+            if (qobject_cast<QMWidgets::WaitLabel*>(w) && w->isVisible()) {
                 waitShownDuringCheck = true;
+                if (auto* movieLabel = w->findChild<QLabel*>(); movieLabel && movieLabel->movie())
+                    framesSeen.insert(movieLabel->movie()->currentFrameNumber());
+            }
         }
     });
     probe.start();
@@ -244,6 +249,7 @@ void tst_Updater::waitWindowLivesForOneCheck()
     delete driver;
     probe.stop();
     QVERIFY(waitShownDuringCheck);
+    QVERIFY(framesSeen.size() > 1);
     QCOMPARE(text, newer);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -307,6 +313,9 @@ void tst_Updater::waitLabelLooks()
     // The two outcome pictures differ, and the animation has frames.
     QVERIFY(!QImage(":/pix/update_available.png").isNull());
     QVERIFY(QImage(":/pix/update_available.png") != QImage(":/pix/update_not_available.png"));
+    // Dense copies for screens at device pixel ratio 2.
+    for (const char* name : { "update_available", "update_not_available" })
+        QCOMPARE(QImage(QString(":/pix/%1@2x.png").arg(name)).size(), QImage(QString(":/pix/%1.png").arg(name)).size() * 2);
 
     QMWidgets::WaitLabel label("<H1>Wait</H1>", nullptr);
     const Qt::WindowFlags flags = label.windowFlags();

@@ -9,6 +9,7 @@
 #include <QMRequest/Downloader.h>
 
 #include <QDebug>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -95,7 +96,9 @@ void Updater::showNotification(QLabel* waitLabel, const QString& text, const QSt
     waitLabel->hide();
     std::unique_ptr<UpdaterDialog> dialog(new UpdaterDialog(nullptr));
     dialog->setText(text);
-    dialog->setPixmap(QPixmap(picture));
+    // Through QIcon, which takes the "@2x" drawing on a dense screen.
+    const QSize size = QPixmap(picture).size();
+    dialog->setPixmap(size.isEmpty() ? QPixmap() : QIcon(picture).pixmap(size));
     dialog->exec();
 }
 
