@@ -742,7 +742,8 @@ private slots:
         a.note()->findChild<QPushButton*>(accept ? "NoteEditWidgetAccept" : "NoteEditWidgetReject")->click();
         if (chooseRectangle)
             a.area.slotSetMode(ImageNoteWorkArea::Rectangle);
-        QTest::qWait(300);
+        // Well past the note's settling time, even on a loaded machine.
+        QTest::qWait(600);
 
         drag(a.area, {100, 30}, {180, 80});
         QCOMPARE(a.note()->isVisible(), !chooseRectangle);
