@@ -37,6 +37,19 @@ const Entry* findEntry(const QString& id);
 void status(const QString& text);
 void setStatusSink(std::function<void(const QString&)> sink);
 
+// A main page as the host creates it: without a parent, with its shop
+// entries added once, at the given size.
+template <typename Page>
+Factory hostedMainPage(int width, int height)
+{
+    return [width, height]() -> QWidget* {
+        auto* page = new Page(nullptr);
+        page->createShop();
+        page->resize(width, height);
+        return page;
+    };
+}
+
 struct Registrar
 {
     Registrar(const char* id, const char* title, Factory create, bool unattended = true)

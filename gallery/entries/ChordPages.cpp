@@ -11,22 +11,11 @@
 
 // The chord pages, each as the host creates it: without a parent, with its
 // shop entries added once.
-namespace {
-template <typename Page>
-QWidget* chordPage()
-{
-    auto* page = new Page(nullptr);
-    page->createShop();
-    page->resize(480, 600);
-    return page;
-}
-} // namespace
-
-GALLERY_ENTRY("chords-banjo", "Banjo chords", chordPage<QMMusic::BanjoChordsMainPage>);
-GALLERY_ENTRY("chords-guitar", "Guitar chords", chordPage<QMMusic::GuitarChordsMainPage>);
-GALLERY_ENTRY("chords-balalaika", "Balalaika chords", chordPage<QMMusic::BalalaikaChordsMainPage>);
-GALLERY_ENTRY("chords-mandolin", "Mandolin chords", chordPage<QMMusic::MandolinChordsMainPage>);
-GALLERY_ENTRY("chords-ukulele", "Ukulele chords", chordPage<QMMusic::UkuleleChordsMainPage>);
-GALLERY_ENTRY("chords-bass", "Bass chords, open positions", chordPage<QMMusic::BassChordsMainPage>);
-GALLERY_ENTRY("chords-bass2", "Bass chords, higher positions", chordPage<QMMusic::BassChordsMainPage2>);
-GALLERY_ENTRY("chords-piano", "Piano chords", chordPage<QMMusic::PianoChordsMainPage>);
+GALLERY_ENTRY("chords-banjo", "Banjo chords", Gallery::hostedMainPage<QMMusic::BanjoChordsMainPage>(480, 600));
+GALLERY_ENTRY("chords-guitar", "Guitar chords", Gallery::hostedMainPage<QMMusic::GuitarChordsMainPage>(480, 600));
+GALLERY_ENTRY("chords-balalaika", "Balalaika chords", Gallery::hostedMainPage<QMMusic::BalalaikaChordsMainPage>(480, 600));
+GALLERY_ENTRY("chords-mandolin", "Mandolin chords", Gallery::hostedMainPage<QMMusic::MandolinChordsMainPage>(480, 600));
+GALLERY_ENTRY("chords-ukulele", "Ukulele chords", Gallery::hostedMainPage<QMMusic::UkuleleChordsMainPage>(480, 600));
+GALLERY_ENTRY("chords-bass", "Bass chords, open positions", Gallery::hostedMainPage<QMMusic::BassChordsMainPage>(480, 600));
+GALLERY_ENTRY("chords-bass2", "Bass chords, higher positions", Gallery::hostedMainPage<QMMusic::BassChordsMainPage2>(480, 600));
+GALLERY_ENTRY("chords-piano", "Piano chords", Gallery::hostedMainPage<QMMusic::PianoChordsMainPage>(480, 600));

@@ -13,22 +13,11 @@
 // a parent, its shop entries added once, then shown. The look of the signs,
 // keys, side labels and staves comes from host/notes.qss and the staff and
 // trainer rules.
-namespace {
-template <typename Page>
-QWidget* notePage()
-{
-    auto* page = new Page(nullptr);
-    page->createShop();
-    page->resize(1100, 760);
-    return page;
-}
-} // namespace
-
-GALLERY_ENTRY("notes-piano", "Piano notes", notePage<QMMusic::PianoMarendelMainPage>);
-GALLERY_ENTRY("notes-ukulele", "Ukulele notes", notePage<QMMusic::UkuleleMarendelMainPage>);
-GALLERY_ENTRY("notes-guitar", "Guitar notes", notePage<QMMusic::GuitarMarendelMainPage>);
-GALLERY_ENTRY("notes-violin", "Violin notes", notePage<QMMusic::ViolinMarendelMainPage>);
-GALLERY_ENTRY("notes-bass", "Bass guitar notes", notePage<QMMusic::BassMarendelMainPage>);
-GALLERY_ENTRY("notes-balalaika", "Balalaika notes", notePage<QMMusic::BalalaikaMarendelMainPage>);
-GALLERY_ENTRY("notes-banjo", "Banjo notes", notePage<QMMusic::BanjoMarendelMainPage>);
-GALLERY_ENTRY("notes-mandolin", "Mandolin notes", notePage<QMMusic::MandolinMarendelMainPage>);
+GALLERY_ENTRY("notes-piano", "Piano notes", Gallery::hostedMainPage<QMMusic::PianoMarendelMainPage>(1100, 760));
+GALLERY_ENTRY("notes-ukulele", "Ukulele notes", Gallery::hostedMainPage<QMMusic::UkuleleMarendelMainPage>(1100, 760));
+GALLERY_ENTRY("notes-guitar", "Guitar notes", Gallery::hostedMainPage<QMMusic::GuitarMarendelMainPage>(1100, 760));
+GALLERY_ENTRY("notes-violin", "Violin notes", Gallery::hostedMainPage<QMMusic::ViolinMarendelMainPage>(1100, 760));
+GALLERY_ENTRY("notes-bass", "Bass guitar notes", Gallery::hostedMainPage<QMMusic::BassMarendelMainPage>(1100, 760));
+GALLERY_ENTRY("notes-balalaika", "Balalaika notes", Gallery::hostedMainPage<QMMusic::BalalaikaMarendelMainPage>(1100, 760));
+GALLERY_ENTRY("notes-banjo", "Banjo notes", Gallery::hostedMainPage<QMMusic::BanjoMarendelMainPage>(1100, 760));
+GALLERY_ENTRY("notes-mandolin", "Mandolin notes", Gallery::hostedMainPage<QMMusic::MandolinMarendelMainPage>(1100, 760));

@@ -1,3 +1,4 @@
+#include "PaintCounter.h"
 #include "AppTestMain.h"
 
 #include <QMMusic/ChordPhotoView.h>
@@ -12,19 +13,6 @@ using QMMusic::ChordView;
 
 namespace {
 
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // in mode 0, covering from the top-left in any other mode; checked on the
 // pixels the label paints.
 
+#include "PaintCounter.h"
 #include "AppTestMain.h"
 
 #include <QMWidgets/Label.h>
@@ -41,20 +42,6 @@ int firstPictureColumn(const QImage& image, int y)
     return -1;
 }
 
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 

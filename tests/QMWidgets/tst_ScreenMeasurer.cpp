@@ -1,3 +1,4 @@
+#include "PaintCounter.h"
 #include <QMWidgets/_ImageNoteEditor/ScreenMeasurer.h>
 
 #include "ScreenPattern.h"
@@ -18,17 +19,6 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
         g_warnings << message;
 }
 
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
