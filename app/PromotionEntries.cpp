@@ -1,9 +1,8 @@
 #include "PromotionEntries.h"
 
+#include <QMWidgets/LazyIconEngine.h>
 #include <QMWidgets/MakerAddresses.h>
 #include <QMWidgets/PromoMenuBar.h>
-
-#include <QPixmap>
 
 namespace {
 
@@ -37,12 +36,15 @@ QString appLink(const PromoApp& app)
 
 } // namespace
 
+// The icons are read when the menu first opens, not while the window is
+// being built.
 void addPromotionEntries(QMWidgets::PromoMenuBar* bar)
 {
+    using QMWidgets::LazyIconEngine;
     for (const PromoApp& app : kLinksBefore)
-        bar->addUrlAction(QPixmap(app.icon), app.title, appLink(app));
+        bar->addUrlAction(LazyIconEngine::icon(app.icon), app.title, appLink(app));
     bar->addSeparator();
-    bar->addStoreApp(QPixmap(kStoreApp.icon), kStoreApp.title, kStoreApp.slug, kStoreAppId);
+    bar->addStoreApp(LazyIconEngine::icon(kStoreApp.icon), kStoreApp.title, kStoreApp.slug, kStoreAppId);
     for (const PromoApp& app : kLinksAfter)
-        bar->addUrlAction(QPixmap(app.icon), app.title, appLink(app));
+        bar->addUrlAction(LazyIconEngine::icon(app.icon), app.title, appLink(app));
 }

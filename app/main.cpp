@@ -4,38 +4,28 @@
 #include <QMMultiMedia/SampleWarmUp.h>
 #include <QMMusic/AppStyleSheet.h>
 #include <QMWidgets/App.h>
+#include <QMWidgets/EarlyStart.h>
 #include <QMWidgets/FirstPaintHook.h>
 #include <QMWidgets/HelpDialog.h>
 #include <QMWidgets/MakerAddresses.h>
 
 #include <QDir>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 
 #ifdef STRUMVALE_STARTUP_PROBE
 #include "StartupProbe.h"
 #endif
 
-namespace {
-
-QIcon smallAppIcon()
-{
-    QImageReader reader(QStringLiteral(":/appicon.png"));
-    reader.setScaledSize(QSize(32, 32));
-    return QIcon(QPixmap::fromImage(reader.read()));
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
+    QMWidgets::EarlyStart::declineOpenGl();
+    QMWidgets::EarlyStart::loadFontConfigurationAhead();
     QMWidgets::App app(argc, argv, "Halvory", "Strumvale");
     QCoreApplication::setApplicationVersion("1.3");
     QCoreApplication::setOrganizationDomain(QMWidgets::MakerAddresses::domain);
     // The first frame gets a small window icon; the full-size one, whose
     // conversion for the window system is slow, follows once it is painted.
-    QApplication::setWindowIcon(smallAppIcon());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/appicon_32.png")));
     app.setLibraryPath("libs/cpp/QMMusic/");
     app.initShareLinks();
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Reports how long after the process started a window first painted, then
-// ends the program; the two start-up benchmarks share it so that they
-// measure the same thing.
+// Reports how long after the process started a window's first frame was
+// complete (the window and every child painted), then ends the program; the
+// two start-up benchmarks share it so that they measure the same thing.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,20 +18,29 @@
 class StartupProbe : public QObject
 {
 public:
+    // Watches from the application, not the window: the application's
+    // filters see the window's first paint before the window's own filters
+    // do, so the reply queued here runs before any work the program itself
+    // defers until after that paint.
     explicit StartupProbe(QObject* window)
+        : m_window(window)
     {
-        window->installEventFilter(this);
+        qApp->installEventFilter(this);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_done) {
+        if (watched == m_window && event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            std::printf("%.1f ms\n", millisecondsSinceProcessStart());
-            // The processor time spent so far: on a busy machine the wall
-            // time above mostly measures waiting for a processor.
-            std::printf("cpu %.1f ms\n", processorMilliseconds());
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // The window and all its children are painted and the frame is
+            // handed to the window system before a queued call runs.
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("%.1f ms\n", millisecondsSinceProcessStart());
+                // The processor time spent so far: on a busy machine the
+                // wall time above mostly measures waiting for a processor.
+                std::printf("cpu %.1f ms\n", processorMilliseconds());
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
@@ -70,5 +79,6 @@ private:
                + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     }
 
+    QObject* m_window;
     bool m_done = false;
 };

@@ -5,7 +5,7 @@ set -euo pipefail
 
 STRUMVALE_PACKAGES=(
     cmake make g++ pkg-config
-    qtbase5-dev qtmultimedia5-dev libqt5svg5-dev
+    qtbase5-dev qtmultimedia5-dev libqt5svg5-dev libfontconfig-dev
     libqt5multimedia5-plugins libqt5svg5
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     lame libmp3lame-dev

@@ -160,9 +160,12 @@ void tst_PromoMenuBar::linkEntries()
     bar.addUrlAction(QPixmap(), "Tuner & Co", "http://apps.example.org/tuner");
     bar.addUrlAction(QPixmap(), "Metronome", "http://apps.example.org/metronome?x=a b");
     bar.addStoreApp(picture, "Piano Chords", "Piano-Chords-PRO", "id123ABC");
+    // The same entries from an icon rather than a picture.
+    bar.addUrlAction(QIcon(picture), "Banjo", "http://apps.example.org/banjo");
+    bar.addStoreApp(QIcon(picture), "Piano Chords", "Piano-Chords-PRO", "id123ABC");
 
     const QList<QAction*> entries = bar.moreMenu()->actions();
-    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries.size(), 6);
     QCOMPARE(entries.at(0)->text(), QString("Tuner & Co"));
     QVERIFY(!entries.at(0)->icon().isNull());
     QVERIFY(entries.at(1)->icon().isNull());
@@ -171,11 +174,14 @@ void tst_PromoMenuBar::linkEntries()
 
     const QString store = QString("https://") + QMWidgets::MakerAddresses::appStoreHost
                           + "/app/piano-chords-pro/id123ABC?ls=1&mt=12";
-    QCOMPARE(m_catcher.urls.size(), 4);
+    QCOMPARE(m_catcher.urls.size(), 6);
     QCOMPARE(m_catcher.urls.at(0), QUrl("http://apps.example.org/tuner"));
     QCOMPARE(m_catcher.urls.at(1), QUrl("http://apps.example.org/tuner"));
     QCOMPARE(m_catcher.urls.at(2).toEncoded(), QByteArray("http://apps.example.org/metronome?x=a%20b"));
     QCOMPARE(m_catcher.urls.at(3).toString(), store);
+    QCOMPARE(m_catcher.urls.at(4), QUrl("http://apps.example.org/banjo"));
+    QCOMPARE(m_catcher.urls.at(5).toString(), store);
+    QCOMPARE(entries.at(4)->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
     QCOMPARE(PromoMenuBar::storeAppLink("Piano-Chords-PRO", "id123ABC"), store);
 }
 

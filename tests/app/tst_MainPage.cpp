@@ -135,7 +135,7 @@ void tst_MainPage::moreMenuListsPromotionsThenShop()
         if (action->isSeparator())
             shape += '-';
         else
-            shape += action->icon().isNull() ? '?' : 'o';
+            shape += action->icon().pixmap(16, 16).isNull() ? '?' : 'o';
     }
     // Six links, separator, store entry, two links; then separator, five
     // shop entries, separator, the encyclopedia: every entry with its icon.

@@ -2,6 +2,8 @@
 
 #include "MusicShopBase.h"
 
+#include <QMWidgets/LazyIconEngine.h>
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QIcon>
@@ -51,7 +53,7 @@ void BaseMainPage::addShopActions()
     for (const Entry& entry : entries) {
         if (entry.slot == &BaseMainPage::slotWikipedia)
             bar->addSeparator();
-        auto* action = new QAction(QIcon(QPixmap(QString::fromLatin1(entry.icon))), tr(entry.text), this);
+        auto* action = new QAction(QMWidgets::LazyIconEngine::icon(QString::fromLatin1(entry.icon)), tr(entry.text), this);
         connect(action, &QAction::triggered, this, entry.slot);
         bar->addAction(action);
     }

@@ -115,7 +115,12 @@ PromoMenuBar::PromoMenuBar(QWidget* parent)
 
 void PromoMenuBar::addUrlAction(const QPixmap& pixmap, const QString& title, const QString& url)
 {
-    auto* action = new QAction(QIcon(pixmap), title, this);
+    addUrlAction(QIcon(pixmap), title, url);
+}
+
+void PromoMenuBar::addUrlAction(const QIcon& icon, const QString& title, const QString& url)
+{
+    auto* action = new QAction(icon, title, this);
     connect(action, SIGNAL(triggered()), m_mapper, SLOT(map()));
     m_mapper->setMapping(action, url);
     m_moreMenu->addAction(action);
@@ -131,6 +136,12 @@ void PromoMenuBar::addStoreApp(const QPixmap& pixmap, const QString& title, cons
                                const QString& id)
 {
     addUrlAction(pixmap, title, storeAppLink(slug, id));
+}
+
+void PromoMenuBar::addStoreApp(const QIcon& icon, const QString& title, const QString& slug,
+                               const QString& id)
+{
+    addUrlAction(icon, title, storeAppLink(slug, id));
 }
 
 void PromoMenuBar::addSeparator() { m_moreMenu->addSeparator(); }

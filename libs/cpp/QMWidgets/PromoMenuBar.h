@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -27,6 +28,11 @@ public:
     // More-menu entries. Titles are shown exactly as given.
     void addUrlAction(const QPixmap& pixmap, const QString& title, const QString& url);
     void addStoreApp(const QPixmap& pixmap, const QString& title, const QString& slug, const QString& id);
+    // The same with an icon, which may be one read only when the menu first
+    // opens (LazyIconEngine), so that filling the menu at start-up decodes
+    // no picture.
+    void addUrlAction(const QIcon& icon, const QString& title, const QString& url);
+    void addStoreApp(const QIcon& icon, const QString& title, const QString& slug, const QString& id);
     void addSeparator();
     void addAction(QAction* action);
     void addMoreAppsAction();
