@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/scripts/install-deps.sh"
 
 build="$here/build"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+bash "$here/scripts/configure.sh" "$here" "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build "$build" -j"$(nproc)"
 
 # The program finds its note samples and slides in Resources/ below its

@@ -7,8 +7,8 @@ bash "$here/scripts/install-deps.sh"
 
 build="$here/build-asan"
 jobs=$(nproc)
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DSTRUMVALE_SANITIZE=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" -DBUILD_TESTING=ON >/dev/null
+bash "$here/scripts/configure.sh" "$here" "$build" -DCMAKE_BUILD_TYPE=Debug -DSTRUMVALE_SANITIZE=ON \
+     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" -DBUILD_TESTING=ON
 cmake --build "$build" -j"$jobs"
 
 # The App's singletons live until the process ends by design, so leak

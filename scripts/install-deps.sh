@@ -4,7 +4,7 @@
 set -euo pipefail
 
 STRUMVALE_PACKAGES=(
-    cmake make g++ pkg-config
+    cmake ninja-build make g++ pkg-config
     qtbase5-dev qtmultimedia5-dev libqt5svg5-dev libfontconfig-dev
     libqt5multimedia5-plugins libqt5svg5
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -292,6 +292,20 @@ private slots:
         QVERIFY(yes.done());
         QCOMPARE(storedFavorites(), (QStringList{"count=2", "0=A:A\n", "1=C:C\n"}));
         QCOMPARE(menuTexts(t).mid(4), (QStringList{"A", "C"}));
+
+        // One dialog serves every deletion, and lists what is left.
+        QList<QWidget*> dialogs;
+        QStringList left;
+        auto remember = [&dialogs](QWidget* w) { dialogs << w; };
+        ModalSequence first({[&](QWidget* w) { remember(w); deleteInDialog("")(w); }});
+        menuAction(t, "&Delete...")->trigger();
+        QVERIFY(first.done());
+        ModalSequence again({[&](QWidget* w) { remember(w); deleteInDialog("", &left)(w); }});
+        menuAction(t, "&Delete...")->trigger();
+        QVERIFY(again.done());
+        QCOMPARE(dialogs.size(), 2);
+        QCOMPARE(dialogs.at(0), dialogs.at(1));
+        QCOMPARE(left, (QStringList{"C", "A"}));
     }
 
     void deletingTheLastLeavesNone()

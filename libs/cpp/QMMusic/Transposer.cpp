@@ -5,6 +5,7 @@
 #include "FavoritesDeleteDlg.h"
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/LazyIconEngine.h>
 #include <QMWidgets/MMessageBox.h>
 
 #include <QAction>
@@ -436,11 +437,14 @@ void Transposer::updateFavoritesMenu()
 {
     loadFavorites();
     favoritesMenu->clear();
-    favoritesMenu->addAction(QIcon(":/new.png"), tr("&New"), this, &Transposer::slotNewFavorite);
-    saveAction = favoritesMenu->addAction(QIcon(":/save.png"), tr("&Save..."), this,
+    // The icons are read when the menu first opens.
+    using QMWidgets::LazyIconEngine;
+    favoritesMenu->addAction(LazyIconEngine::icon(":/new.png"), tr("&New"), this,
+                             &Transposer::slotNewFavorite);
+    saveAction = favoritesMenu->addAction(LazyIconEngine::icon(":/save.png"), tr("&Save..."), this,
                                           &Transposer::slotSaveFavorite);
     saveAction->setEnabled(m_tabBar->count() > 0);
-    favoritesMenu->addAction(QIcon(":/delete.png"), tr("&Delete..."), this,
+    favoritesMenu->addAction(LazyIconEngine::icon(":/delete.png"), tr("&Delete..."), this,
                              &Transposer::slotDeleteFavorite);
 
     deleteDlg->clearNames();
