@@ -99,17 +99,18 @@ QVector<Key> octave()
     const qreal left = 24, top = 46, white = 36, whiteHeight = 146;
     const qreal black = 22, blackHeight = 90;
     static const int whiteOf[12] = { 0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6 };
-    QVector<Key> keys(12);
+    QVector<Key> keys;
+    keys.reserve(12);
     for (int pc = 0; pc < 12; ++pc) {
         if (whiteOf[pc] >= 0) {
-            keys[pc] = { QRectF(left + whiteOf[pc] * white, top, white, whiteHeight), false };
+            keys.append({ QRectF(left + whiteOf[pc] * white, top, white, whiteHeight), false });
         } else {
             // A black key sits over the line between its two white neighbours,
             // nudged outwards in its group as on a real keyboard.
             const int below = whiteOf[pc - 1];
             static const qreal nudge[12] = { 0, -3, 0, 3, 0, 0, -4, 0, 0, 0, 4, 0 };
             const qreal centre = left + (below + 1) * white + nudge[pc];
-            keys[pc] = { QRectF(centre - black / 2, top, black, blackHeight), true };
+            keys.append({ QRectF(centre - black / 2, top, black, blackHeight), true });
         }
     }
     return keys;
