@@ -10,8 +10,15 @@ namespace QMRequest {
 
 DownloadManager::DownloadManager(QObject* parent)
     : QObject(parent)
-    , manager(new QNetworkAccessManager(this))
 {
+    renewManager();
+}
+
+void DownloadManager::renewManager()
+{
+    if (manager)
+        manager->deleteLater();
+    manager = new QNetworkAccessManager(this);
     connect(manager, SIGNAL(finished(QNetworkReply*)), this, SLOT(slotFinished(QNetworkReply*)));
 }
 
@@ -95,6 +102,11 @@ void DownloadManager::slotAbort()
     inFlight->abort();
     if (inFlight)
         inFlight->deleteLater();
+    // Right after an abort, Qt's network layer sometimes held the next
+    // request back until it timed out (seen on a loaded machine after an
+    // endless answer). The next request starts on a manager of its own, with
+    // no connection or queue left over from the aborted one.
+    renewManager();
 }
 
 } // namespace QMRequest

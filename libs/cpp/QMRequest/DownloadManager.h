@@ -44,6 +44,9 @@ private slots:
 
 private:
     QNetworkAccessManager* manager = nullptr;
+    // A manager with no connections yet, in place of one whose request was
+    // aborted.
+    void renewManager();
     // Aborts `which`, the reply in flight, once `bytes` exceed the limit.
     void checkSize(QNetworkReply* which, qint64 bytes);
 
