@@ -35,11 +35,18 @@ void startRun(QMWidgets::ComboProgress* progress, QTimer* timer)
     timer->start();
 }
 
+// A row of the page: its widgets side by side, with no margin of its own.
+QHBoxLayout* rowLayout(QWidget* row)
+{
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 QWidget* progressRow()
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* layout = rowLayout(row);
     auto* progress = new QMWidgets::ComboProgress;
     progress->label()->setText("Press Start");
     progress->setMinimumWidth(220);
@@ -70,8 +77,7 @@ QWidget* progressRow()
 QWidget* tilesRow()
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* layout = rowLayout(row);
     const QPixmap picture(":/graphics/sample.png");
     const struct { const char* caption; int margin; } tiles[] = { {"Sample", 4}, {"", 10}, {"A longer caption that wraps", 0} };
     for (const auto& t : tiles) {
@@ -91,8 +97,7 @@ QWidget* tilesRow()
 QWidget* buttonsRow()
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* layout = rowLayout(row);
     auto* community = new QMWidgets::CommunityButton;
     community->setObjectName("GalleryCommunityButton");
     community->setText("Community");
@@ -116,8 +121,7 @@ QWidget* buttonsRow()
 QWidget* dateRow()
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* layout = rowLayout(row);
     auto* date = new QMWidgets::DateWidget(0);
     QObject::connect(date, &QMWidgets::DateWidget::dataChanged, [date] {
         Gallery::status(QString("DateWidget: day %1, month %2, year %3").arg(date->day()).arg(date->month()).arg(date->year()));

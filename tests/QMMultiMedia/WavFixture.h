@@ -69,4 +69,12 @@ inline bool writeLevel(const QString& path, qint16 level, int frames)
     return write(path, make(44100, 1, 16, frames, [level](int, int) { return level; }));
 }
 
+// A quiet mono 44.1 kHz square wave (441 Hz), audible wherever it plays.
+inline bool writeSquare(const QString& path, int frames)
+{
+    return write(path, make(44100, 1, 16, frames, [](int f, int) {
+        return qint16((f / 50) % 2 ? 3000 : -3000);
+    }));
+}
+
 } // namespace wav

@@ -24,9 +24,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_tone = m_dir.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(wav::write(m_tone, wav::make(44100, 1, 16, 8820, [](int f, int) {
-            return qint16((f / 50) % 2 ? 3000 : -3000);
-        })));
+        QVERIFY(wav::writeSquare(m_tone, 8820));
         QVERIFY(!SoundPlatform::isLinked());
     }
 

@@ -40,9 +40,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         // A quarter second of a quiet square wave.
         m_tone = m_dir.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(wav::write(m_tone, wav::make(44100, 1, 16, 11025, [](int f, int) {
-            return qint16((f / 50) % 2 ? 3000 : -3000);
-        })));
+        QVERIFY(wav::writeSquare(m_tone, 11025));
     }
 
     void linkedPlatformIsHandedOutInALaterTurn()
