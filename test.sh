@@ -6,7 +6,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/scripts/install-deps.sh"
 
 build="$here/build-asan"
-jobs=$(nproc)
+# STRUMVALE_JOBS caps the parallel compilers and tests where several builds
+# share one machine.
+jobs=${STRUMVALE_JOBS:-$(nproc)}
 bash "$here/scripts/configure.sh" "$here" "$build" -DCMAKE_BUILD_TYPE=Debug -DSTRUMVALE_SANITIZE=ON \
      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" -DBUILD_TESTING=ON
 cmake --build "$build" -j"$jobs"
