@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QStackedWidget>
 
@@ -76,6 +77,15 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     const App* app = App::instance();
     resize(app ? app->value("Width", 736).toInt() : 736, app ? app->value("Height", 636).toInt() : 636);
     m_stack->setCurrentWidget(m_guitar);
+}
+
+TunersMainPage::~TunersMainPage()
+{
+    // The style sheet's engine reads the chooser's buttons in all their
+    // states, some 6 MB of pictures, into Qt's picture cache, where they
+    // would stay after the window has gone. Whatever else the cache held is
+    // read again when it is next drawn.
+    QPixmapCache::clear();
 }
 
 QList<TunerBasePage*> TunersMainPage::pages() const
