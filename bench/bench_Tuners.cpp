@@ -5,7 +5,8 @@
 // is scaled once per size, so a repaint only draws it. Run as it is, the
 // window is built once, in a fresh process, with Qt's own first-use work
 // (fonts, the style sheet engine, decoding the pictures); with
-// "-iterations 5" it shows a window built again.
+// "-iterations 5" it shows a window built again. BENCH_EACH=1 in the
+// environment prints every page's switch.
 
 #include <QMMusic/GuitarTuner.h>
 #include <QMMusic/TuneButton.h>
@@ -73,6 +74,8 @@ private slots:
                 stack->repaint();
                 wall << clock.nsecsElapsed() / 1e6;
                 cpu << threadCpuMs() - cpu0;
+                if (qEnvironmentVariableIsSet("BENCH_EACH"))
+                    qInfo("  %s %s: %.1f ms (processor %.1f ms)", pass, qPrintable(name), wall.last(), cpu.last());
             }
             std::sort(wall.begin(), wall.end());
             std::sort(cpu.begin(), cpu.end());

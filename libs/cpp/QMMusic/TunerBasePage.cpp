@@ -116,10 +116,13 @@ void TunerBasePage::paintEvent(QPaintEvent*)
 
 void TunerBasePage::hideEvent(QHideEvent* event)
 {
-    // Behind another page or in a closed window the picture is not needed,
-    // and reading it again at the next showing costs a few milliseconds.
-    m_scaled = QPixmap();
-    m_scaledFor = QSize();
+    // A closed or hidden window gives its picture back; a page that only went
+    // behind another page of the window keeps it, so that coming back to it
+    // is only a repaint.
+    if (!window()->isVisible()) {
+        m_scaled = QPixmap();
+        m_scaledFor = QSize();
+    }
     QFrame::hideEvent(event);
 }
 

@@ -69,7 +69,7 @@ private:
     QSize m_instrumentFileSize;
     // The instrument as drawn at the last size painted, in device pixels: a
     // press repaints the page, and scaling a large picture every time would
-    // hold it up. A hidden page lets it go.
+    // hold it up. A hidden window lets it go.
     QPixmap m_scaled;
     QSize m_scaledFor;
 };
