@@ -10,6 +10,7 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/Label.h>
 #include <QMWidgets/MMessageBox.h>
+#include <QMWidgets/PictureCacheRelease.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -147,6 +148,10 @@ void buildNoteFindingPage(QFrame* page, const QString& instrument, DecoratedNote
 
     if (modeButtons)
         QMetaObject::invokeMethod(page, "slotSetFindNoteMode", Qt::DirectConnection);
+
+    // The board and the staff read their large pictures through Qt's picture
+    // cache (the board, each note's overlay, the clefs).
+    QMWidgets::PictureCacheRelease::attach(page);
 }
 
 void requestFindNoteMode(QWidget* page, DecoratedNotesWidget* staff, QWidget* board)

@@ -15,10 +15,10 @@
 #include "ViolinTuner.h"
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/PictureCacheRelease.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QStackedWidget>
 
@@ -35,6 +35,9 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
 {
     setObjectName("MainPage");
     qApp->setStyleSheet(tunersStyleSheet());
+    // The style sheet's engine reads the chooser's buttons in all their
+    // states, some 6 MB of pictures, into Qt's picture cache.
+    QMWidgets::PictureCacheRelease::attach(this);
 
     auto* chooser = new TunersExplorer;
     if (hideChooser)
@@ -77,15 +80,6 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     const App* app = App::instance();
     resize(app ? app->value("Width", 736).toInt() : 736, app ? app->value("Height", 636).toInt() : 636);
     m_stack->setCurrentWidget(m_guitar);
-}
-
-TunersMainPage::~TunersMainPage()
-{
-    // The style sheet's engine reads the chooser's buttons in all their
-    // states, some 6 MB of pictures, into Qt's picture cache, where they
-    // would stay after the window has gone. Whatever else the cache held is
-    // read again when it is next drawn.
-    QPixmapCache::clear();
 }
 
 QList<TunerBasePage*> TunersMainPage::pages() const

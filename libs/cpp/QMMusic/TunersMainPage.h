@@ -37,7 +37,6 @@ public:
     // With hideChooser the chooser is built but hidden; the stack takes the
     // width.
     explicit TunersMainPage(QWidget* parent = nullptr, bool hideChooser = false);
-    ~TunersMainPage() override;
 
     // Leaves Pitch, Repeat and App to the chooser's panel.
     void hidePagesPanelButtons();
