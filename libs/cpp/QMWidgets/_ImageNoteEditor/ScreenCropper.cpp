@@ -1,9 +1,12 @@
 #include "ScreenCropper.h"
 
+#include <MTools/FileSaver.h>
+#include <QMWidgets/MMessageBox.h>
 #include <QMWidgets/Styling.h>
 #include <graphics/Os.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -139,12 +141,21 @@ void ScreenCropper::slotSave()
     if (!m_saveFolder.isEmpty() && !QDir(m_saveFolder).exists())
         QDir().mkpath(m_saveFolder);
 
+    // Nothing has been cut in this capture: there is no picture to keep.
+    if (m_cutOut.isNull())
+        return;
+
     const QString fileName = screenshotFileName(m_saveFolder, QDateTime::currentDateTime());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString problem = MTools::FileSaver::save(
+        fileName, [this](QIODevice& file) { return m_cutOut.save(&file, "PNG"); },
+        tr("the picture could not be encoded as PNG"));
+    if (!problem.isEmpty()) {
+        // The frame has already closed; the message goes over whatever
+        // window the host brought up for the cut-out.
+        QWidget* parent = isVisible() ? this : QApplication::activeWindow();
+        MMessageBox::warning(parent, QString(), tr("The screenshot could not be saved: %1.").arg(problem));
         return;
-    if (!m_cutOut.save(&file, "PNG") || !file.commit())
-        return;
+    }
     if (reveal)
         Os::revealInExplorer(fileName);
     emit saved();
@@ -168,6 +179,20 @@ void ScreenCropper::mouseMoveEvent(QMouseEvent* event)
 
 void ScreenCropper::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A release whose press fell elsewhere (the button that started the
+    // capture, say) selects nothing.
+    if (!m_selecting) {
+        QFrame::mouseReleaseEvent(event);
+        return;
+    }
+    // A click is no selection: a one-pixel "screenshot" would only leave a
+    // file to delete. The capture goes on, waiting for a drag or Escape.
+    if ((m_selection.bottomRight() - m_selection.topLeft()).manhattanLength() < QApplication::startDragDistance()) {
+        QFrame::mouseReleaseEvent(event);
+        m_selecting = false;
+        repaint();
+        return;
+    }
     if (event->modifiers() & Qt::AltModifier)
         m_revealRequest = true;
     QFrame::mouseReleaseEvent(event);

@@ -9,8 +9,10 @@ namespace QMWidgets {
 
 // Cuts a rectangle out of a picture of the desktop: grabScreen() shows the
 // picture over everything, the user drags a rectangle, and the release cuts
-// it out and announces it. Escape cancels. A host that wants every cut kept
-// as a file connects done() to slotSave().
+// it out and announces it. A click without a drag selects nothing and the
+// capture goes on; Escape cancels. A host that wants every cut kept as a
+// file connects done() to slotSave(), which tells the user when the file
+// could not be written.
 class ScreenCropper : public QFrame
 {
     Q_OBJECT
