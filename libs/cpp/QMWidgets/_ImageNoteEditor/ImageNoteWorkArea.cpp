@@ -1,7 +1,9 @@
 #include <QMWidgets/_ImageNoteEditor/ImageNoteWorkArea.h>
 
+#include <MTools/FileSaver.h>
 #include <QMWidgets/App.h>
 #include <QMWidgets/FileDialog.h>
+#include <QMWidgets/MMessageBox.h>
 #include <QMWidgets/_ImageNoteEditor/NoteEditWidget.h>
 #include <graphics/ImageHelpers.h>
 
@@ -11,10 +13,11 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
+#include <QPainterPath>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QMWidgets {
@@ -42,6 +45,46 @@ void setAppCursor(const QCursor& cursor)
         QGuiApplication::changeOverrideCursor(cursor);
     else
         QGuiApplication::setOverrideCursor(cursor);
+}
+
+// Relative luminance of an opaque colour, as contrast ratios use it.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(const QColor& top, const QColor& ground)
+{
+    const double alpha = top.alphaF();
+    return QColor::fromRgbF(top.redF() * alpha + ground.redF() * (1 - alpha),
+                            top.greenF() * alpha + ground.greenF() * (1 - alpha),
+                            top.blueF() * alpha + ground.blueF() * (1 - alpha));
+}
+
+// The note's box lets the picture show through, but dark enough behind a
+// light text colour (the yellow it starts with) and light enough behind a
+// dark one that the text reads on any picture: of a dark and a light veil
+// the one whose worse case, over black or over white, contrasts more.
+QColor noteBackground(const QColor& text)
+{
+    const QColor opaqueText(text.red(), text.green(), text.blue());
+    const auto worstContrast = [&opaqueText](const QColor& veil) {
+        return std::min(contrast(opaqueText, over(veil, Qt::black)), contrast(opaqueText, over(veil, Qt::white)));
+    };
+    const QColor dark(0, 0, 0, 180);
+    const QColor light(255, 255, 255, 200);
+    return worstContrast(dark) >= worstContrast(light) ? dark : light;
 }
 
 ImageNoteWorkArea::Mode paintedMode(ImageNoteWorkArea::Mode mode)
@@ -111,11 +154,18 @@ void ImageNoteWorkArea::updateTextEditStyle()
 {
     m_noteEditor->textEdit()->setStyleSheet(
         QString("QTextEdit{color: %1; background: rgba(10, 10, 10, 5);}").arg(m_colour.name()));
+    QPalette palette = m_noteEditor->palette();
+    palette.setColor(QPalette::Window, noteBackground(m_colour));
+    m_noteEditor->setPalette(palette);
 }
 
 void ImageNoteWorkArea::slotSetPixmap(QPixmap picture)
 {
-    m_modified = true;
+    // A picture as it arrived holds nothing of the user's yet: closing or
+    // replacing it loses nothing.
+    m_modified = false;
+    m_noteEditor->hideEditor();
+    m_noteEditor->textEdit()->clear();
     m_base = picture;
     m_baseImage = QImage();
     m_composite = picture;
@@ -131,7 +181,14 @@ void ImageNoteWorkArea::slotSetPixmap(QPixmap picture)
     update();
 }
 
-void ImageNoteWorkArea::slotSetMode(QMWidgets::ImageNoteWorkArea::Mode mode) { m_mode = mode; }
+void ImageNoteWorkArea::slotSetMode(QMWidgets::ImageNoteWorkArea::Mode mode)
+{
+    // Another tool ends the note as typed; left open, its box would take
+    // the next drag meant for the picture.
+    if (mode != Text)
+        commitNote();
+    m_mode = mode;
+}
 
 void ImageNoteWorkArea::slotSetColor(QColor colour)
 {
@@ -164,25 +221,51 @@ void ImageNoteWorkArea::slotSave()
     if (fileName.isEmpty())
         return;
 
-    // Written beside the target and moved over it only when complete, so a
-    // failed save leaves an earlier file as it was and the changes unsaved.
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        QPixmap picture(size());
-        picture.fill(Qt::transparent);
-        render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        if (picture.save(&file, "PNG") && file.commit())
-            m_modified = false;
-        else
-            file.cancelWriting();
-    }
+    // The file holds the picture and the drawings only, never the note
+    // editor's box and buttons: a note still open goes in as typed.
+    commitNote();
+    const QPixmap picture = compositePixmap();
+    const QString problem = MTools::FileSaver::save(
+        fileName, [&picture](QIODevice& file) { return picture.save(&file, "PNG"); },
+        picture.isNull() ? tr("there is no picture") : tr("the picture could not be encoded as PNG"));
     if (App* app = App::instance())
         app->setLastSaveFolderFromFile(fileName);
+    if (!problem.isEmpty()) {
+        MMessageBox::warning(this, QString(), tr("The screenshot could not be saved: %1.").arg(problem));
+        return;
+    }
+    m_modified = false;
+}
+
+void ImageNoteWorkArea::commitNote()
+{
+    if (m_noteEditor->isHidden())
+        return;
+    QTextEdit* field = m_noteEditor->textEdit();
+    m_noteEditor->hideEditor();
+    const QString text = field->toPlainText();
+    if (!text.trimmed().isEmpty() && !m_overlay.isNull()) {
+        QPainter painter;
+        if (beginOverlay(painter)) {
+            painter.setFont(field->currentFont());
+            painter.setPen(linePen(Qt::SquareCap, m_dash));
+            // The box the editor had, whichever way it was dragged.
+            painter.drawText(m_noteRect.adjusted(kNoteTextInset, kNoteTextInset, 0, 0), Qt::TextWordWrap, text);
+        }
+        m_modified = true;
+    }
+    field->clear();
+    update();
+    emit changed();
 }
 
 void ImageNoteWorkArea::slotUndo()
 {
     if (!m_undo.isEmpty()) {
+        // Taking back a drawing changes the picture as much as drawing it;
+        // an entry that still shares the overlay's pixels changes nothing.
+        if (m_undo.last().cacheKey() != m_overlay.cacheKey())
+            m_modified = true;
         m_redo.append(m_overlay);
         m_overlay = m_undo.takeLast();
         repaint();
@@ -195,6 +278,8 @@ void ImageNoteWorkArea::slotUndo()
 void ImageNoteWorkArea::slotRedo()
 {
     if (!m_redo.isEmpty()) {
+        if (m_redo.last().cacheKey() != m_overlay.cacheKey())
+            m_modified = true;
         m_undo.append(m_overlay);
         m_overlay = m_redo.takeLast();
         repaint();
@@ -328,9 +413,12 @@ void ImageNoteWorkArea::paintEvent(QPaintEvent* event)
     }
     widgetPainter.end();
 
-    if (m_pending || mode == TextAccepted) {
+    if (m_pending) {
         emit changed();
-        m_modified = true;
+        // Placing or moving a note's box draws nothing yet; its text counts
+        // once it is committed.
+        if (mode != Text && mode != TextCanceled && mode != TextAccepted)
+            m_modified = true;
     }
     m_pending = false;
 }
@@ -378,11 +466,30 @@ void ImageNoteWorkArea::paintStroke(QPainter& widgetPainter, Mode mode)
         break;
     }
 
-    auto drawSegments = [this, &pen, opacity](QPainter& painter) {
+    auto drawSegments = [this, &pen, opacity, mode](QPainter& painter) {
         painter.setPen(pen);
         painter.setOpacity(opacity);
-        for (const QLine& segment : qAsConst(m_segments))
-            painter.drawLine(segment);
+        if (mode == Highlighter) {
+            // One translucent shape: segments drawn one by one would darken
+            // wherever their ends overlap.
+            QPainterPath path;
+            for (const QLine& segment : qAsConst(m_segments)) {
+                if (path.elementCount() == 0 || path.currentPosition() != QPointF(segment.p1()))
+                    path.moveTo(segment.p1());
+                path.lineTo(segment.p2());
+            }
+            painter.setBrush(Qt::NoBrush);
+            // A path that never leaves its point strokes to nothing; a
+            // click still leaves its mark, as a line of no length does.
+            const QRectF extent = path.controlPointRect();
+            if (extent.width() == 0 && extent.height() == 0 && !m_segments.isEmpty())
+                painter.drawLine(m_segments.first());
+            else
+                painter.drawPath(path);
+        } else {
+            for (const QLine& segment : qAsConst(m_segments))
+                painter.drawLine(segment);
+        }
         painter.setOpacity(1.0);
     };
 
@@ -504,24 +611,7 @@ void ImageNoteWorkArea::paintBlur(QPainter& widgetPainter)
 
 void ImageNoteWorkArea::paintText(QPainter& widgetPainter, Mode mode)
 {
-    if (mode == TextAccepted) {
-        QTextEdit* field = m_noteEditor->textEdit();
-        const QFont font = field->currentFont();
-        const QPen pen = linePen(Qt::SquareCap, m_dash);
-        QPainter painter;
-        if (beginOverlay(painter)) {
-            painter.setFont(font);
-            painter.setPen(pen);
-            // The box the editor had, whichever way it was dragged.
-            painter.drawText(m_noteRect.adjusted(kNoteTextInset, kNoteTextInset, 0, 0), Qt::TextWordWrap,
-                             field->toPlainText());
-            painter.end();
-        }
-        field->clear();
-        widgetPainter.drawPixmap(0, 0, m_overlay);
-        return;
-    }
-
+    // An accepted note is already in the overlay (commitNote).
     widgetPainter.drawPixmap(0, 0, m_overlay);
     if (mode != Text || !m_pending)
         return;
@@ -549,7 +639,7 @@ void ImageNoteWorkArea::slotEditAccepted()
 {
     if (!qobject_cast<QWidget*>(sender()))
         return;
-    m_noteEditor->hideEditor();
+    commitNote();
     m_mode = TextAccepted;
     repaint();
     QTimer::singleShot(kNoteSettleMs, this, SLOT(slotSwitchToEdit()));

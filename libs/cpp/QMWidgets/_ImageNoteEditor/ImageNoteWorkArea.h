@@ -52,6 +52,8 @@ public:
 
     // The picture with the overlay on top, as it would be saved.
     QPixmap compositePixmap();
+    // True once the user has changed the picture since it was set or last
+    // saved: a drawing, a committed note, an undo or redo.
     bool isModified() const;
     // The line of the current gesture with a head at its release point.
     void drawArrow(QPainter* painter);
@@ -98,6 +100,9 @@ private:
     void paintBlur(QPainter& widgetPainter);
     QImage blurredRegion(const QRect& region);
     void paintText(QPainter& widgetPainter, Mode mode);
+    // Paints an open note's text into the overlay as typed and closes the
+    // note; nothing when no note is open.
+    void commitNote();
 
     QPixmap m_base;
     QPixmap m_overlay;
@@ -116,7 +121,7 @@ private:
     QVector<QPixmap> m_undo;
     QVector<QPixmap> m_redo;
     QList<QLine> m_segments;
-    bool m_modified = true;
+    bool m_modified = false;
     // The note's box as the editor was given it, normalized.
     QRect m_noteRect;
     // Pointer positions of the stroke not yet joined into segments, and the
