@@ -13,11 +13,13 @@
 #include <QMWidgets/MMessageBox.h>
 #include <QMWidgets/_ImageNoteEditor/ImageNoteEditor.h>
 #include <QMWidgets/_ImageNoteEditor/ImageNoteWorkArea.h>
+#include <QMWidgets/_ImageNoteEditor/NoteEditWidget.h>
 
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -131,6 +133,19 @@ QPair<int, int> selectionAndDarkText(const QImage& image, int left, int right)
             dark += qMax(c.red(), qMax(c.green(), c.blue())) < 110 ? 1 : 0;
         }
     return {pixels, dark};
+}
+
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -253,6 +268,51 @@ private slots:
         QCOMPARE(area->size(), QSize(300, 200));
         QCOMPARE(area->compositePixmap().toImage().pixelColor(150, 100), QColor(40, 120, 200));
         QVERIFY(!area->isModified());
+    }
+
+    // Under the host's style rules the note's box still sets its text off,
+    // and its four buttons stand out from the box.
+    void noteReadsUnderTheHostStyle_data()
+    {
+        QTest::addColumn<QColor>("ground");
+        QTest::newRow("over white") << QColor(Qt::white);
+        QTest::newRow("over black") << QColor(Qt::black);
+    }
+    void noteReadsUnderTheHostStyle()
+    {
+        QFETCH(QColor, ground);
+        QMWidgets::ImageNoteWorkArea area;
+        QPixmap picture(300, 150);
+        picture.fill(ground);
+        area.slotSetPixmap(picture);
+        area.slotSetMode(QMWidgets::ImageNoteWorkArea::Text);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPoint(20, 20), area.mapToGlobal(QPoint(20, 20)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&area, &event);
+            area.repaint();
+        }
+        auto* note = area.findChild<QMWidgets::NoteEditWidget*>();
+        QVERIFY(note && note->isVisible());
+        const QImage face = area.grab(note->geometry()).toImage();
+        const QColor box = face.pixelColor(150, 30);
+        const double ratio = contrastRatio(Qt::yellow, box);
+        QVERIFY2(ratio >= 4.5, qPrintable(QString("yellow on %1: %2").arg(box.name()).arg(ratio)));
+        for (QPushButton* button : note->findChildren<QPushButton*>()) {
+            const QImage buttonFace = face.copy(QRect(button->mapTo(note, QPoint(0, 0)), button->size()));
+            int standsOut = 0;
+            for (int y = 0; y < buttonFace.height(); ++y)
+                for (int x = 0; x < buttonFace.width(); ++x) {
+                    const QColor c = buttonFace.pixelColor(x, y);
+                    standsOut += qAbs(c.red() - box.red()) + qAbs(c.green() - box.green())
+                                   + qAbs(c.blue() - box.blue()) > 150;
+                }
+            QVERIFY2(standsOut * 3 > buttonFace.width() * buttonFace.height(),
+                     qPrintable(button->objectName() + QString(": %1 of %2 pixels").arg(standsOut).arg(
+                                    buttonFace.width() * buttonFace.height())));
+        }
     }
 
     // The save dialog proposes a name with the whole of it selected; under
