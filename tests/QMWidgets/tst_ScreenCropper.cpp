@@ -13,12 +13,33 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
 using QMWidgets::ScreenCropper;
+
+namespace {
+
+// The area each paint of a widget covers, together.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
 
 class tst_ScreenCropper : public QObject
 {
@@ -194,6 +215,24 @@ private slots:
         QCOMPARE(order, QStringList({"closed", "escaped"}));
         QVERIFY(cropper.isHidden());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    }
+
+    // A window manager may map the frame at an older, smaller size before
+    // it goes full screen; what was drawn then is cut off. Any exposure of
+    // the window, however small, draws the whole frame again.
+    void exposureDrawsTheWholeFrame()
+    {
+        ScreenCropper cropper;
+        for (int round = 0; round < 2; ++round) {
+            startCapture(cropper);
+            QCoreApplication::processEvents();
+            PaintedArea painted(&cropper);
+            QExposeEvent expose(QRegion(0, 0, 20, 20));
+            QCoreApplication::sendEvent(cropper.windowHandle(), &expose);
+            QTRY_VERIFY(!painted.region.isEmpty());
+            QCOMPARE(painted.region, QRegion(cropper.rect()));
+            QTest::keyClick(&cropper, Qt::Key_Escape);
+        }
     }
 
     void closingOnlyHides()

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include <cmath>
 
@@ -104,6 +105,11 @@ void ScreenCropper::grabScreen()
     activateWindow();
     m_displayCopy = m_grab;
     repaint();
+    // Window managers may map a frame shown again at its old size before
+    // making it full screen; what Qt drew into the first, smaller frame
+    // then stays cut off. Every exposure of the window draws it whole.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     setFocus(Qt::OtherFocusReason);
     setCursor(Qt::CrossCursor);
     setAppCursor(Qt::CrossCursor);
@@ -264,6 +270,13 @@ void ScreenCropper::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     hide();
+}
+
+bool ScreenCropper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        update();
+    return QFrame::eventFilter(watched, event);
 }
 
 void ScreenCropper::showEvent(QShowEvent* event)
