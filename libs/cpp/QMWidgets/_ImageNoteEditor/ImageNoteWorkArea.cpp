@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -176,6 +175,7 @@ void ImageNoteWorkArea::slotSetPixmap(QPixmap picture)
     m_redo.clear();
     m_segments.clear();
     m_unpainted.clear();
+    m_highlightLayer = QImage();
     emit redoAvailable(false);
     emit undoAvailable(false);
     update();
@@ -297,6 +297,7 @@ void ImageNoteWorkArea::mousePressEvent(QMouseEvent* event)
         m_currentPoint = event->pos();
         m_strokeEnd = event->pos();
         m_unpainted = {event->pos()};
+        m_highlightLayer = QImage();
         m_buttonDown = true;
         m_pending = true;
         update();
@@ -450,47 +451,17 @@ void ImageNoteWorkArea::takeUnpaintedPoints()
 
 void ImageNoteWorkArea::paintStroke(QPainter& widgetPainter, Mode mode)
 {
-    QPen pen;
-    qreal opacity = 1.0;
-    switch (mode) {
-    case Eraser:
-        pen = QPen(QBrush(QColor(0, 0, 0, 0)), 10 * m_thickness, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
-        break;
-    case Highlighter:
-        pen.setColor(m_colour);
-        pen.setWidth(8 * m_thickness);
-        opacity = 0.1;
-        break;
-    default:
-        pen = linePen(Qt::RoundCap, m_dash);
-        break;
+    if (mode == Highlighter) {
+        paintHighlighter(widgetPainter);
+        return;
     }
-
-    auto drawSegments = [this, &pen, opacity, mode](QPainter& painter) {
+    const QPen pen = mode == Eraser
+        ? QPen(QBrush(QColor(0, 0, 0, 0)), 10 * m_thickness, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin)
+        : linePen(Qt::RoundCap, m_dash);
+    auto drawSegments = [this, &pen](QPainter& painter) {
         painter.setPen(pen);
-        painter.setOpacity(opacity);
-        if (mode == Highlighter) {
-            // One translucent shape: segments drawn one by one would darken
-            // wherever their ends overlap.
-            QPainterPath path;
-            for (const QLine& segment : qAsConst(m_segments)) {
-                if (path.elementCount() == 0 || path.currentPosition() != QPointF(segment.p1()))
-                    path.moveTo(segment.p1());
-                path.lineTo(segment.p2());
-            }
-            painter.setBrush(Qt::NoBrush);
-            // A path that never leaves its point strokes to nothing; a
-            // click still leaves its mark, as a line of no length does.
-            const QRectF extent = path.controlPointRect();
-            if (extent.width() == 0 && extent.height() == 0 && !m_segments.isEmpty())
-                painter.drawLine(m_segments.first());
-            else
-                painter.drawPath(path);
-        } else {
-            for (const QLine& segment : qAsConst(m_segments))
-                painter.drawLine(segment);
-        }
-        painter.setOpacity(1.0);
+        for (const QLine& segment : qAsConst(m_segments))
+            painter.drawLine(segment);
     };
 
     if (m_buttonDown) {
@@ -524,6 +495,57 @@ void ImageNoteWorkArea::paintStroke(QPainter& widgetPainter, Mode mode)
         }
         m_segments.clear();
     }
+    widgetPainter.drawPixmap(0, 0, m_overlay);
+}
+
+// The stroke's segments go opaque into a layer of their own, each only once,
+// and the layer is laid over the picture at a tenth of the colour: one
+// translucent shape, even where the segments overlap or cross, and a paint
+// costs the same however long the stroke has grown.
+void ImageNoteWorkArea::paintHighlighter(QPainter& widgetPainter)
+{
+    widgetPainter.drawPixmap(0, 0, m_overlay);
+    if (!m_pending)
+        return;
+    takeUnpaintedPoints();
+    if (m_highlightLayer.isNull()) {
+        m_highlightLayer = QImage(m_base.size(), QImage::Format_ARGB32_Premultiplied);
+        m_highlightLayer.fill(Qt::transparent);
+        m_highlightedSegments = 0;
+        m_highlightRect = QRect();
+    }
+    {
+        QPen pen;
+        pen.setColor(QColor(m_colour.red(), m_colour.green(), m_colour.blue()));
+        pen.setWidth(8 * m_thickness);
+        QPainter layer(&m_highlightLayer);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.setPen(pen);
+        const int reach = pen.width();
+        for (int i = m_highlightedSegments; i < m_segments.size(); ++i) {
+            const QLine& segment = m_segments.at(i);
+            layer.drawLine(segment);
+            m_highlightRect |= QRect(segment.p1(), segment.p2()).normalized().adjusted(-reach, -reach, reach, reach);
+        }
+        m_highlightedSegments = m_segments.size();
+        m_highlightRect &= m_highlightLayer.rect();
+    }
+    const qreal opacity = 0.1 * m_colour.alphaF();
+    if (m_buttonDown) {
+        widgetPainter.setOpacity(opacity);
+        widgetPainter.drawImage(m_highlightRect.topLeft(), m_highlightLayer, m_highlightRect);
+        widgetPainter.setOpacity(1.0);
+        return;
+    }
+
+    QPainter painter;
+    if (beginOverlay(painter)) {
+        painter.setOpacity(opacity);
+        painter.drawImage(m_highlightRect.topLeft(), m_highlightLayer, m_highlightRect);
+        painter.end();
+    }
+    m_segments.clear();
+    m_highlightLayer = QImage();
     widgetPainter.drawPixmap(0, 0, m_overlay);
 }
 

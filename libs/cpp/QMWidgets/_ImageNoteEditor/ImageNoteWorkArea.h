@@ -95,6 +95,7 @@ private:
     bool beginOverlay(QPainter& painter);
     void takeUnpaintedPoints();
     void paintStroke(QPainter& widgetPainter, Mode mode);
+    void paintHighlighter(QPainter& widgetPainter);
     void paintShape(QPainter& widgetPainter, Mode mode);
     void drawShape(QPainter& painter, Mode mode);
     void paintBlur(QPainter& widgetPainter);
@@ -131,6 +132,11 @@ private:
     // The base picture as an image, made on the first blur and kept for the
     // next ones.
     QImage m_baseImage;
+    // The highlighter stroke in progress, opaque, the segments drawn into
+    // it so far, and the part of it they cover.
+    QImage m_highlightLayer;
+    int m_highlightedSegments = 0;
+    QRect m_highlightRect;
 };
 
 } // namespace QMWidgets
