@@ -10,7 +10,9 @@ STRUMVALE_PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     lame libmp3lame-dev
     dbus-daemon libglib2.0-bin
-    fonts-dejavu-core
+    # The test fonts: tests that measure text name one of these and load it
+    # themselves, so they do not depend on whatever else is installed.
+    fonts-dejavu-core fonts-liberation fonts-urw-base35
 )
 
 missing=()
