@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 namespace QMWidgets {
 
@@ -47,6 +48,73 @@ QPixmap tooLargeThumbnail()
     return box;
 }
 
+// A file name as text that may be broken after a dot, a dash or an
+// underscore as well as at spaces, and anywhere within a run too long for a
+// line on its own: the breaks are zero-width spaces.
+QString breakableName(const QString& name, const QFontMetrics& metrics, int width)
+{
+    const QChar breakHere(0x200B);
+    QString result;
+    QString run;
+    const auto flush = [&] {
+        if (metrics.horizontalAdvance(run) > width) {
+            for (int i = 0; i < run.size(); ++i) {
+                result += run.at(i);
+                if (i + 1 < run.size() && !run.at(i).isHighSurrogate())
+                    result += breakHere;
+            }
+        } else {
+            result += run;
+        }
+        run.clear();
+    };
+    for (const QChar c : name) {
+        run += c;
+        if (c == '.' || c == '_' || c == '-') {
+            flush();
+            result += breakHere;
+        } else if (c.isSpace()) {
+            flush();
+        }
+    }
+    flush();
+    return result;
+}
+
+// Captions of file names wrap where the name can be read apart, so that
+// "holiday.2024.08" shows whole on two lines of a cell where a word wrap
+// would cut it; only the display changes, the item keeps the name.
+class CaptionDelegate : public QStyledItemDelegate
+{
+public:
+    explicit CaptionDelegate(QListView* view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {
+    }
+
+    // The cell less the spacing between cells, so that the caption has the
+    // two lines the cell keeps for it whatever its length.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize cell = m_view->gridSize();
+        return cell.isValid() ? cell - QSize(m_view->spacing(), m_view->spacing())
+                              : QStyledItemDelegate::sizeHint(option, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->text.isEmpty())
+            option->text = breakableName(option->text, option->fontMetrics,
+                                         m_view->gridSize().width() - m_view->spacing() - 8);
+    }
+
+private:
+    QListView* m_view;
+};
+
 } // namespace
 
 IconView::IconView(QWidget* parent)
@@ -64,10 +132,11 @@ IconView::IconView(QWidget* parent)
     setAcceptDrops(true);
     setDropIndicatorShown(true);
     // Equal cells: a long name or an odd picture cannot widen its item and
-    // push the grid apart. Names too long for two lines are cut in the
-    // middle, where the end that tells files apart stays.
+    // push the grid apart. Names wrap onto a second line; what does not fit
+    // on two is cut at the end.
     setWordWrap(true);
-    setTextElideMode(Qt::ElideMiddle);
+    setTextElideMode(Qt::ElideRight);
+    setItemDelegate(new CaptionDelegate(this));
     setUniformItemSizes(true);
     setResizeMode(QListView::Adjust);
     fitGrid();
@@ -235,7 +304,7 @@ void IconView::fitGrid()
 {
     // The thumbnail, two lines of caption and room around them.
     const int lines = 2 * fontMetrics().lineSpacing();
-    setGridSize(QSize(thumbnailSide + 2 * 14, thumbnailSide + lines + 14));
+    setGridSize(QSize(thumbnailSide + 24, thumbnailSide + lines + 18));
 }
 
 } // namespace QMWidgets
