@@ -12,6 +12,10 @@
 
 #include <deque>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace QMViewer {
 
 namespace {
@@ -21,6 +25,18 @@ const QEvent::Type resultsWaiting = QEvent::Type(QEvent::registerEventType());
 // What the GUI thread may spend handing results over before it lets timers,
 // input and painting run again.
 constexpr qint64 deliveryBudgetMs = 8;
+
+// glibc keeps what a thread freed in that thread's arena, in pieces it does
+// not hand back to the system: reading a folder of photographs left ten
+// megabytes there after the pictures were gone. Trimmed when a queue falls
+// idle and when it goes, the memory returns. Run on a worker thread, so the
+// walk through the arenas never holds up the window.
+void giveMemoryBack()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -73,6 +89,8 @@ public:
                 QMutexLocker lock(&shared.mutex);
                 if (shared.jobs.empty() || !shared.receiver) {
                     shared.workerRunning = false;
+                    lock.unlock();
+                    giveMemoryBack();
                     return;
                 }
                 job = shared.jobs.front();
@@ -108,10 +126,15 @@ PictureQueue::PictureQueue(QObject* parent)
 
 PictureQueue::~PictureQueue()
 {
-    QMutexLocker lock(&m_shared->mutex);
-    m_shared->receiver = nullptr;
-    m_shared->jobs.clear();
-    m_shared->results.clear();
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->receiver = nullptr;
+        m_shared->jobs.clear();
+        m_shared->results.clear();
+    }
+    // Queued after the worker, if one still runs; by the time it runs, the
+    // owner of the queue has let its pictures go as well.
+    QThreadPool::globalInstance()->start([] { giveMemoryBack(); });
 }
 
 quint64 PictureQueue::add(const QString& path, const QSize& box)
