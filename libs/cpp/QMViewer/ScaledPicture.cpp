@@ -28,7 +28,7 @@ constexpr qint64 mostPixelsPerByte = 10000;
 
 } // namespace
 
-ScaledPicture ScaledPicture::read(const QString& path, const QSize& box)
+ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::AspectRatioMode fit)
 {
     ScaledPicture result;
     const QString name = QFileInfo(path).fileName();
@@ -83,11 +83,10 @@ ScaledPicture ScaledPicture::read(const QString& path, const QSize& box)
         return result;
     }
 
-    if (box.isValid() && (size.width() > box.width() || size.height() > box.height())) {
+    const QSize fitted = box.isEmpty() ? size : size.scaled(box, fit).expandedTo(QSize(1, 1));
+    if (fitted.width() < size.width() && fitted.height() < size.height()) {
         // JPEG decodes straight at a fraction of its size; other formats
         // are scaled by the reader once decoded.
-        QSize fitted = size.scaled(box, Qt::KeepAspectRatio);
-        fitted = fitted.expandedTo(QSize(1, 1));
         reader.setScaledSize(fitted);
     }
     const QImage image = reader.read();

@@ -32,9 +32,11 @@ public:
 
     ScaledPicture() = default;
 
-    // Reads `path` fitted into `box` with its aspect kept; a picture that
-    // already fits is read at its own size, never enlarged.
-    static ScaledPicture read(const QString& path, const QSize& box);
+    // Reads `path` fitted into `box` with its aspect kept, or with
+    // Qt::KeepAspectRatioByExpanding covering it, for a picture that is
+    // to be stretched over the box; a picture that already fits is read at
+    // its own size, never enlarged.
+    static ScaledPicture read(const QString& path, const QSize& box, Qt::AspectRatioMode fit = Qt::KeepAspectRatio);
 
     Status status() const { return m_status; }
     QImage image() const { return m_image; }
