@@ -12,6 +12,12 @@ AudioPlayerPlatform* MultimediaSoundPlatform::createPlayer(QObject* owner)
 
 void MultimediaSoundPlatform::warmUp(const QStringList& preload) { SampleEngine::instance()->warmUp(preload); }
 
+void MultimediaSoundPlatform::forwardNotices(std::function<void(const QString& why)> report)
+{
+    QObject::connect(SampleEngine::instance(), &SampleEngine::soundUnavailable, SampleEngine::instance(),
+                     [report](const QString& why) { report(why); });
+}
+
 } // namespace QMMultiMedia
 
 extern "C" QMMultiMedia::SoundPlatform* strumvaleLinkedSoundPlatform()

@@ -100,6 +100,9 @@ signals:
     void soundStarted(quint64 id, qint64 frame, qint64 clockNs);
     // The output is running, on a sound device or silently.
     void outputOpened(bool device);
+    // No sound device plays (none could be opened, or the last one failed):
+    // why, once per process.
+    void soundUnavailable(const QString& why);
 
 private:
     struct Voice
@@ -124,6 +127,8 @@ private:
     {
         qint64 size = 0;
         QDateTime modified;
+        // Handed out while still being decoded: new voices play it at once.
+        std::shared_ptr<const SoundSample> playable;
     };
 
     explicit SampleEngine(Output output);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "SampleBackend.h"
+
+#include <QMutex>
+#include <QVector>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+namespace QMMultiMedia {
+
+// Plays the mixer through the desktop's sound server with libpulse's
+// asynchronous API: PulseAudio itself, or PipeWire through its PulseAudio
+// service. One playback stream with a small target latency; the server asks
+// for frames on libpulse's own thread as it plays them, and they are
+// rendered there and then, so a press reaches the server's buffer at once
+// and the server's clock paces the stream. The stream goes to the server's
+// default sink (PULSE_SINK names another).
+class PulseAudioOutput : public SampleBackend
+{
+public:
+    // Sound written ahead of the server's playing position: what a new
+    // sound waits behind, and what keeps the stream whole when the machine
+    // is busy.
+    static constexpr int kLatencyMs = 20;
+    // A server that has not answered by then counts as absent.
+    static constexpr int kConnectTimeoutMs = 3000;
+
+    explicit PulseAudioOutput(int latencyMs = kLatencyMs);
+    ~PulseAudioOutput() override;
+
+    QString name() const override;
+    bool start(const Render& render, QString* why) override;
+    void stop() override;
+    void setResting(bool resting) override;
+    QString failure() const override;
+
+private:
+    static void contextChanged(pa_context* context, void* self);
+    static void streamChanged(pa_stream* stream, void* self);
+    static void streamWants(pa_stream* stream, size_t bytes, void* self);
+
+    bool waitFor(bool (*ready)(PulseAudioOutput*), QString* why);
+    void fail(const QString& why);
+    QString lastError() const;
+
+    int m_latencyMs;
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    pa_stream* m_stream = nullptr;
+    Render m_render;
+    QVector<qint16> m_buffer;
+    bool m_resting = false;
+    bool m_timedOut = false;
+    mutable QMutex m_failureLock;
+    QString m_failure;
+};
+
+} // namespace QMMultiMedia
