@@ -17,8 +17,9 @@ QString alsaError(int error) { return QString::fromUtf8(snd_strerror(error)); }
 
 } // namespace
 
-AlsaOutput::AlsaOutput(const QString& device)
+AlsaOutput::AlsaOutput(const QString& device, int latencyMs)
     : m_device(device)
+    , m_latencyMs(latencyMs > 0 ? latencyMs : kLatencyMs)
 {
 }
 
@@ -52,7 +53,7 @@ bool AlsaOutput::start(const Render& render, QString* why)
     int error = snd_pcm_open(&m_pcm, m_device.toUtf8().constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     if (error >= 0)
         error = snd_pcm_set_params(m_pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
-                                   SampleMixer::kChannels, SoundSample::kRate, 1, kLatencyMs * 1000);
+                                   SampleMixer::kChannels, SoundSample::kRate, 1, m_latencyMs * 1000);
     snd_pcm_uframes_t buffer = 0, period = 0;
     if (error >= 0)
         error = snd_pcm_get_params(m_pcm, &buffer, &period);
@@ -72,6 +73,7 @@ bool AlsaOutput::start(const Render& render, QString* why)
 
 void AlsaOutput::run()
 {
+    preferRenderingThread();
     QVector<qint16> block(m_periodFrames * SampleMixer::kChannels);
     bool prepared = true;
     while (!m_stop.load()) {

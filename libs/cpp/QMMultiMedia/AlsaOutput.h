@@ -21,7 +21,7 @@ public:
     // The whole device buffer; a period is a quarter of it.
     static constexpr int kLatencyMs = 20;
 
-    explicit AlsaOutput(const QString& device = QStringLiteral("default"));
+    explicit AlsaOutput(const QString& device = QStringLiteral("default"), int latencyMs = kLatencyMs);
     ~AlsaOutput() override;
 
     QString name() const override;
@@ -35,6 +35,7 @@ private:
     void fail(const QString& why);
 
     QString m_device;
+    int m_latencyMs;
     _snd_pcm* m_pcm = nullptr;
     Render m_render;
     int m_periodFrames = 0;

@@ -76,6 +76,10 @@ void PulseAudioOutput::streamWants(pa_stream* stream, size_t bytes, void* self)
     // libpulse's thread, with its lock held: rendered now, in the sizes
     // the server asks for.
     auto* output = static_cast<PulseAudioOutput*>(self);
+    if (!output->m_preferred) {
+        output->m_preferred = true;
+        preferRenderingThread();
+    }
     while (bytes >= size_t(kFrameBytes)) {
         void* data = nullptr;
         size_t size = bytes;
@@ -92,6 +96,36 @@ void PulseAudioOutput::streamWants(pa_stream* stream, size_t bytes, void* self)
         }
         bytes -= size_t(frames) * kFrameBytes;
     }
+}
+
+pa_buffer_attr PulseAudioOutput::bufferFor(int latencyMs)
+{
+    const pa_sample_spec spec = streamSpec();
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(latencyMs) * 1000, &spec));
+    attr.prebuf = uint32_t(-1);
+    // Asked for often, in small pieces: a new sound never waits behind a
+    // large one written just before it.
+    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(latencyMs) * 1000 / 4, &spec));
+    attr.fragsize = uint32_t(-1);
+    return attr;
+}
+
+void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
+{
+    // The server played a gap: the machine is busier than the buffer
+    // allows for. The buffer grows (a little more latency) rather than the
+    // gaps going on. A stream that has just been started or woken runs dry
+    // by design and says nothing here.
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (output->m_resting || output->m_sinceStart.elapsed() < 200 || output->m_latencyMs >= kMaxLatencyMs)
+        return;
+    output->m_latencyMs = std::min(output->m_latencyMs * 2, int(kMaxLatencyMs));
+    const pa_buffer_attr attr = bufferFor(output->m_latencyMs);
+    if (pa_operation* op = pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr))
+        pa_operation_unref(op);
+    qWarning("Sound: the sound server ran out of sound; now %d ms ahead", output->m_latencyMs);
 }
 
 bool PulseAudioOutput::waitFor(bool (*ready)(PulseAudioOutput*), QString* why)
@@ -170,15 +204,8 @@ bool PulseAudioOutput::start(const Render& render, QString* why)
     if (ok) {
         pa_stream_set_state_callback(m_stream, &PulseAudioOutput::streamChanged, this);
         pa_stream_set_write_callback(m_stream, &PulseAudioOutput::streamWants, this);
-        const pa_sample_spec spec = streamSpec();
-        pa_buffer_attr attr;
-        attr.maxlength = uint32_t(-1);
-        attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(m_latencyMs) * 1000, &spec));
-        attr.prebuf = uint32_t(-1);
-        // Asked for often, in small pieces: a new sound never waits behind
-        // a large one written just before it.
-        attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(m_latencyMs) * 1000 / 4, &spec));
-        attr.fragsize = uint32_t(-1);
+        pa_stream_set_underflow_callback(m_stream, &PulseAudioOutput::streamRanDry, this);
+        const pa_buffer_attr attr = bufferFor(m_latencyMs);
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_UNMUTED);
         if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
             fail(lastError());
@@ -187,6 +214,7 @@ bool PulseAudioOutput::start(const Render& render, QString* why)
     }
     if (ok)
         ok = waitFor([](PulseAudioOutput* o) { return pa_stream_get_state(o->m_stream) == PA_STREAM_READY; }, why);
+    m_sinceStart.start();
     if (!ok && why && why->isEmpty())
         *why = failure().isEmpty() ? lastError() : failure();
     pa_threaded_mainloop_unlock(m_loop);
@@ -199,9 +227,10 @@ void PulseAudioOutput::setResting(bool resting)
 {
     if (!m_loop || !m_stream || resting == m_resting)
         return;
-    m_resting = resting;
     pa_threaded_mainloop_lock(m_loop);
+    m_resting = resting;
     if (!resting) {
+        m_sinceStart.start();
         // What waited in the server's buffer is silence: dropped, so that
         // the next sound is asked for at once.
         if (pa_operation* op = pa_stream_flush(m_stream, nullptr, nullptr))

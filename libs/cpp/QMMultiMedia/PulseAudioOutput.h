@@ -2,9 +2,11 @@
 
 #include "SampleBackend.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QVector>
 
+struct pa_buffer_attr;
 struct pa_context;
 struct pa_stream;
 struct pa_threaded_mainloop;
@@ -25,6 +27,8 @@ public:
     // sound waits behind, and what keeps the stream whole when the machine
     // is busy.
     static constexpr int kLatencyMs = 20;
+    // Where the buffer stops growing on a machine too busy for it.
+    static constexpr int kMaxLatencyMs = 160;
     // A server that has not answered by then counts as absent.
     static constexpr int kConnectTimeoutMs = 3000;
 
@@ -41,6 +45,8 @@ private:
     static void contextChanged(pa_context* context, void* self);
     static void streamChanged(pa_stream* stream, void* self);
     static void streamWants(pa_stream* stream, size_t bytes, void* self);
+    static void streamRanDry(pa_stream* stream, void* self);
+    static pa_buffer_attr bufferFor(int latencyMs);
 
     bool waitFor(bool (*ready)(PulseAudioOutput*), QString* why);
     void fail(const QString& why);
@@ -53,6 +59,8 @@ private:
     Render m_render;
     QVector<qint16> m_buffer;
     bool m_resting = false;
+    bool m_preferred = false;
+    QElapsedTimer m_sinceStart;
     bool m_timedOut = false;
     mutable QMutex m_failureLock;
     QString m_failure;

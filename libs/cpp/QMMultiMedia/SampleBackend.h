@@ -32,6 +32,12 @@ public:
     // Empty while the device works; why, once it has gone (server stopped,
     // card unplugged). Read from any thread.
     virtual QString failure() const = 0;
+
+    // Asks, from the thread that renders, that it run before ordinary work:
+    // a few milliseconds late, the device plays a gap. Where the system
+    // does not allow it (an ordinary user without a real-time grant) the
+    // thread stays as it is.
+    static void preferRenderingThread();
 };
 
 } // namespace QMMultiMedia

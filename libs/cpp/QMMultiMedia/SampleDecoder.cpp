@@ -1,5 +1,7 @@
 #include "SampleDecoder.h"
 
+#include "SampleBackend.h"
+
 #include <QAudioDecoder>
 #include <QFileInfo>
 #include <QFile>
@@ -201,6 +203,10 @@ void SampleDecoder::decode(const QString& key, const QString& path, bool urgent)
         }, Qt::QueuedConnection);
     };
     (urgent ? m_pressPool : m_aheadPool).start([self, key, file, urgent, cancelled, tell] {
+        // A pressed note plays while it is decoded: its decoder must keep
+        // ahead of the device's thread, so it runs as that one does.
+        if (urgent)
+            SampleBackend::preferRenderingThread();
         std::shared_ptr<const SoundSample> sample;
         const FileResult result = decodeFile(
             file, *cancelled, [&](std::shared_ptr<const SoundSample> s) { tell(Result::Playable, s); }, &sample);

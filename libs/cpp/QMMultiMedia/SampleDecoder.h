@@ -40,7 +40,7 @@ public:
     // The stretch decoded before a growing sample is handed out: a few
     // milliseconds of work, and far more sound than the mixer takes
     // meanwhile.
-    static constexpr int kFirstFrames = 4096;
+    static constexpr int kFirstFrames = 8192;
     // A file the back end neither decodes nor rejects in this time fails.
     static constexpr int kTimeoutMs = 10000;
 

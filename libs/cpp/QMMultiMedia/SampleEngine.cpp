@@ -18,6 +18,7 @@ namespace {
 
 SampleEngine* g_engine = nullptr;
 SampleEngine::Output g_output = SampleEngine::Output::Device;
+int g_latencyMs = 0;
 
 float gainOf(int volume) { return float(std::clamp(volume, 0, 100)) / 100.0f; }
 
@@ -27,6 +28,8 @@ qint64 framesOf(qint64 milliseconds, const SoundSample& sample) { return millise
 } // namespace
 
 void SampleEngine::setOutput(Output output) { g_output = output; }
+
+void SampleEngine::setLatencyMs(int milliseconds) { g_latencyMs = std::max(0, milliseconds); }
 
 SampleEngine* SampleEngine::instance()
 {
@@ -58,7 +61,7 @@ SampleEngine::SampleEngine(Output output)
     });
     m_decoder->moveToThread(m_thread);
     if (output != Output::Manual) {
-        m_output = new SampleOutput(&m_mixer, output == Output::Device);
+        m_output = new SampleOutput(&m_mixer, output == Output::Device, nullptr, g_latencyMs);
         m_output->moveToThread(m_thread);
         connect(m_output, &SampleOutput::opened, this, &SampleEngine::outputOpened);
         connect(m_output, &SampleOutput::opened, this, [this](bool device) { m_device = device; });

@@ -43,6 +43,11 @@ public:
 
     // Chooses the output; only before the first instance() call.
     static void setOutput(Output output);
+    // The sound written ahead of a device, in ms (0: the device's own
+    // default, as small as keeps an ordinary machine free of gaps); only
+    // before the first instance() call. A machine known to be overloaded
+    // (sanitizer builds sharing few processors) asks for more.
+    static void setLatencyMs(int milliseconds);
     static SampleEngine* instance();
     // The engine if it exists, without creating it.
     static SampleEngine* existing();

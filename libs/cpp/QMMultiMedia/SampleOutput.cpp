@@ -16,15 +16,15 @@ constexpr int kWatchMs = 100;
 
 } // namespace
 
-SampleOutput::SampleOutput(SampleMixer* mixer, bool useDevice, QObject* parent)
+SampleOutput::SampleOutput(SampleMixer* mixer, bool useDevice, QObject* parent, int latencyMs)
     : QObject(parent)
     , m_mixer(mixer)
     , m_useDevice(useDevice)
     , m_scratch(SampleMixer::kBlockFrames * SampleMixer::kChannels)
 {
     m_factories = {
-        [] { return std::unique_ptr<SampleBackend>(new PulseAudioOutput); },
-        [] { return std::unique_ptr<SampleBackend>(new AlsaOutput); },
+        [latencyMs] { return std::unique_ptr<SampleBackend>(new PulseAudioOutput(latencyMs)); },
+        [latencyMs] { return std::unique_ptr<SampleBackend>(new AlsaOutput(QStringLiteral("default"), latencyMs)); },
     };
 }
 

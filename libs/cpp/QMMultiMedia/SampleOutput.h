@@ -36,7 +36,8 @@ public:
     // A device rests after this long without sound, unless kept running.
     static constexpr int kRestAfterMs = 3000;
 
-    SampleOutput(SampleMixer* mixer, bool useDevice, QObject* parent = nullptr);
+    // latencyMs: the sound written ahead of the device (0: each way's own).
+    SampleOutput(SampleMixer* mixer, bool useDevice, QObject* parent = nullptr, int latencyMs = 0);
     ~SampleOutput() override;
 
     // The ways tried, in order, before the silent clock; by default the
