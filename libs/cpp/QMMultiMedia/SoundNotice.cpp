@@ -1,6 +1,9 @@
 #include "SoundNotice.h"
 
-#include <QCoreApplication>
+#include <QMWidgets/MMessageBox.h>
+
+#include <QApplication>
+#include <QMessageBox>
 
 namespace QMMultiMedia {
 
@@ -15,6 +18,20 @@ SoundNotice* SoundNotice::instance()
 QString SoundNotice::message(const QString& why)
 {
     return tr("Sound is unavailable (%1). Chords, notes, tuners and the metronome stay silent.").arg(why);
+}
+
+void SoundNotice::tellTheUser()
+{
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+    connect(instance(), &SoundNotice::soundUnavailable, instance(), [](const QString& text) {
+        auto* box = new QMWidgets::MMessageBox(2, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                                               QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
 }
 
 void SoundNotice::report(const QString& why)
