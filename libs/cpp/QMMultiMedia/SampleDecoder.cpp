@@ -172,15 +172,6 @@ SampleDecoder::~SampleDecoder()
         delete job->timer;
         delete job;
     }
-    delete m_warm;
-}
-
-void SampleDecoder::warmUp()
-{
-    // Creating a decoder loads the media service plugin and starts the
-    // back end: the part of a first press that would otherwise cost most.
-    if (!m_warm)
-        m_warm = new QAudioDecoder;
 }
 
 void SampleDecoder::decode(const QString& key, const QString& path, bool urgent)

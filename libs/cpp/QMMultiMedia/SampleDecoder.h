@@ -47,10 +47,8 @@ public:
     explicit SampleDecoder(Done done, QObject* parent = nullptr);
     ~SampleDecoder() override;
 
-    // Both run on the decoder's thread.
+    // Runs on the decoder's thread.
     void decode(const QString& key, const QString& path, bool urgent);
-    // Loads the media back end without decoding anything.
-    void warmUp();
 
 private:
     struct Job;
@@ -65,7 +63,6 @@ private:
     Done m_done;
     QVector<QPair<QString, QString>> m_waiting; // key, path
     QSet<Job*> m_jobs;
-    QAudioDecoder* m_warm = nullptr;
     // Jobs on the pools see this turn true when the decoder goes.
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     QThreadPool m_pressPool;

@@ -116,9 +116,9 @@ void SampleEngine::ensureOpen()
 
 void SampleEngine::warmUp(const QStringList& preload)
 {
+    // Qt's media back end is not loaded ahead: libsndfile decodes the
+    // program's own sounds, the back end only files it does not know.
     ensureOpen();
-    SampleDecoder* decoder = m_decoder;
-    QMetaObject::invokeMethod(decoder, [decoder] { decoder->warmUp(); }, Qt::QueuedConnection);
     for (const QString& path : preload) {
         const QFileInfo info(path);
         if (!info.isFile() || info.size() > kMaxFileBytes)

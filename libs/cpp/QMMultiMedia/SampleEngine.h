@@ -70,8 +70,8 @@ public:
     // Milliseconds into the sound; 0 before it begins.
     qint64 positionMs(quint64 id) const;
 
-    // Opens the output and loads the media back end, then decodes the given
-    // files ahead of need; for the idle moment after the first paint.
+    // Opens the output, then decodes the given files ahead of need; for the
+    // idle moment after the first paint.
     void warmUp(const QStringList& preload = {});
 
     // Sounds asked for but not yet handed to the mixer (waiting for their
