@@ -59,7 +59,8 @@ bool AlsaOutput::start(const Render& render, QString* why)
         error = snd_pcm_get_params(m_pcm, &buffer, &period);
     if (error < 0) {
         if (why)
-            *why = alsaError(error);
+            *why = QCoreApplication::translate("QMMultiMedia::SampleOutput", "no sound card could be opened (%1)")
+                       .arg(alsaError(error));
         if (m_pcm)
             snd_pcm_close(m_pcm);
         m_pcm = nullptr;

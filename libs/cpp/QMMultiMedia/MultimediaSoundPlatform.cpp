@@ -2,6 +2,7 @@
 
 #include "NativeAudioPlayerInternal.h"
 #include "SampleEngine.h"
+#include "SoundNotice.h"
 
 namespace QMMultiMedia {
 
@@ -14,6 +15,7 @@ void MultimediaSoundPlatform::warmUp(const QStringList& preload) { SampleEngine:
 
 void MultimediaSoundPlatform::forwardNotices(std::function<void(const QString& why)> report)
 {
+    SoundNotice::instance()->handOn();
     QObject::connect(SampleEngine::instance(), &SampleEngine::soundUnavailable, SampleEngine::instance(),
                      [report](const QString& why) { report(why); });
 }

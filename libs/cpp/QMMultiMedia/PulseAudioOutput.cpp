@@ -25,8 +25,10 @@ pa_sample_spec streamSpec()
 } // namespace
 
 PulseAudioOutput::PulseAudioOutput(int latencyMs)
-    : m_latencyMs(latencyMs > 0 ? latencyMs : kLatencyMs)
+    : m_baseLatencyMs(latencyMs > 0 ? latencyMs : kLatencyMs)
+    , m_latencyMs(m_baseLatencyMs)
 {
+    m_sinceDry.start();
 }
 
 PulseAudioOutput::~PulseAudioOutput() { stop(); }
@@ -55,9 +57,16 @@ void PulseAudioOutput::contextChanged(pa_context* context, void* self)
 {
     auto* output = static_cast<PulseAudioOutput*>(self);
     const pa_context_state_t state = pa_context_get_state(context);
-    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
-        output->fail(QCoreApplication::translate("QMMultiMedia::SampleOutput", "the sound server closed the connection (%1)")
-                         .arg(output->lastError()));
+    if (state == PA_CONTEXT_READY)
+        output->m_connected = true;
+    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+        output->fail(output->m_connected
+                         ? QCoreApplication::translate("QMMultiMedia::SampleOutput",
+                                                       "the sound server closed the connection (%1)")
+                               .arg(output->lastError())
+                         : QCoreApplication::translate("QMMultiMedia::SampleOutput", "no sound server (%1)")
+                               .arg(output->lastError()));
+    }
     pa_threaded_mainloop_signal(output->m_loop, 0);
 }
 
@@ -79,6 +88,11 @@ void PulseAudioOutput::streamWants(pa_stream* stream, size_t bytes, void* self)
     if (!output->m_preferred) {
         output->m_preferred = true;
         preferRenderingThread();
+    }
+    // A busy spell is over: the buffer shrinks back step by step.
+    if (output->m_latencyMs > output->m_baseLatencyMs && output->m_sinceDry.elapsed() > kCalmMs) {
+        output->m_sinceDry.start();
+        output->setLatency(stream, std::max(output->m_latencyMs * 2 / 3, output->m_baseLatencyMs));
     }
     while (bytes >= size_t(kFrameBytes)) {
         void* data = nullptr;
@@ -119,13 +133,21 @@ void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
     // gaps going on. A stream that has just been started or woken runs dry
     // by design and says nothing here.
     auto* output = static_cast<PulseAudioOutput*>(self);
-    if (output->m_resting || output->m_sinceStart.elapsed() < 200 || output->m_latencyMs >= kMaxLatencyMs)
+    if (output->m_resting || output->m_sinceStart.elapsed() < 200)
         return;
-    output->m_latencyMs = std::min(output->m_latencyMs * 2, int(kMaxLatencyMs));
-    const pa_buffer_attr attr = bufferFor(output->m_latencyMs);
+    output->m_sinceDry.start();
+    if (output->m_latencyMs >= kMaxLatencyMs)
+        return;
+    output->setLatency(stream, std::min(output->m_latencyMs * 3 / 2, int(kMaxLatencyMs)));
+    qWarning("Sound: the sound server ran out of sound; now %d ms ahead", output->m_latencyMs);
+}
+
+void PulseAudioOutput::setLatency(pa_stream* stream, int latencyMs)
+{
+    m_latencyMs = latencyMs;
+    const pa_buffer_attr attr = bufferFor(latencyMs);
     if (pa_operation* op = pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr))
         pa_operation_unref(op);
-    qWarning("Sound: the sound server ran out of sound; now %d ms ahead", output->m_latencyMs);
 }
 
 bool PulseAudioOutput::waitFor(bool (*ready)(PulseAudioOutput*), QString* why)
@@ -172,6 +194,8 @@ bool PulseAudioOutput::start(const Render& render, QString* why)
         m_failure.clear();
     }
     m_render = render;
+    m_latencyMs = m_baseLatencyMs;
+    m_connected = false;
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
         if (why)

@@ -29,6 +29,8 @@ public:
     static constexpr int kLatencyMs = 20;
     // Where the buffer stops growing on a machine too busy for it.
     static constexpr int kMaxLatencyMs = 160;
+    // After this long without running dry, a grown buffer shrinks a step.
+    static constexpr int kCalmMs = 10000;
     // A server that has not answered by then counts as absent.
     static constexpr int kConnectTimeoutMs = 3000;
 
@@ -47,11 +49,13 @@ private:
     static void streamWants(pa_stream* stream, size_t bytes, void* self);
     static void streamRanDry(pa_stream* stream, void* self);
     static pa_buffer_attr bufferFor(int latencyMs);
+    void setLatency(pa_stream* stream, int latencyMs);
 
     bool waitFor(bool (*ready)(PulseAudioOutput*), QString* why);
     void fail(const QString& why);
     QString lastError() const;
 
+    int m_baseLatencyMs;
     int m_latencyMs;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
@@ -60,7 +64,9 @@ private:
     QVector<qint16> m_buffer;
     bool m_resting = false;
     bool m_preferred = false;
+    bool m_connected = false;
     QElapsedTimer m_sinceStart;
+    QElapsedTimer m_sinceDry;
     bool m_timedOut = false;
     mutable QMutex m_failureLock;
     QString m_failure;

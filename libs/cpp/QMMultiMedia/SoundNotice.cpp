@@ -40,7 +40,8 @@ void SoundNotice::report(const QString& why)
         return;
     m_reported = true;
     const QString text = message(why);
-    qWarning("%s", qPrintable(text));
+    if (!m_handingOn)
+        qWarning("%s", qPrintable(text));
     emit soundUnavailable(text);
 }
 

@@ -23,6 +23,9 @@ public:
     static void tellTheUser();
 
     bool reported() const { return m_reported; }
+    // Reports are handed on to another notice (the program's, from a
+    // module's), which also prints them: this one stays quiet.
+    void handOn() { m_handingOn = true; }
 
 public slots:
     // Only the first report of the process goes out.
@@ -35,6 +38,7 @@ private:
     SoundNotice() = default;
 
     bool m_reported = false;
+    bool m_handingOn = false;
 };
 
 } // namespace QMMultiMedia
