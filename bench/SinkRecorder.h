@@ -46,7 +46,9 @@ public:
     static constexpr int kRate = 44100;
     static constexpr int kChunk = 128; // frames per read: a fine grain for the dates
 
-    // Makes the sink; the program must not have opened its output yet.
+    // Makes the sink; the program must not have opened its output yet. A
+    // null sink just made runs up to two seconds ahead of the clock until
+    // a stream asks for less: start() waits that out.
     bool createSink(const QString& name)
     {
         bool ok = false;
@@ -106,6 +108,9 @@ public:
                 m_first = false;
             }
         });
+        const qint64 until = steadyNs() + 2500000000LL;
+        while (steadyNs() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return true;
     }
 

@@ -163,9 +163,10 @@ int main(int argc, char** argv)
     QObject::connect(&metronome, &QMMusic::Metronome::beatShown,
                      [&](qint64 due, qint64 shown) { faces.push_back({due, shown}); });
 
-    // Let the output open and the sounds decode; then the tempo changes
-    // (if asked) and the measured stretch, whose grid begins at its change.
-    int at = 1000;
+    // Let the output open and the sounds decode (a sink just made may run
+    // seconds ahead of the clock at first); then the tempo changes (if
+    // asked) and the measured stretch, whose grid begins at its change.
+    int at = 3000;
     if (changes) {
         for (int tempo : {120, 60}) {
             QTimer::singleShot(at, [controls, tempo] { controls->setTempo(tempo); });

@@ -24,11 +24,12 @@ using QMMultiMedia::SoundSample;
 namespace {
 
 // A device as the output sees one. How it behaves is set per row: it may
-// refuse to open, take nothing after opening (a stream the server never
-// reads, as Qt's own output did with a small buffer), or fail later.
+// refuse to open, take nothing at all after opening (a stream the server
+// never reads, as Qt's own output did with a small buffer), stop taking
+// sound after a while, or fail later.
 struct FakeDevice
 {
-    enum Kind { Refuses, TakesNothing, Works, FailsLater };
+    enum Kind { Refuses, TakesNothing, StopsTaking, Works, FailsLater };
     Kind kind = Works;
     std::atomic<qint64> taken{0};
     std::atomic<int> starts{0};
@@ -59,7 +60,9 @@ public:
             const auto begun = std::chrono::steady_clock::now();
             while (!m_stop) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                if (m_device->kind == FakeDevice::TakesNothing)
+                const auto since = std::chrono::steady_clock::now() - begun;
+                if (m_device->kind == FakeDevice::TakesNothing
+                    || (m_device->kind == FakeDevice::StopsTaking && since > std::chrono::milliseconds(800)))
                     continue;
                 if (m_device->kind == FakeDevice::FailsLater
                     && std::chrono::steady_clock::now() - begun > std::chrono::milliseconds(200)) {
@@ -135,15 +138,14 @@ private slots:
         QTest::newRow("first refuses") << int(FakeDevice::Refuses) << int(FakeDevice::Works) << "card" << "";
         QTest::newRow("first takes nothing") << int(FakeDevice::TakesNothing) << int(FakeDevice::Works) << "card"
                                              << "";
+        QTest::newRow("first stops taking") << int(FakeDevice::StopsTaking) << int(FakeDevice::Works) << "card"
+                                            << "";
         QTest::newRow("first fails later") << int(FakeDevice::FailsLater) << int(FakeDevice::Works) << "card" << "";
         QTest::newRow("both refuse") << int(FakeDevice::Refuses) << int(FakeDevice::Refuses) << ""
                                      << "server: refused; card: refused";
-        QTest::newRow("one refuses, one takes nothing")
-            << int(FakeDevice::Refuses) << int(FakeDevice::TakesNothing) << ""
+        QTest::newRow("one refuses, one stops taking")
+            << int(FakeDevice::Refuses) << int(FakeDevice::StopsTaking) << ""
             << "server: refused; card: it took no sound for a second";
-        QTest::newRow("both take nothing")
-            << int(FakeDevice::TakesNothing) << int(FakeDevice::TakesNothing) << ""
-            << "server: it took no sound for a second; card: it took no sound for a second";
     }
 
     void deviceThatFailsIsLeftForTheNext()
@@ -167,7 +169,7 @@ private slots:
         output.wake();
         QTRY_VERIFY_WITH_TIMEOUT(output.deviceName() == playsOn
                                      && (playsOn.isEmpty() ? unavailable.count() > 0 : mixer.framesRendered() > 0),
-                                 5000);
+                                 8000);
         // The sound goes on being rendered wherever it plays now.
         const qint64 rendered = mixer.framesRendered();
         QTRY_VERIFY(mixer.framesRendered() > rendered + SoundSample::kRate / 5);

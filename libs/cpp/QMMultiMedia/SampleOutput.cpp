@@ -73,7 +73,9 @@ bool SampleOutput::startNext()
         m_backend = std::move(backend);
         m_resting = false;
         m_lastTaken = m_taken.load();
+        m_takenAtStart = m_lastTaken;
         m_sinceTaken.start();
+        m_sinceStart.start();
         m_sinceSound.start();
         if (!m_watch) {
             m_watch = new QTimer(this);
@@ -97,7 +99,10 @@ void SampleOutput::watch()
         m_lastTaken = taken;
         m_sinceTaken.restart();
     }
-    if (why.isEmpty() && m_sinceTaken.elapsed() >= kStallMs)
+    // Until it has taken half a second of sound, a new device has its
+    // grace time to begin.
+    const bool begun = taken - m_takenAtStart >= SoundSample::kRate / 2;
+    if (why.isEmpty() && m_sinceTaken.elapsed() >= kStallMs && (begun || m_sinceStart.elapsed() >= kStartGraceMs))
         why = tr("it took no sound for a second");
     if (!why.isEmpty()) {
         m_reasons << tr("%1: %2").arg(m_backend->name(), why);

@@ -33,6 +33,9 @@ public:
     // A device that takes nothing for this long while sounds play has
     // failed.
     static constexpr int kStallMs = 1000;
+    // A device just opened may wait this long before it begins to take
+    // sound: a sound server's idle sink can be that far ahead of the clock.
+    static constexpr int kStartGraceMs = 3000;
     // A device rests after this long without sound, unless kept running.
     static constexpr int kRestAfterMs = 3000;
 
@@ -83,6 +86,8 @@ private:
     std::atomic<qint64> m_taken{0};
     qint64 m_lastTaken = 0;
     QElapsedTimer m_sinceTaken;
+    QElapsedTimer m_sinceStart;
+    qint64 m_takenAtStart = 0;
     QElapsedTimer m_sinceSound;
     bool m_resting = false;
     QTimer* m_watch = nullptr;
