@@ -44,7 +44,10 @@ class SinkRecorder
 {
 public:
     static constexpr int kRate = 44100;
-    static constexpr int kChunk = 128; // frames per read: a fine grain for the dates
+    // Frames per read. Small pieces date the frames finely but make the sink
+    // run with a latency far below the program's (and the server busy):
+    // a few milliseconds, as a desktop's sink runs.
+    static constexpr int kChunk = 441;
 
     // Makes the sink; the program must not have opened its output yet. A
     // null sink just made runs up to two seconds ahead of the clock until
