@@ -118,7 +118,10 @@ pa_buffer_attr PulseAudioOutput::bufferFor(int latencyMs)
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(latencyMs) * 1000, &spec));
-    attr.prebuf = uint32_t(-1);
+    // The stream never stops to fill up again: a late piece loses its
+    // late part instead of pushing every later sound back, so the sounds
+    // keep the sink's clock (the metronome's grid) through a dropout.
+    attr.prebuf = 0;
     // Asked for often, in small pieces: a new sound never waits behind a
     // large one written just before it.
     attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(latencyMs) * 1000 / 4, &spec));
