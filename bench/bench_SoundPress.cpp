@@ -8,7 +8,8 @@
 // thread around a press, threads and memory.
 //
 // Usage: bench_SoundPress <resources folder> [--cold] [presses]
-//   --cold: no warm-up; the first press opens the output and decodes.
+//   --cold: the output is open (as after the program's first paint) but no
+//           note is decoded: the first press decodes its notes.
 // Needs a sound server (scripts/sound-server.sh starts one); without one it
 // says so and stops. Every wait has a time-out.
 
@@ -279,7 +280,10 @@ int main(int argc, char** argv)
         QMMultiMedia::SampleEngine::instance()->warmUp(all);
         wait(3000);
     } else {
-        // A person needs this long to press after the window shows.
+        // As the program does after its first paint, the output opens; the
+        // notes are not decoded yet. A person needs this long to press
+        // after the window shows.
+        QMMultiMedia::SampleEngine::instance()->warmUp();
         wait(500);
     }
 
@@ -330,7 +334,7 @@ int main(int argc, char** argv)
         spread.add(chordSpreadMs(rec, onset, chordPcm));
 
     std::printf("output: %s; %s, %d rounds (chord, board note, tuner string, plain stream)\n", qPrintable(device),
-                cold ? "cold start, no warm-up" : "after warm-up", presses);
+                cold ? "cold start, output open, nothing decoded" : "after warm-up", presses);
     std::printf("press to first sample at the server:\n");
     std::printf("  banjo chord (5 notes): first %.1f ms; %s\n", chordFirst, qPrintable(chordStats.line()));
     std::printf("  board note (guitar F#2): first %.1f ms; %s\n", boardFirst, qPrintable(boardStats.line()));
