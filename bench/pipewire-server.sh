@@ -18,7 +18,12 @@ start)
     mkdir -p "$dir/runtime"
     chmod 700 "$dir/runtime"
     printf 'autospawn = no\n' >"$dir/client.conf"
-    export XDG_RUNTIME_DIR="$dir/runtime" PULSE_CLIENTCONFIG="$dir/client.conf"
+    # The graph at the program's rate: nothing is resampled, so the
+    # recording holds the program's samples exactly.
+    mkdir -p "$dir/config/pipewire/pipewire.conf.d"
+    printf 'context.properties = { default.clock.rate = 44100 }\n' \
+        >"$dir/config/pipewire/pipewire.conf.d/rate.conf"
+    export XDG_RUNTIME_DIR="$dir/runtime" PULSE_CLIENTCONFIG="$dir/client.conf" XDG_CONFIG_HOME="$dir/config"
     eval "$(dbus-launch --sh-syntax)"
     echo "$DBUS_SESSION_BUS_PID" >"$dir/pids"
     for program in pipewire wireplumber pipewire-pulse; do

@@ -138,6 +138,7 @@ void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
     auto* output = static_cast<PulseAudioOutput*>(self);
     if (output->m_resting || output->m_sinceStart.elapsed() < 200)
         return;
+    ++gapCounter();
     output->m_sinceDry.start();
     if (output->m_latencyMs >= kMaxLatencyMs)
         return;

@@ -14,4 +14,10 @@ void SampleBackend::preferRenderingThread()
     pthread_setschedparam(pthread_self(), SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
 }
 
+std::atomic<int>& SampleBackend::gapCounter()
+{
+    static std::atomic<int> gaps{0};
+    return gaps;
+}
+
 } // namespace QMMultiMedia

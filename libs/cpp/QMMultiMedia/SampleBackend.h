@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 
 namespace QMMultiMedia {
@@ -38,6 +39,13 @@ public:
     // does not allow it (an ordinary user without a real-time grant) the
     // thread stays as it is.
     static void preferRenderingThread();
+
+    // Gaps the devices of the process have reported playing (a sound server
+    // that ran dry): what a recording of the output must allow for.
+    static int reportedGaps() { return gapCounter().load(); }
+
+protected:
+    static std::atomic<int>& gapCounter();
 };
 
 } // namespace QMMultiMedia
