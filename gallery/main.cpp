@@ -2,6 +2,7 @@
 #include "GalleryHost.h"
 #include "GalleryMeasure.h"
 
+#include <QMMultiMedia/SoundNotice.h>
 #include <QMWidgets/App.h>
 #include <QMWidgets/MakerAddresses.h>
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
         return Gallery::measureMemory(args.mid(1), 5.0);
 
     Gallery::applyStyleSheets();
+    // Where nothing can be heard, the user is told once why.
+    QMMultiMedia::SoundNotice::tellTheUser();
     if (args.isEmpty()) {
         QWidget* chooser = Gallery::createChooser();
         chooser->setAttribute(Qt::WA_DeleteOnClose);
