@@ -17,8 +17,11 @@ QImage PictureAtSize::read(const QString& fileName, const QSize& size, Qt::Aspec
     // falls short of the target by no more than a twentieth, it is read at
     // that size and the small rest made up by smooth scaling, which the eye
     // does not see; otherwise at the target size itself.
+    // Other readers decode the whole picture whatever they are asked, and
+    // are best asked for the target itself: one scaling, not two.
     QSize readAt = target;
-    for (int divisor = 8; divisor >= 2; divisor /= 2) {
+    const bool reducesWhileReading = reader.supportsOption(QImageIOHandler::ScaledSize);
+    for (int divisor = 8; reducesWhileReading && divisor >= 2; divisor /= 2) {
         const QSize reduced((source.width() + divisor - 1) / divisor, (source.height() + divisor - 1) / divisor);
         if (reduced.width() * 20 >= target.width() * 19 && reduced.height() * 20 >= target.height() * 19) {
             readAt = reduced;
