@@ -76,7 +76,7 @@ void ChordStandardView::drawStringChord(QPainter* painter)
 
     // Markers as large as a tenth of the view, but never touching the
     // marker of the next string.
-    const int markerSize = qMax(0, qMin(h / 10, s - pen - qMax(2, s / 6)));
+    const int markerSize = qMax(0, qMin(h / 10, s - pen - qMax(3, s / 4)));
     for (int j = 0; j < n; ++j) {
         const int value = fingering.at(j);
         const int y = 10 + (n - j) * s - markerSize / 2;
