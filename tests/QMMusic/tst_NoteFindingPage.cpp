@@ -281,25 +281,17 @@ void tst_NoteFindingPage::sidePicturesArePortraitAndDistinct()
 void tst_NoteFindingPage::headsStayWholeAndClearOfTheClefs_data()
 {
     QTest::addColumn<QString>("word");
-    QTest::addColumn<QSize>("size");
-    for (const PageKind& k : pageKinds()) {
-        QTest::addRow("%s 800 x 600", k.word) << QString(k.word) << QSize(800, 600);
-        QTest::addRow("%s full screen", k.word) << QString(k.word) << QSize(1920, 1080);
-    }
+    for (const PageKind& k : pageKinds())
+        QTest::newRow(k.word) << QString(k.word);
 }
 
-// Every note the instrument's board can send: its head whole inside the
-// staff and off the clefs, and so is its sharp.
-void tst_NoteFindingPage::headsStayWholeAndClearOfTheClefs()
+namespace {
+// Every note of the page's instrument on its staff at the page's present
+// size: the head whole inside the staff and off the clefs, and so is its
+// sharp.
+void checkHeads(QMMusic::NotesWidget* staff, const QString& word)
 {
-    QFETCH(QString, word);
-    QFETCH(QSize, size);
-    std::unique_ptr<BaseMainPage> main(kind(word)->make());
-    main->resize(size);
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-    auto* staff = main->findChild<QMMusic::NotesWidget*>();
-    QVERIFY(staff);
+    const QString at = QString(" at %1 x %2").arg(staff->window()->width()).arg(staff->window()->height());
     const QRect treble = staff->trebleClefRect();
     const QRect bass = staff->bassClefRect();
     QVERIFY(!treble.isEmpty() || !bass.isEmpty());
@@ -311,7 +303,6 @@ void tst_NoteFindingPage::headsStayWholeAndClearOfTheClefs()
     auto outsideChildren = [&](int x, int y) {
         return std::none_of(children.begin(), children.end(), [&](const QRect& r) { return r.contains(x, y); });
     };
-
     for (const QMMusic::StaffPositionRow& row : QMMusic::staffPositionTable()) {
         if (QLatin1String(row.instrument) != word)
             continue;
@@ -319,31 +310,57 @@ void tst_NoteFindingPage::headsStayWholeAndClearOfTheClefs()
             const QString note = QString::fromLatin1(entry.note);
             staff->slotShowNote(note, 0);
             const QRect head = staff->noteHeadRect();
-            QVERIFY2(!head.isEmpty(), qPrintable(note + " shows no head"));
-            QVERIFY2(staff->rect().contains(head), qPrintable(note + " is cut by the staff's edge"));
-            QVERIFY2(!head.intersects(treble) && !head.intersects(bass), qPrintable(note + " sits on a clef"));
-            const QImage natural = staff->grab().toImage();
+            QVERIFY2(!head.isEmpty(), qPrintable(note + at + " shows no head"));
+            QVERIFY2(staff->rect().contains(head), qPrintable(note + at + " is cut by the staff's edge"));
+            QVERIFY2(!head.intersects(treble) && !head.intersects(bass), qPrintable(note + at + " sits on a clef"));
+            // The head and, left of it, where its sharp goes, about as high.
+            const QRect area = QRect(0, head.top() - 2 * head.height(), head.right() + 1, 4 * head.height())
+                                   .intersected(staff->rect());
+            const QImage natural = staff->grab(area).toImage();
             int ink = 0;
             for (int y = head.top(); y <= head.bottom(); ++y)
                 for (int x = head.left(); x <= head.right(); ++x)
-                    ink += darkAt(natural, x, y) ? 1 : 0;
-            QVERIFY2(ink * 3 >= head.width() * head.height(), qPrintable(note + " is not drawn in its place"));
+                    ink += darkAt(natural, x - area.left(), y - area.top()) ? 1 : 0;
+            QVERIFY2(ink * 3 >= head.width() * head.height(), qPrintable(note + at + " is not drawn in its place"));
 
             // The sharp: whatever the sign adds to the drawing.
             staff->slotShowNote(note, 1);
-            const QImage sharp = staff->grab().toImage();
-            // It stands left of the head, about as high.
+            QCOMPARE(staff->noteHeadRect(), head);
+            const QImage sharp = staff->grab(area).toImage();
             QRect sign;
-            for (int y = qMax(0, head.top() - 2 * head.height()); y <= head.bottom() + head.height() && y < sharp.height(); ++y)
-                for (int x = 0; x <= head.left(); ++x)
-                    if (darkAt(sharp, x, y) && !darkAt(natural, x, y) && outsideChildren(x, y))
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x < head.left(); ++x)
+                    if (darkAt(sharp, x - area.left(), y - area.top()) && !darkAt(natural, x - area.left(), y - area.top())
+                        && outsideChildren(x, y))
                         sign |= QRect(x, y, 1, 1);
-            QVERIFY2(!sign.isEmpty(), qPrintable(note + " shows no sharp"));
+            QVERIFY2(!sign.isEmpty(), qPrintable(note + at + " shows no sharp"));
             QVERIFY2(sign.left() > 0 && sign.right() < staff->width() - 1,
-                     qPrintable(note + " has its sharp cut by the staff's edge"));
+                     qPrintable(note + at + " has its sharp cut by the staff's edge"));
             QVERIFY2(!sign.intersects(treble) && !sign.intersects(bass),
-                     qPrintable(note + " has its sharp on a clef"));
+                     qPrintable(note + at + " has its sharp on a clef"));
         }
+    }
+}
+} // namespace
+
+void tst_NoteFindingPage::headsStayWholeAndClearOfTheClefs()
+{
+    QFETCH(QString, word);
+    std::unique_ptr<BaseMainPage> main(kind(word)->make());
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    auto* staff = main->findChild<QMMusic::NotesWidget*>();
+    QVERIFY(staff);
+    // 800 x 600, a laptop's screen and the whole of a full-HD screen.
+    for (const QSize& size : {QSize(800, 600), QSize(1366, 768), QSize(1920, 1080)}) {
+        main->resize(size);
+        QTRY_COMPARE(main->size(), size);
+        // The layouts place the staff on their next turn.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        checkHeads(staff, word);
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QMWidgets/App.h>
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineF>
 #include <QMouseEvent>
@@ -61,22 +63,34 @@ int stepOfNote(const QString& note)
     return kLowestStep - 7 * octave - letter;
 }
 
-// The picture scaled to fit, and where its ink (anything not transparent)
-// lies, as parts of the scaled picture's width and height.
-QPixmap scaledPicture(const QString& path, int width, int height, QRectF* ink = nullptr)
+QPixmap scaledPicture(const QString& path, int width, int height)
 {
-    if (ink)
-        *ink = QRectF();
-    const QImage picture(path);
+    const QPixmap picture(path);
     if (picture.isNull() || width <= 0 || height <= 0)
         return QPixmap();
-    const QImage scaled = picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_ARGB32);
-    if (ink) {
-        int left = scaled.width(), right = -1, top = scaled.height(), bottom = -1;
-        for (int y = 0; y < scaled.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
-            for (int x = 0; x < scaled.width(); ++x) {
+    return picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// Where a picture's ink (anything not transparent) lies, as parts of its
+// width and height. Measured once per picture, on a small copy: a clef
+// scaled to a tall staff is large, and scanning it at every resize would
+// cost more than all the rest of the resize.
+QRectF inkOf(const QString& path)
+{
+    static QHash<QString, QRectF> known;
+    const auto found = known.constFind(path);
+    if (found != known.constEnd())
+        return found.value();
+    QRectF ink;
+    const QPixmap picture(path);
+    if (!picture.isNull()) {
+        const QImage small = picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        int left = small.width(), right = -1, top = small.height(), bottom = -1;
+        for (int y = 0; y < small.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(small.constScanLine(y));
+            for (int x = 0; x < small.width(); ++x) {
                 if (qAlpha(line[x]) == 0)
                     continue;
                 left = qMin(left, x);
@@ -86,10 +100,11 @@ QPixmap scaledPicture(const QString& path, int width, int height, QRectF* ink = 
             }
         }
         if (right >= 0)
-            *ink = QRectF(qreal(left) / scaled.width(), qreal(top) / scaled.height(),
-                          qreal(right + 1 - left) / scaled.width(), qreal(bottom + 1 - top) / scaled.height());
+            ink = QRectF(qreal(left) / small.width(), qreal(top) / small.height(),
+                         qreal(right + 1 - left) / small.width(), qreal(bottom + 1 - top) / small.height());
     }
-    return QPixmap::fromImage(scaled);
+    known.insert(path, ink);
+    return ink;
 }
 
 QPushButton* signButton(const char* name)
@@ -206,19 +221,19 @@ float NotesWidget::lineSpacing() const
     return reach > 0.0f && over > 0.25f && over <= 0.05f * height ? height / reach : d;
 }
 
-QRect NotesWidget::noteHeadRect()
+QRect NotesWidget::noteHeadRect() const
 {
     if (pointerPos.isNull())
         return QRect();
     return headRectOnStep(staffStep(float(pointerPos.y())));
 }
 
-QRect NotesWidget::trebleClefRect()
+QRect NotesWidget::trebleClefRect() const
 {
     return clefInk(true);
 }
 
-QRect NotesWidget::bassClefRect()
+QRect NotesWidget::bassClefRect() const
 {
     return clefInk(false);
 }
@@ -448,7 +463,7 @@ int NotesWidget::staffStep(float y) const
     return int(std::floor(steps + 0.5f));
 }
 
-QRect NotesWidget::headRectOnStep(int step)
+QRect NotesWidget::headRectOnStep(int step) const
 {
     const float d = lineSpacing();
     if (step == kNoStep || !usableSpacing(d))
@@ -466,13 +481,12 @@ QRect NotesWidget::headRectOnStep(int step)
     return head;
 }
 
-float NotesWidget::headColumn()
+float NotesWidget::headColumn() const
 {
     const float middle = 0.5f * float(width());
     const float d = lineSpacing();
     if (!usableSpacing(d))
         return middle;
-    prepareClefs();
     int clefs = 0;
     if (!hideTrebleStaff)
         clefs = qMax(clefs, clefInk(true).right() + 1);
@@ -496,11 +510,11 @@ void NotesWidget::prepareClefs()
     const qreal r = QMWidgets::App::devicePixelRatio();
     if (!hideTrebleStaff) {
         const int side = int(clefSquare(true).width() * r);
-        trebleClefPixmap = scaledPicture(QStringLiteral(":/violinkey.png"), side, side, &trebleInk);
+        trebleClefPixmap = scaledPicture(QStringLiteral(":/violinkey.png"), side, side);
     }
     if (!hideBassStaff) {
         const int side = int(clefSquare(false).width() * r);
-        bassClefPixmap = scaledPicture(QStringLiteral(":/basskey.png"), side, side, &bassInk);
+        bassClefPixmap = scaledPicture(QStringLiteral(":/basskey.png"), side, side);
     }
     clefsStale = false;
 }
@@ -517,12 +531,11 @@ QRect NotesWidget::clefSquare(bool treble) const
     return QRect(0, int(from * d - float(linesOffset) * d), side, side);
 }
 
-QRect NotesWidget::clefInk(bool treble)
+QRect NotesWidget::clefInk(bool treble) const
 {
     if (treble ? hideTrebleStaff : hideBassStaff)
         return QRect();
-    prepareClefs();
-    const QRectF ink = treble ? trebleInk : bassInk;
+    const QRectF ink = inkOf(treble ? QStringLiteral(":/violinkey.png") : QStringLiteral(":/basskey.png"));
     if (ink.isEmpty())
         return QRect();
     const QRect square = clefSquare(treble);

@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QRectF>
 #include <QString>
 #include <QVector>
 
@@ -53,10 +52,10 @@ public:
 
     float lineSpacing() const;
     // Where the head of the note shown is drawn; empty when none is.
-    QRect noteHeadRect();
+    QRect noteHeadRect() const;
     // Where the clefs' ink lies; empty for a hidden staff's clef.
-    QRect trebleClefRect();
-    QRect bassClefRect();
+    QRect trebleClefRect() const;
+    QRect bassClefRect() const;
     // (10, stored head position) of a natural note, (10, 0) when the
     // instrument's table lacks it.
     QPoint notePosition(const QString& note) const;
@@ -117,9 +116,6 @@ protected:
     // head inside the staff; none for an instrument without a position
     // table.
     int lowestNoteStep = std::numeric_limits<int>::min();
-    // Where each clef picture's ink lies, as parts of its square.
-    QRectF trebleInk;
-    QRectF bassInk;
 
 private:
     int checkedAccidental() const;
@@ -129,13 +125,13 @@ private:
     int staffStep(float y) const;
     // The head's rectangle on a step; empty where no head is drawn: above
     // the space over the first line, or where it would not show whole.
-    QRect headRectOnStep(int step);
+    QRect headRectOnStep(int step) const;
     // The x the heads and ledger lines are centred on.
-    float headColumn();
+    float headColumn() const;
     // Loads and scales the clefs when the size has changed.
     void prepareClefs();
     QRect clefSquare(bool treble) const;
-    QRect clefInk(bool treble);
+    QRect clefInk(bool treble) const;
     // Where a note from outside puts the head: its stored position, moved to
     // the nearest pixel of the note's own step band when it lies outside.
     int shownHeadY(const QString& note, int stored) const;
