@@ -67,9 +67,14 @@ QFont ScreenMeasurer::sizeFont() const
         font = timesBold(int(std::trunc(r.height() / 1.5)));
     // A width-scaled font is too wide for a seven-character size, and the
     // clipped text would read as a different number ("51x12" for 251x121).
+    // Shrunk in proportion first, then a point at a time: a font's widths
+    // do not quite follow its size (the serif font some systems give for
+    // Times came out a few pixels too wide).
     const int textWidth = QFontMetrics(font).horizontalAdvance(sizeText());
     if (textWidth > r.width())
         font = timesBold(int(std::trunc(font.pointSizeF() * r.width() / textWidth)));
+    while (font.pointSize() > 1 && QFontMetrics(font).horizontalAdvance(sizeText()) > r.width())
+        font = timesBold(font.pointSize() - 1);
     return font;
 }
 
