@@ -39,10 +39,12 @@ const NoteFindingPageNames& noteFindingPage(const QString& instrument)
 
 namespace {
 
-// A side picture read from its file at the size the label shows it, when the
-// label shows and again after a resize, rather than whole at construction:
-// a page showed two pictures many times the size of their labels, decoded
-// before its first frame and kept until it closed.
+// A side picture read from its file at the size the label shows it, when it
+// is first painted and again after a resize, rather than whole at
+// construction: a page showed two pictures many times the size of their
+// labels, decoded before its first frame and kept until it closed. Read at
+// the paint, when the layout has settled the label's size, so that a showing
+// reads it once.
 class SidePicture : public QMWidgets::Label
 {
 public:
@@ -52,39 +54,31 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* event) override
+    void paintEvent(QPaintEvent* event) override
     {
-        QMWidgets::Label::showEvent(event);
-        readAtSize();
-    }
-
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QMWidgets::Label::resizeEvent(event);
-        if (isVisible())
-            readAtSize();
+        const double ratio = QMWidgets::App::devicePixelRatio();
+        const QSize target(int(width() * ratio), int(height() * ratio));
+        if (target != m_readFor && !target.isEmpty()) {
+            m_readFor = target;
+            // The label covers itself with the picture from its top-left
+            // corner; the picture read is just large enough to cover it.
+            // Handing it over asks for one more paint, which finds it read.
+            setPixmap(QPixmap::fromImage(PictureAtSize::read(m_fileName, target, Qt::KeepAspectRatioByExpanding)));
+        }
+        QMWidgets::Label::paintEvent(event);
     }
 
     void hideEvent(QHideEvent* event) override
     {
         QMWidgets::Label::hideEvent(event);
-        setPixmap(QPixmap());
-        m_readFor = QSize();
+        // A closed window gives its pictures back.
+        if (!window()->isVisible()) {
+            setPixmap(QPixmap());
+            m_readFor = QSize();
+        }
     }
 
 private:
-    // The label covers itself with the picture from its top-left corner; the
-    // picture read is just large enough to cover it, on this screen's pixels.
-    void readAtSize()
-    {
-        const double ratio = QMWidgets::App::devicePixelRatio();
-        const QSize target(int(width() * ratio), int(height() * ratio));
-        if (target == m_readFor || target.isEmpty())
-            return;
-        m_readFor = target;
-        setPixmap(QPixmap::fromImage(PictureAtSize::read(m_fileName, target, Qt::KeepAspectRatioByExpanding)));
-    }
-
     QString m_fileName;
     QSize m_readFor;
 };
