@@ -63,12 +63,15 @@ int stepOfNote(const QString& note)
     return kLowestStep - 7 * octave - letter;
 }
 
+// Read as an image, not through QPixmap's file constructor, which would
+// keep the whole clef (4 MB) in Qt's picture cache after the staff has gone;
+// the staff keeps only the copy scaled to its size.
 QPixmap scaledPicture(const QString& path, int width, int height)
 {
-    const QPixmap picture(path);
+    const QImage picture(path);
     if (picture.isNull() || width <= 0 || height <= 0)
         return QPixmap();
-    return picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // Where a picture's ink (anything not transparent) lies, as parts of its
@@ -82,10 +85,9 @@ QRectF inkOf(const QString& path)
     if (found != known.constEnd())
         return found.value();
     QRectF ink;
-    const QPixmap picture(path);
+    const QImage picture(path);
     if (!picture.isNull()) {
         const QImage small = picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                 .toImage()
                                  .convertToFormat(QImage::Format_ARGB32);
         int left = small.width(), right = -1, top = small.height(), bottom = -1;
         for (int y = 0; y < small.height(); ++y) {
