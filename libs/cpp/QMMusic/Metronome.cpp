@@ -8,6 +8,7 @@
 #include <QMMultiMedia/SampleEngine.h>
 #include <QMMultiMedia/SoundSample.h>
 #include <QMWidgets/App.h>
+#include <QMWidgets/PictureMemoryRelease.h>
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -47,6 +48,8 @@ Metronome::Metronome(QWidget* parent)
     , m_clock(m_ownClock.get())
 {
     setObjectName(QStringLiteral("Metronome"));
+    // Its faces are decoded whole, 2.5 MB each, before they are scaled.
+    QMWidgets::PictureMemoryRelease::attach(this);
     m_soundsFolder = QMWidgets::App::instance() ? QMWidgets::App::instance()->resourcesPath()
                                                 : QStringLiteral("Resources/");
 

@@ -10,7 +10,7 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/Label.h>
 #include <QMWidgets/MMessageBox.h>
-#include <QMWidgets/PictureCacheRelease.h>
+#include <QMWidgets/PictureMemoryRelease.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -143,9 +143,9 @@ void buildNoteFindingPage(QFrame* page, const QString& instrument, DecoratedNote
     if (modeButtons)
         QMetaObject::invokeMethod(page, "slotSetFindNoteMode", Qt::DirectConnection);
 
-    // The board and the staff read their large pictures through Qt's picture
-    // cache (the board, each note's overlay, the clefs).
-    QMWidgets::PictureCacheRelease::attach(page);
+    // The board reads its picture and each note's overlay through Qt's
+    // picture cache, and the page decodes pictures of megabytes.
+    QMWidgets::PictureMemoryRelease::attach(page);
 }
 
 void requestFindNoteMode(QWidget* page, DecoratedNotesWidget* staff, QWidget* board)

@@ -5,6 +5,7 @@
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMWidgets/App.h>
+#include <QMWidgets/PictureMemoryRelease.h>
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -125,6 +126,8 @@ NotesWidget::NotesWidget(QWidget* parent)
     : QFrame(parent)
 {
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    // The clefs are decoded whole, 4 MB each, before they are scaled.
+    QMWidgets::PictureMemoryRelease::attach(this);
 
     flatButton = signButton("FlatSignButton");
     sharpButton = signButton("SharpSignButton");

@@ -15,7 +15,7 @@
 #include "ViolinTuner.h"
 
 #include <QMWidgets/App.h>
-#include <QMWidgets/PictureCacheRelease.h>
+#include <QMWidgets/PictureMemoryRelease.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -36,8 +36,9 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     setObjectName("MainPage");
     qApp->setStyleSheet(tunersStyleSheet());
     // The style sheet's engine reads the chooser's buttons in all their
-    // states, some 6 MB of pictures, into Qt's picture cache.
-    QMWidgets::PictureCacheRelease::attach(this);
+    // states, some 6 MB of pictures, into Qt's picture cache, and the pages
+    // decode pictures of megabytes.
+    QMWidgets::PictureMemoryRelease::attach(this);
 
     auto* chooser = new TunersExplorer;
     if (hideChooser)

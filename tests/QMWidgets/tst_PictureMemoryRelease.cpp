@@ -1,16 +1,18 @@
 // Qt's picture cache is emptied when the window it was attached to goes, and
 // not before: closing a window of large pictures gives their memory back.
+// (What the C library returns to the system shows in the gallery's memory
+// benchmark, not here.)
 
 #include "AppTestMain.h"
 
-#include <QMWidgets/PictureCacheRelease.h>
+#include <QMWidgets/PictureMemoryRelease.h>
 
 #include <QPixmapCache>
 #include <QWidget>
 
 #include <memory>
 
-class tst_PictureCacheRelease : public QObject
+class tst_PictureMemoryRelease : public QObject
 {
     Q_OBJECT
 private slots:
@@ -19,7 +21,7 @@ private slots:
         QPixmap picture(64, 64);
         picture.fill(Qt::red);
         auto window = std::make_unique<QWidget>();
-        QMWidgets::PictureCacheRelease::attach(window.get());
+        QMWidgets::PictureMemoryRelease::attach(window.get());
         QVERIFY(QPixmapCache::insert(QStringLiteral("kept"), picture));
 
         window->show();
@@ -36,5 +38,5 @@ private slots:
     }
 };
 
-STRUMVALE_APP_TEST_MAIN(tst_PictureCacheRelease)
-#include "tst_PictureCacheRelease.moc"
+STRUMVALE_APP_TEST_MAIN(tst_PictureMemoryRelease)
+#include "tst_PictureMemoryRelease.moc"
