@@ -34,10 +34,14 @@ QStringList content(const vCard& card)
     return lines;
 }
 
-[[noreturn]] void fail(const char* what, const vCard& card, const QByteArray& text)
+[[noreturn]] void fail(const char* what, const vCard& card, const QByteArray& text, const QList<vCard>& again)
 {
-    std::fprintf(stderr, "%s\n--- written ---\n%s\n--- read ---\n%s\n", what, text.constData(),
-                 content(card).join(QLatin1Char('\n')).toUtf8().constData());
+    QStringList back;
+    for (const vCard& other : again)
+        back << content(other).join(QLatin1Char('\n'));
+    std::fprintf(stderr, "%s\n--- read ---\n%s\n--- written ---\n%s\n--- read back ---\n%s\n", what,
+                 content(card).join(QLatin1Char('\n')).toUtf8().constData(), text.constData(),
+                 back.join(QLatin1String("\n---\n")).toUtf8().constData());
     std::abort();
 }
 
@@ -57,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             QStringList warnings;
             const QList<vCard> again = vCard::fromByteArray(text, &warnings);
             if (again.size() != 1 || !warnings.isEmpty())
-                fail("written card does not read back as one card", card, text);
+                fail("written card does not read back as one card", card, text, again);
             if (again.first().properties() != card.properties())
-                fail("names or values changed", card, text);
+                fail("names or values changed", card, text, again);
             if (content(again.first()) != content(card))
-                fail("kinds or parameters changed", card, text);
+                fail("kinds or parameters changed", card, text, again);
             book += text + '\n';
         }
         if (vCard::fromByteArray(book).size() != cards.size())

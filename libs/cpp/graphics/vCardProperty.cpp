@@ -200,8 +200,10 @@ QByteArray vCardProperty::toByteArray(int version) const
         return parameters.isEmpty() ? writtenName : writtenName + ';' + parameters;
     };
 
-    if (transfer == Transfer::Base64)
-        return vCardText::fold(headWith(withEncoding(params, firstEncoding(params))) + ':' + bytes, true);
+    if (transfer == Transfer::Base64) {
+        const QByteArray head = headWith(withEncoding(params, firstEncoding(params))) + ':';
+        return vCardText::fold(head + bytes, true, version21 ? head.size() : 0);
+    }
     if (!version21)
         return vCardText::fold(headWith(withEncoding(params, QString())) + ':' + bytes, codec == nullptr);
 
@@ -253,7 +255,7 @@ vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version
     // one outside a quoted parameter ends the head.
     if (!vCardText::splitLine(line, &nameEnd, &paramsStart, &colon))
         return Line::Nothing;
-    const QByteArray rawName = vCardText::withoutGroupPrefix(line.left(nameEnd).trimmed());
+    const QByteArray rawName = vCardText::withoutGroupPrefix(line.left(nameEnd));
     // Names are case-insensitive; held in upper case, as they are written.
     const QString name = QString::fromUtf8(rawName).toUpper();
     if (name == QLatin1String("VERSION")) {

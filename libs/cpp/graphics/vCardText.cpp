@@ -67,21 +67,24 @@ QString escapeLineBreaks(const QString& text)
 
 QByteArray withoutGroupPrefix(const QByteArray& name)
 {
-    int start = 0;
     // Repeated, so that what a writer gives back reads as the same name.
-    while (const int prefix = groupPrefixLength(name.constData() + start, name.size() - start))
-        start += prefix;
-    return start == 0 ? name : name.mid(start);
+    QByteArray rest = name.trimmed();
+    while (const int prefix = groupPrefixLength(rest.constData(), rest.size()))
+        rest = rest.mid(prefix).trimmed();
+    return rest;
 }
 
 Boundary boundary(const char* line, int size)
 {
-    while (size > 0 && isBlank(*line)) {
-        ++line;
-        --size;
-    }
-    while (size > 0 && isBlank(line[size - 1]))
-        --size;
+    const auto trim = [&]() {
+        while (size > 0 && isBlank(*line)) {
+            ++line;
+            --size;
+        }
+        while (size > 0 && isBlank(line[size - 1]))
+            --size;
+    };
+    trim();
     // Most lines are properties: a glance at the first letter settles them.
     const char first = size > 0 ? char(line[0] | 0x20) : 0;
     if (first != 'b' && first != 'e' && first != 'i')
@@ -89,6 +92,7 @@ Boundary boundary(const char* line, int size)
     while (const int prefix = groupPrefixLength(line, size)) {
         line += prefix;
         size -= prefix;
+        trim();
     }
     if (size == 11 && qstrnicmp(line, "BEGIN:VCARD", 11) == 0)
         return Boundary::Begin;
@@ -326,7 +330,7 @@ QByteArray encodeQuotedPrintable(const QByteArray& head, const QByteArray& value
     return out;
 }
 
-QByteArray fold(const QByteArray& line, bool utf8)
+QByteArray fold(const QByteArray& line, bool utf8, int keepWhole)
 {
     if (line.size() <= LineOctets)
         return line;
@@ -334,7 +338,7 @@ QByteArray fold(const QByteArray& line, bool utf8)
     out.reserve(line.size() + 2 * (line.size() / (LineOctets - 1) + 1));
     const int size = line.size();
     int pos = 0;
-    int room = LineOctets;
+    int room = qMax(LineOctets, keepWhole);
     while (pos < size) {
         int take = qMin(room, size - pos);
         if (utf8) {

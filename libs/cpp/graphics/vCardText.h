@@ -32,7 +32,8 @@ QString decode(const QByteArray& bytes);
 // text can never start a line of its own.
 QString escapeLineBreaks(const QString& text);
 
-// A name without its leading "item<n>." group prefixes (in any case).
+// A name without surrounding white space and its leading "item<n>." group
+// prefixes (in any case).
 QByteArray withoutGroupPrefix(const QByteArray& name);
 
 enum class Boundary { None, Begin, End };
@@ -86,7 +87,9 @@ bool keepsCommas(const QString& upperName, const QList<vCardParameter>& paramete
 QByteArray encodeQuotedPrintable(const QByteArray& head, const QByteArray& value);
 
 // A line folded into lines of at most LineOctets octets, each continuation
-// line beginning with one space; UTF-8 sequences stay whole when `utf8`.
-QByteArray fold(const QByteArray& line, bool utf8);
+// line beginning with one space; UTF-8 sequences stay whole when `utf8`, and
+// so do the first `keepWhole` octets (a 2.1 reader keeps the space of a fold,
+// which a base64 value ignores but a name or parameter would not).
+QByteArray fold(const QByteArray& line, bool utf8, int keepWhole = 0);
 
 } // namespace vCardText
