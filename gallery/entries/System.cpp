@@ -117,7 +117,9 @@ public:
     {
         m_cards = new QListWidget;
         m_properties = new QTreeWidget;
-        m_properties->setHeaderLabels({QObject::tr("Property"), QObject::tr("Parameters"), QObject::tr("Values")});
+        // Values before parameters: a long label or kind list would push what
+        // the card says out of sight.
+        m_properties->setHeaderLabels({QObject::tr("Property"), QObject::tr("Values"), QObject::tr("Parameters")});
         m_properties->setRootIsDecorated(false);
         m_properties->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         m_text = new QPlainTextEdit;
@@ -189,7 +191,7 @@ private:
             QString values = property.values().join(QStringLiteral(" ; ")).replace('\n', QStringLiteral("\\n"));
             if (values.size() > 80)
                 values = values.left(77) + "...";
-            m_properties->addTopLevelItem(new QTreeWidgetItem({property.name(), parameters.join(' '), values}));
+            m_properties->addTopLevelItem(new QTreeWidgetItem({property.name(), values, parameters.join(' ')}));
         }
         m_text->setPlainText(QString::fromUtf8(card.toByteArray(vCardVersion21)));
     }
