@@ -97,8 +97,9 @@ private slots:
         QTest::newRow("lines outside cards") << QByteArray("FN:Zed\nBEGIN:VCARD\nFN:Ann\nEND:VCARD\nFN:Zoe")
                                              << QStringList{"FN{}:Ann"};
         QTest::newRow("boundaries in any case")
-            << QByteArray("begin:vcard\nFN:Ann\nEnd:VCard\nitem1.BEGIN:vCard\nFN:Bob\nend:vcard")
-            << QStringList{"FN{}:Ann", "FN{}:Bob"};
+            << QByteArray("begin:vcard\nFN:Ann\nEnd:VCard\nitem1.BEGIN:vCard\nFN:Bob\n"
+                          "BEGIN;X=1:VCARD\nbeg\xc4\xb1n:vcard\nend : vcard \n")
+            << QStringList{"FN{}:Ann", QString::fromUtf8("FN{}:Bob / BEGIN{U=X=1}:VCARD / BEGıN{}:vcard")};
         QTest::newRow("zero byte ends its line")
             << QByteArray("BEGIN:VCARD\nNOTE:ab") + '\0' + "cd\nFN:Ann\nEND:VCARD"
             << QStringList{"NOTE{}:ab / FN{}:Ann"};

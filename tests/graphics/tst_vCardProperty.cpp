@@ -56,8 +56,9 @@ private slots:
             << vCardProperty("tel", "123", Mixed) << 0 << QByteArray("TEL;PREF;HOME;ENCODING=BASE64;CHARSET=UTF-8;WORK;X-OWN:123");
         QTest::newRow("mixed parameters, 3.0")
             << vCardProperty("tel", "123", Mixed) << 1 << QByteArray("TEL;TYPE=HOME,WORK;PREF;X-OWN;CHARSET=UTF-8;ENCODING=b:123");
+        // Names are ASCII: other letters keep their case (and their length).
         QTest::newRow("name upper-cased, value not") << vCardProperty("x-straße", "Straße") << 0
-                                                     << QString::fromUtf8("X-STRASSE:Straße").toUtf8();
+                                                     << QString::fromUtf8("X-STRAßE:Straße").toUtf8();
         QTest::newRow("no parameter text") << vCardProperty("NOTE", "", Params{{"", vCardParameter::Undefined}}) << 0
                                            << QByteArray("NOTE:");
         QTest::newRow("unknown version") << vCardProperty("NOTE", "x") << 5 << QByteArray();

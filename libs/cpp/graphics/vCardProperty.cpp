@@ -163,7 +163,7 @@ QByteArray vCardProperty::toByteArray(int version) const
     if (!vCardText::isKnownVersion(version))
         return QByteArray();
     const bool version21 = version == vCardVersion21;
-    const QString name = m_name.trimmed().toUpper();
+    const QString name = vCardText::upperName(m_name.trimmed());
     const Transfer transfer = vCardText::transferOf(m_params);
     QList<vCardParameter> params = m_params;
 
@@ -257,7 +257,7 @@ vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version
         return Line::Nothing;
     const QByteArray rawName = vCardText::withoutGroupPrefix(line.left(nameEnd));
     // Names are case-insensitive; held in upper case, as they are written.
-    const QString name = QString::fromUtf8(rawName).toUpper();
+    const QString name = vCardText::upperName(QString::fromUtf8(rawName));
     if (name == QLatin1String("VERSION")) {
         *version = line.mid(colon + 1).trimmed();
         return Line::Version;

@@ -65,6 +65,16 @@ QString escapeLineBreaks(const QString& text)
     return escaped;
 }
 
+QString upperName(const QString& name)
+{
+    QString upper = name;
+    for (QChar& c : upper) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return upper;
+}
+
 QByteArray withoutGroupPrefix(const QByteArray& name)
 {
     // Repeated, so that what a writer gives back reads as the same name.
@@ -94,9 +104,23 @@ Boundary boundary(const char* line, int size)
         size -= prefix;
         trim();
     }
-    if (size == 11 && qstrnicmp(line, "BEGIN:VCARD", 11) == 0)
+    // Read as a property would be: white space around the name and the
+    // value does not count, a parameter makes it a property.
+    const void* found = std::memchr(line, ':', size_t(size));
+    if (!found)
+        return Boundary::None;
+    const int colon = int(static_cast<const char*>(found) - line);
+    int nameEnd = colon;
+    while (nameEnd > 0 && isBlank(line[nameEnd - 1]))
+        --nameEnd;
+    int valueStart = colon + 1;
+    while (valueStart < size && isBlank(line[valueStart]))
+        ++valueStart;
+    if (size - valueStart != 5 || qstrnicmp(line + valueStart, "VCARD", 5) != 0)
+        return Boundary::None;
+    if (nameEnd == 5 && qstrnicmp(line, "BEGIN", 5) == 0)
         return Boundary::Begin;
-    if (size == 9 && qstrnicmp(line, "END:VCARD", 9) == 0)
+    if (nameEnd == 3 && qstrnicmp(line, "END", 3) == 0)
         return Boundary::End;
     return Boundary::None;
 }

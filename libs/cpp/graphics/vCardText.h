@@ -32,13 +32,20 @@ QString decode(const QByteArray& bytes);
 // text can never start a line of its own.
 QString escapeLineBreaks(const QString& text);
 
+// Property names in upper case, ASCII letters only: a name is ASCII in
+// every version, and Unicode upper-casing could turn another name into
+// BEGIN or END, or change its length (ß to SS).
+QString upperName(const QString& name);
+
 // A name without surrounding white space and its leading "item<n>." group
 // prefixes (in any case).
 QByteArray withoutGroupPrefix(const QByteArray& name);
 
 enum class Boundary { None, Begin, End };
 // Whether a logical line opens or closes a card: BEGIN:VCARD or END:VCARD
-// in any case, around white space and behind a group prefix.
+// in any case, with white space around its name and value, behind a group
+// prefix; exactly the lines the property reader would read as a BEGIN or
+// END property with the value VCARD and no parameters.
 Boundary boundary(const char* line, int size);
 inline Boundary boundary(const QByteArray& line)
 {
