@@ -28,13 +28,15 @@ void vCardLineReader::physical(int* start, int* end, int* after) const
         *after = stop + 1;
 }
 
-bool vCardLineReader::declaresQuotedPrintable(const QByteArray& line) const
+int vCardLineReader::declaresQuotedPrintable(const QByteArray& line) const
 {
     int nameEnd = 0;
     int paramsStart = 0;
     int colon = 0;
-    if (!vCardText::splitLine(line, &nameEnd, &paramsStart, &colon) || paramsStart == colon)
-        return false;
+    if (!vCardText::splitLine(line, &nameEnd, &paramsStart, &colon))
+        return -1; // the head goes on in a folded line
+    if (paramsStart == colon)
+        return 0;
     const QByteArray params = QByteArray::fromRawData(line.constData() + paramsStart, colon - paramsStart);
     return vCardText::transferOf(vCardParameter::fromByteArray(params)) == vCardText::Transfer::QuotedPrintable;
 }
@@ -59,7 +61,7 @@ bool vCardLineReader::next(QByteArray& line)
             --trimmed;
         const bool softBreak = trimmed > 0 && line.at(trimmed - 1) == '=';
         if (softBreak && quotedPrintable < 0)
-            quotedPrintable = declaresQuotedPrintable(line) ? 1 : 0;
+            quotedPrintable = declaresQuotedPrintable(line);
         physical(&start, &end, &after);
         if (softBreak && quotedPrintable == 1
             && vCardText::boundary(data + start, end - start) == vCardText::Boundary::None) {

@@ -26,7 +26,9 @@ private:
     // The physical line at the read position, [start, end), and where the
     // one after it starts.
     void physical(int* start, int* end, int* after) const;
-    bool declaresQuotedPrintable(const QByteArray& line) const;
+    // 1 when the line's parameters name quoted-printable, 0 when not, -1
+    // when the line holds no whole head yet.
+    int declaresQuotedPrintable(const QByteArray& line) const;
 
     QByteArray m_text;
     int m_pos = 0;
