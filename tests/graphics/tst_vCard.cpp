@@ -107,6 +107,12 @@ private slots:
                                              << QStringList{"FN{}:Ann"};
         QTest::newRow("UTF-8") << QByteArray("BEGIN:VCARD\nFN:Zoë Ørsted\nEND:VCARD")
                                << QStringList{QString::fromUtf8("FN{}:Zoë Ørsted")};
+        QTest::newRow("soft break after a folded head")
+            << QByteArray("BEGIN:VCARD\nNOTE;X=\n 1;ENCODING=QUOTED-PRINTABLE:Deutschla=\nnd\nEND:VCARD")
+            << QStringList{"NOTE{U=X=1,E=QUOTED-PRINTABLE}:Deutschland"};
+        QTest::newRow("soft break never swallows the END line")
+            << QByteArray("BEGIN:VCARD\nNOTE;ENCODING=QUOTED-PRINTABLE:cut=\nEND:VCARD\nBEGIN:VCARD\nFN:B\nEND:VCARD")
+            << QStringList{"NOTE{E=QUOTED-PRINTABLE}:cut", "FN{}:B"};
         QTest::newRow("empty text") << QByteArray() << QStringList{};
     }
 
