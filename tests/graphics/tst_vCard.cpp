@@ -98,8 +98,8 @@ private slots:
                                              << QStringList{"FN{}:Ann"};
         QTest::newRow("boundaries in any case")
             << QByteArray("begin:vcard\nFN:Ann\nEnd:VCard\nitem1.BEGIN:vCard\nFN:Bob\n"
-                          "BEGIN;X=1:VCARD\nbeg\xc4\xb1n:vcard\nend : vcard \n")
-            << QStringList{"FN{}:Ann", QString::fromUtf8("FN{}:Bob / BEGIN{U=X=1}:VCARD / BEGıN{}:vcard")};
+                          "beg\xc4\xb1n:vcard\nend : vcard \nBEGIN;CHARSET=UTF-8:VCARD\nFN:Cy\nEND:VCARD")
+            << QStringList{"FN{}:Ann", QString::fromUtf8("FN{}:Bob / BEGıN{}:vcard"), "FN{}:Cy"};
         QTest::newRow("zero byte ends its line")
             << QByteArray("BEGIN:VCARD\nNOTE:ab") + '\0' + "cd\nFN:Ann\nEND:VCARD"
             << QStringList{"NOTE{}:ab / FN{}:Ann"};

@@ -40,7 +40,7 @@ bool readsAsCardBoundary(const QByteArray& text, bool version21)
     lines.setVersion21(version21);
     QByteArray line;
     while (lines.next(line)) {
-        if (vCardText::boundary(line) != Boundary::None)
+        if (vCardText::boundary(line, version21) != Boundary::None)
             return true;
     }
     return false;
@@ -149,7 +149,7 @@ QList<vCard> vCard::fromByteArray(const QByteArray& bytes, QStringList* warnings
         lines.setVersion21(false);
     };
     while (lines.next(line)) {
-        const Boundary boundary = vCardText::boundary(line);
+        const Boundary boundary = vCardText::boundary(line, version21);
         if (boundary == Boundary::Begin) {
             if (inCard) {
                 // The card before was cut short; what it has is kept.

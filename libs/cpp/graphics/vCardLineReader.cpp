@@ -64,7 +64,8 @@ bool vCardLineReader::next(QByteArray& line)
             quotedPrintable = declaresQuotedPrintable(line);
         physical(&start, &end, &after);
         if (softBreak && quotedPrintable == 1
-            && vCardText::boundary(data + start, end - start) == vCardText::Boundary::None) {
+            && vCardText::boundary(QByteArray::fromRawData(data + start, end - start), m_version21)
+                == vCardText::Boundary::None) {
             // The next line goes on where the "=" stood, white space and all.
             if (!copied) {
                 line = QByteArray(line.constData(), line.size());

@@ -62,42 +62,6 @@ bool vCardProperty::operator==(const vCardProperty& other) const
 
 namespace {
 
-bool isWhite(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-QStringList decodeValue(const char* data, int size, const QList<vCardParameter>& params, bool version21)
-{
-    using vCardText::Transfer;
-    const Transfer transfer = params.isEmpty() ? Transfer::Text : vCardText::transferOf(params);
-    QByteArray bytes = QByteArray::fromRawData(data, size);
-    if (transfer == Transfer::QuotedPrintable) {
-        bytes = vCardText::decodeQuotedPrintable(data, size);
-        const int zero = bytes.indexOf('\0');
-        if (zero >= 0)
-            bytes.truncate(zero);
-    } else if (transfer == Transfer::Base64) {
-        // Folded base64 keeps the white space of its folds; it means nothing.
-        QByteArray packed;
-        packed.reserve(size);
-        for (int i = 0; i < size; ++i) {
-            if (!isWhite(data[i]))
-                packed += data[i];
-        }
-        bytes = packed;
-    }
-    QTextCodec* codec = params.isEmpty() ? nullptr : vCardText::codecOf(params);
-    QString text = codec ? codec->toUnicode(bytes) : QString::fromUtf8(bytes);
-    if (text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    }
-    if (transfer == Transfer::Base64)
-        return text.split(QLatin1Char(';'));
-    return vCardText::splitComponents(text, version21);
-}
-
 // The parameters with every encoding parameter replaced by one of
 // `encoding` (none when empty), where the first one stood.
 QList<vCardParameter> withEncoding(const QList<vCardParameter>& params, const QString& encoding)
@@ -226,7 +190,7 @@ QList<vCardProperty> vCardProperty::fromByteArray(const QByteArray& bytes)
     QByteArray line;
     bool version21 = false;
     while (lines.next(line)) {
-        if (vCardText::boundary(line) != vCardText::Boundary::None) {
+        if (vCardText::boundary(line, version21) != vCardText::Boundary::None) {
             version21 = false;
             lines.setVersion21(false);
             continue;
@@ -267,7 +231,7 @@ vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version
         params = vCardParameter::fromByteArray(line.mid(paramsStart, colon - paramsStart));
     property->m_name = name;
     property->m_params = params;
-    property->m_values = decodeValue(line.constData() + colon + 1, line.size() - colon - 1, params, version21);
+    property->m_values = vCardText::decodeValue(line.constData() + colon + 1, line.size() - colon - 1, params, version21);
     return Line::Property;
 }
 

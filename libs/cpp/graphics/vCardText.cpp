@@ -84,45 +84,37 @@ QByteArray withoutGroupPrefix(const QByteArray& name)
     return rest;
 }
 
-Boundary boundary(const char* line, int size)
+Boundary boundary(const QByteArray& line, bool version21)
 {
-    const auto trim = [&]() {
-        while (size > 0 && isBlank(*line)) {
-            ++line;
-            --size;
-        }
-        while (size > 0 && isBlank(line[size - 1]))
-            --size;
-    };
-    trim();
     // Most lines are properties: a glance at the first letter settles them.
-    const char first = size > 0 ? char(line[0] | 0x20) : 0;
-    if (first != 'b' && first != 'e' && first != 'i')
+    const char* text = line.constData();
+    int first = 0;
+    while (first < line.size() && isBlank(text[first]))
+        ++first;
+    const char letter = first < line.size() ? char(text[first] | 0x20) : 0;
+    if (letter != 'b' && letter != 'e' && letter != 'i')
         return Boundary::None;
-    while (const int prefix = groupPrefixLength(line, size)) {
-        line += prefix;
-        size -= prefix;
-        trim();
-    }
-    // Read as a property would be: white space around the name and the
-    // value does not count, a parameter makes it a property.
-    const void* found = std::memchr(line, ':', size_t(size));
-    if (!found)
+    // Exactly what the property reader would read as a BEGIN or END
+    // property with the value VCARD.
+    int nameEnd = 0;
+    int paramsStart = 0;
+    int colon = 0;
+    if (!splitLine(line, &nameEnd, &paramsStart, &colon))
         return Boundary::None;
-    const int colon = int(static_cast<const char*>(found) - line);
-    int nameEnd = colon;
-    while (nameEnd > 0 && isBlank(line[nameEnd - 1]))
-        --nameEnd;
-    int valueStart = colon + 1;
-    while (valueStart < size && isBlank(line[valueStart]))
-        ++valueStart;
-    if (size - valueStart != 5 || qstrnicmp(line + valueStart, "VCARD", 5) != 0)
-        return Boundary::None;
-    if (nameEnd == 5 && qstrnicmp(line, "BEGIN", 5) == 0)
-        return Boundary::Begin;
-    if (nameEnd == 3 && qstrnicmp(line, "END", 3) == 0)
-        return Boundary::End;
-    return Boundary::None;
+    const QByteArray name = withoutGroupPrefix(line.left(nameEnd));
+    Boundary kind = Boundary::None;
+    if (name.size() == 5 && qstrnicmp(name.constData(), "BEGIN", 5) == 0)
+        kind = Boundary::Begin;
+    else if (name.size() == 3 && qstrnicmp(name.constData(), "END", 3) == 0)
+        kind = Boundary::End;
+    if (kind == Boundary::None)
+        return kind;
+    QList<vCardParameter> params;
+    if (paramsStart < colon)
+        params = vCardParameter::fromByteArray(line.mid(paramsStart, colon - paramsStart));
+    const QStringList values = decodeValue(text + colon + 1, line.size() - colon - 1, params, version21);
+    const bool vcard = values.join(QLatin1Char(';')).trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
+    return vcard ? kind : Boundary::None;
 }
 
 bool splitLine(const QByteArray& line, int* nameEnd, int* paramsStart, int* colon)
@@ -222,6 +214,36 @@ QByteArray decodeQuotedPrintable(const char* data, int size)
         out += c;
     }
     return out;
+}
+
+QStringList decodeValue(const char* data, int size, const QList<vCardParameter>& params, bool version21)
+{
+    const Transfer transfer = params.isEmpty() ? Transfer::Text : transferOf(params);
+    QByteArray bytes = QByteArray::fromRawData(data, size);
+    if (transfer == Transfer::QuotedPrintable) {
+        bytes = decodeQuotedPrintable(data, size);
+        const int zero = bytes.indexOf('\0');
+        if (zero >= 0)
+            bytes.truncate(zero);
+    } else if (transfer == Transfer::Base64) {
+        // Folded base64 keeps the white space of its folds; it means nothing.
+        QByteArray packed;
+        packed.reserve(size);
+        for (int i = 0; i < size; ++i) {
+            if (!isBlank(data[i]))
+                packed += data[i];
+        }
+        bytes = packed;
+    }
+    QTextCodec* codec = params.isEmpty() ? nullptr : codecOf(params);
+    QString text = codec ? codec->toUnicode(bytes) : QString::fromUtf8(bytes);
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    if (transfer == Transfer::Base64)
+        return text.split(QLatin1Char(';'));
+    return splitComponents(text, version21);
 }
 
 QStringList splitComponents(const QString& value, bool version21)

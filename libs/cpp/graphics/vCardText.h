@@ -42,15 +42,12 @@ QString upperName(const QString& name);
 QByteArray withoutGroupPrefix(const QByteArray& name);
 
 enum class Boundary { None, Begin, End };
-// Whether a logical line opens or closes a card: BEGIN:VCARD or END:VCARD
-// in any case, with white space around its name and value, behind a group
-// prefix; exactly the lines the property reader would read as a BEGIN or
-// END property with the value VCARD and no parameters.
-Boundary boundary(const char* line, int size);
-inline Boundary boundary(const QByteArray& line)
-{
-    return boundary(line.constData(), line.size());
-}
+// Whether a logical line opens or closes a card: exactly the lines the
+// property reader (at that version) would read as a BEGIN or END property
+// whose value is VCARD, in any case, around white space, behind a group
+// prefix, with or without parameters. So no property read from a card can
+// write as a line that ends it.
+Boundary boundary(const QByteArray& line, bool version21);
 
 // Where a property line's parts are: the name is [0, nameEnd), the
 // parameter text [paramsStart, colon) (empty when paramsStart == colon),
@@ -72,6 +69,12 @@ QTextCodec* codecOf(const QList<vCardParameter>& parameters);
 // Quoted-printable bytes decoded; "=" not followed by two hex digits stays
 // as it is, a last "=" (a soft break nothing followed) is dropped.
 QByteArray decodeQuotedPrintable(const char* data, int size);
+
+// A property's value as read: quoted-printable decoded (up to a zero byte)
+// or base64 without its white space, in the character set the parameters
+// name, line breaks as LF, and split into components (splitComponents(),
+// or at every ";" for base64).
+QStringList decodeValue(const char* data, int size, const QList<vCardParameter>& params, bool version21);
 
 // The value's components: split at ";" that no backslash escapes, with
 // "\\", "\;", "\," and "\:" unescaped, and "\n" or "\N" as a line break
