@@ -388,6 +388,20 @@ private slots:
         }
     }
 
+    // A 2.1 reader keeps the space of a fold, which base64 ignores but a
+    // parameter would not: a long head stays on its line.
+    void longHeadsStayWhole()
+    {
+        const QString label = "X-LABEL=" + QString("Studio and workshop, ").repeated(5);
+        const vCard card({vCardProperty("PHOTO", QString(300, 'A'),
+                                        Params{{"b", vCardParameter::Encoding}, {label, vCardParameter::Undefined}}),
+                          vCardProperty("NOTE", "x", Params{{label, vCardParameter::Undefined}})});
+        for (int version : {vCardVersion21, vCardVersion30}) {
+            const QList<vCard> read = vCard::fromByteArray(card.toByteArray(version));
+            QCOMPARE(describeContent(read), describeContent({card}));
+        }
+    }
+
     void warnings_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -144,8 +144,8 @@ private slots:
         QTest::newRow("colon in a quoted parameter")
             << QByteArray("ADR;LABEL=\"Main St: 1\":;;Main St") << QStringList{"ADR{U=LABEL=Main St: 1}:||Main St"};
         QTest::newRow("quote never closed") << QByteArray("NOTE;X=\"a:b") << QStringList{"NOTE{U=X=a}:b"};
-        QTest::newRow("group prefixes") << QByteArray("Item1.item2.tel:1\nitem.x:2")
-                                        << QStringList{"TEL{}:1", "ITEM.X{}:2"};
+        QTest::newRow("group prefixes") << QByteArray("Item1.item2.tel:1\nitem.x:2\nitem3. item4. fn:3")
+                                        << QStringList{"TEL{}:1", "ITEM.X{}:2", "FN{}:3"};
         QTest::newRow("stops at a zero byte") << QByteArray("FN:Ann\n") + '\0' + "TEL:1" << QStringList{"FN{}:Ann"};
         QTest::newRow("empty name") << QByteArray(":x") << QStringList{"{}:x"};
         QTest::newRow("version line in any case") << QByteArray("version:2.1") << QStringList{};
