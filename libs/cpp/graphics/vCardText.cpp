@@ -1,5 +1,7 @@
 #include "vCardText.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QTextCodec>
 
@@ -174,19 +176,39 @@ Transfer transferOf(const QList<vCardParameter>& parameters)
     return Transfer::Text;
 }
 
+namespace {
+
+QTextCodec* lookUpCodec(const QString& charset)
+{
+    const QByteArray name = charset.trimmed().toLatin1();
+    QTextCodec* codec = name.isEmpty() ? nullptr : QTextCodec::codecForName(name);
+    if (!codec || codec->mibEnum() == 106) // UTF-8, the text's own
+        return nullptr;
+    static const QByteArray probe("BEGIN:VCARD;=\\,\"\t azAZ09.-");
+    const bool asciiAsAscii = codec->fromUnicode(QString::fromLatin1(probe)) == probe
+        && codec->toUnicode(probe) == QString::fromLatin1(probe);
+    return asciiAsAscii ? codec : nullptr;
+}
+
+} // namespace
+
 QTextCodec* codecOf(const QList<vCardParameter>& parameters)
 {
     for (const vCardParameter& parameter : parameters) {
         if (parameter.type() != vCardParameter::Charset)
             continue;
-        const QByteArray name = parameter.value().trimmed().toLatin1();
-        QTextCodec* codec = name.isEmpty() ? nullptr : QTextCodec::codecForName(name);
-        if (!codec || codec->mibEnum() == 106) // UTF-8, the text's own
-            return nullptr;
-        static const QByteArray probe("BEGIN:VCARD;=\\,\"\t azAZ09.-");
-        const bool asciiAsAscii = codec->fromUnicode(QString::fromLatin1(probe)) == probe
-            && codec->toUnicode(probe) == QString::fromLatin1(probe);
-        return asciiAsAscii ? codec : nullptr;
+        // An address book names the same few sets on every card; Qt's
+        // look-up warns each time it meets a set it knows but cannot load.
+        static QMutex mutex;
+        static QHash<QString, QTextCodec*> known;
+        const QMutexLocker lock(&mutex);
+        const auto found = known.constFind(parameter.value());
+        if (found != known.constEnd())
+            return found.value();
+        QTextCodec* codec = lookUpCodec(parameter.value());
+        if (known.size() < 256)
+            known.insert(parameter.value(), codec);
+        return codec;
     }
     return nullptr;
 }
