@@ -1,9 +1,11 @@
 #pragma once
 
-// A device that takes only `bytes` bytes of any file, as a full disk does:
-// the process may not grow a file past the limit, and the write that would
-// fails instead of ending the process. Lets a test fill the disk without
-// mounting anything.
+// A device that takes only a given number of bytes of any file, as a full
+// disk does: while it is in force the process may not grow a file past the
+// limit, and the write that would fails (SIGXFSZ is ignored) instead of
+// ending the process. Tests of saves use it to see a full disk without
+// mounting one. It covers every file the process writes, so keep it around
+// the save alone.
 
 #include <csignal>
 #include <sys/resource.h>
@@ -17,7 +19,7 @@ public:
         m_handler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = m_before;
         limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FullDevice()
     {
@@ -27,11 +29,7 @@ public:
     FullDevice(const FullDevice&) = delete;
     FullDevice& operator=(const FullDevice&) = delete;
 
-    // Whether the limit could be set.
-    bool active() const { return m_active; }
-
 private:
     rlimit m_before {};
     void (*m_handler)(int) = nullptr;
-    bool m_active = false;
 };

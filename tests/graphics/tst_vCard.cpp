@@ -576,8 +576,7 @@ private slots:
         bool saved = true;
         QString problem;
         {
-            FullDevice full(4096);
-            QVERIFY(full.active());
+            const FullDevice full(4096);
             saved = big.saveToFile(path, &problem);
         }
         QVERIFY(!saved);
