@@ -11,7 +11,8 @@
 # median, and the median wall time to the first frame.
 #
 # With -b OTHER the gallery program OTHER (an earlier build, say) opens the
-# same components in the same rounds, for a before and after.
+# same components in the same rounds, for a before and after; each gallery
+# reads the data its own build made.
 # Usage: bench/run-gallery-open.sh [-b other-gallery] <build-dir> [rounds] [id...]
 set -euo pipefail
 other=
@@ -31,10 +32,17 @@ export HOME="$sandbox" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox
 cmake --build "$build" --target StrumvaleGallery >/dev/null
 programs=("$build/gallery/StrumvaleGallery")
 [ -z "$other" ] || programs+=("$other")
+# The gallery reads its data from Resources/ below the working directory,
+# the app folder of the build it belongs to.
+folders=()
+for p in "${programs[@]}"; do folders+=("$(cd "$(dirname "$p")/../app" && pwd)"); done
 
-# Prints the wall time and the processor time to the first frame.
+# Prints the wall time and the processor time to the first frame of
+# programs[$1] given the rest of the arguments.
 first_frame() {
-    STARTUP_T0_NS=${EPOCHREALTIME/./}000 "$@" 2>/dev/null \
+    local k=$1
+    shift
+    (cd "${folders[$k]}" && STARTUP_T0_NS=${EPOCHREALTIME/./}000 exec "${programs[$k]}" "$@" 2>/dev/null) \
         | awk '/^cpu / {cpu = $2} / ms$/ && !/^cpu / {wall = $1} END {print wall, cpu}'
 }
 # The median and its 95 % interval from the order statistics (no
@@ -49,19 +57,17 @@ median_interval() {
 }
 median() { sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
-# The gallery reads its data from Resources/ below the working directory.
-cd "$build/app"
 # One unmeasured round loads all into the file cache.
-for p in "${programs[@]}"; do
-    first_frame "$p" --first-frame >/dev/null
-    for id in "${ids[@]}"; do first_frame "$p" --first-frame "$id" >/dev/null; done
+for k in "${!programs[@]}"; do
+    first_frame "$k" --first-frame >/dev/null
+    for id in "${ids[@]}"; do first_frame "$k" --first-frame "$id" >/dev/null; done
 done
 for _ in $(seq "$rounds"); do
     for k in "${!programs[@]}"; do
-        read -r lw lc < <(first_frame "${programs[$k]}" --first-frame)
+        read -r lw lc < <(first_frame "$k" --first-frame) || { echo "no first frame from the list window" >&2; exit 1; }
         echo "$lc" >> "$sandbox/list_cpu_$k"
         for id in "${ids[@]}"; do
-            read -r w c < <(first_frame "${programs[$k]}" --first-frame "$id")
+            read -r w c < <(first_frame "$k" --first-frame "$id") || { echo "no first frame from $id" >&2; exit 1; }
             echo "$w" >> "$sandbox/wall_${k}_$id"
             awk -v a="$c" -v b="$lc" 'BEGIN {printf "%.1f\n", a - b}' >> "$sandbox/over_${k}_$id"
         done
