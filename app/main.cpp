@@ -29,6 +29,11 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/appicon_32.png")));
     app.setLibraryPath("libs/cpp/QMMusic/");
     app.initShareLinks();
+    // The style sheet goes on before the window is built, so that its
+    // widgets, menus and the hidden dialogs it keeps are made in the
+    // application's style once, rather than restyled all at once when the
+    // sheet arrives.
+    QMMusic::applyAppStyleSheet();
 
     MainPage window;
 #ifdef STRUMVALE_STARTUP_PROBE
@@ -46,8 +51,6 @@ int main(int argc, char** argv)
     const QString language = app.language();
     app.setHelpSlides(QMWidgets::HelpDialog::slideFileNames(app.resourcesPath(), language));
 
-    window.setWindowTitle(QCoreApplication::applicationName());
-    QMMusic::applyAppStyleSheet();
     window.setWindowTitle(QCoreApplication::applicationName());
     window.show();
     QMWidgets::FirstPaintHook::after(&window, [] { QApplication::setWindowIcon(QIcon(":/appicon.png")); });

@@ -3,7 +3,7 @@
 # the program's own main, against a bare Qt window, run in turn (bare,
 # program, bare, program, ...) so that a machine busy with other work slows
 # both alike. Prints each side's median and the median of the pair-by-pair
-# ratios.
+# ratios, each median with its 95 % interval.
 #
 # Strumvale declines Qt's OpenGL set-up, which a bare Qt window does on its
 # first window. The bare window is therefore timed twice in each round: as
@@ -20,6 +20,16 @@ export HOME="$sandbox" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox
 unset QT_XCB_GL_INTEGRATION
 cmake --build "$build" --target bench_StartupMinimal bench_StartupStrumvale >/dev/null
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# The median and its 95 % interval from the order statistics (no
+# assumption about the distribution): ranks n/2 -+ 0.98 sqrt(n).
+median_interval() {
+    sort -g | awk '{a[NR] = $1} END {
+        n = NR; m = a[int((n + 1) / 2)]
+        lo = int(n / 2 - 0.98 * sqrt(n)); hi = int(n / 2 + 1 + 0.98 * sqrt(n) + 0.999)
+        if (lo < 1) lo = 1; if (hi > n) hi = n
+        printf "%s (%s to %s)", m, a[lo], a[hi]
+    }'
+}
 # The clock is read by the shell itself (no extra process) just before it
 # starts the program.
 # Prints the wall time and the processor time to the first frame.
@@ -46,14 +56,18 @@ for _ in $(seq "$rounds"); do
     awk -v a="$p" -v b="$b" 'BEGIN {printf "%.3f\n", a / b}' >> "$sandbox/ratio"
     awk -v a="$p" -v b="$r" 'BEGIN {printf "%.3f\n", a / b}' >> "$sandbox/ratio_raster"
     echo "$b_cpu" >> "$sandbox/bare_cpu"
+    echo "$r_cpu" >> "$sandbox/raster_cpu"
     echo "$p_cpu" >> "$sandbox/program_cpu"
     awk -v a="$p_cpu" -v b="$b_cpu" 'BEGIN {printf "%.3f\n", a / b}' >> "$sandbox/cpu_ratio"
+    awk -v a="$p_cpu" -v b="$r_cpu" 'BEGIN {printf "%.3f\n", a / b}' >> "$sandbox/cpu_ratio_raster"
 done
 echo "bare window:                 median $(median < "$sandbox/bare") ms to the first frame"
 echo "bare window, OpenGL declined: median $(median < "$sandbox/raster") ms"
 echo "Strumvale:                   median $(median < "$sandbox/program") ms"
-echo "ratio to the bare window (rounds):                 median $(median < "$sandbox/ratio") over $rounds rounds"
-echo "ratio to the bare window, OpenGL declined (rounds): median $(median < "$sandbox/ratio_raster")"
+echo "ratio to the bare window (rounds):                 median $(median_interval < "$sandbox/ratio") over $rounds rounds"
+echo "ratio to the bare window, OpenGL declined (rounds): median $(median_interval < "$sandbox/ratio_raster")"
 # Processor time to the first frame, less disturbed by other work on the machine.
-echo "processor time: bare $(median < "$sandbox/bare_cpu") ms, Strumvale $(median < "$sandbox/program_cpu") ms," \
-     "ratio (rounds) $(median < "$sandbox/cpu_ratio")"
+echo "processor time: bare $(median < "$sandbox/bare_cpu") ms, OpenGL declined $(median < "$sandbox/raster_cpu") ms," \
+     "Strumvale $(median < "$sandbox/program_cpu") ms"
+echo "processor time ratio (rounds): to the bare window $(median_interval < "$sandbox/cpu_ratio")," \
+     "OpenGL declined $(median_interval < "$sandbox/cpu_ratio_raster")"

@@ -38,12 +38,21 @@ void applyStyleSheets()
 
 bool open(const QString& id)
 {
+    bool known = false;
+    openWindow(id, &known);
+    return known;
+}
+
+QWidget* openWindow(const QString& id, bool* known)
+{
     const Entry* entry = findEntry(id);
+    if (known)
+        *known = entry != nullptr;
     if (!entry)
-        return false;
+        return nullptr;
     QWidget* window = entry->create();
     if (!window)
-        return true;
+        return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (window->windowTitle().isEmpty())
         window->setWindowTitle(entry->title);
@@ -51,7 +60,7 @@ bool open(const QString& id)
     // Dialogs the component opens dim and centre over the window on show.
     if (auto* app = QMWidgets::App::instance(); app && !app->mainWidget())
         app->setMainWidget(window);
-    return true;
+    return window;
 }
 
 QWidget* createChooser()

@@ -1,5 +1,6 @@
 #include "GalleryEntry.h"
 #include "GalleryHost.h"
+#include "GalleryMeasure.h"
 
 #include <QMMultiMedia/SoundNotice.h>
 #include <QMWidgets/App.h>
@@ -28,6 +29,12 @@ int main(int argc, char** argv)
             out << entry.id << '\t' << entry.title << '\n';
         return 0;
     }
+
+    // Benchmarks of the gallery's own: see GalleryMeasure.h.
+    if (args.value(0) == "--first-frame")
+        return Gallery::measureFirstFrame(args.value(1));
+    if (args.value(0) == "--memory")
+        return Gallery::measureMemory(args.mid(1), 5.0);
 
     Gallery::applyStyleSheets();
     // Where nothing can be heard, the user is told once why.

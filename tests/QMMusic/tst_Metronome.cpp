@@ -196,6 +196,39 @@ private slots:
         }
     }
 
+    // Every face is read at the size it is drawn, fitted into the widget,
+    // and read again at the new size after a resize.
+    void facesReadAtTheWidgetsSize()
+    {
+        Metronome m(nullptr);
+        m.setClock(&m_clock);
+        const qreal r = QMWidgets::App::devicePixelRatio();
+        for (const QSize& size : {QSize(400, 300), QSize(500, 640)}) {
+            m.resize(size);
+            m.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&m));
+            const int side = qRound(qMin(size.width(), size.height()) * r);
+            const QImage reference = QImage(Metronome::picturePath(Metronome::MuteAccent))
+                                         .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                         .convertToFormat(QImage::Format_ARGB32);
+            for (const QPixmap& face : {m.baseEyesLeftPicture(), m.eyesRightPicture(), m.beatPicture(),
+                                        m.muteEyesLeftPicture(), m.muteEyesRightPicture(), m.muteBeatPicture(),
+                                        m.eyesClosedPicture(), m.eyesClosedMutePicture()})
+                QCOMPARE(face.size(), QSize(side, side));
+            // The same picture as the whole file scaled smoothly.
+            const QImage read = m.muteBeatPicture().toImage().convertToFormat(QImage::Format_ARGB32);
+            qint64 difference = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const QRgb a = read.pixel(x, y), b = reference.pixel(x, y);
+                    difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                                  + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+                }
+            const double mean = double(difference) / (4.0 * side * side);
+            QVERIFY2(mean < 1, qPrintable(QString::number(mean)));
+        }
+    }
+
     void drawsTheFaceOfTheTick()
     {
         Metronome m(nullptr);

@@ -125,6 +125,8 @@ private slots:
     void pianoKeyReachesTheStaffAndTheHiddenTrainer();
     void pianoPageHasNoSlotsOthersTheTwoModes();
     void sidePicturesArePortraitAndDistinct();
+    void sidePicturesCoverTheirLabels_data();
+    void sidePicturesCoverTheirLabels();
     void headsStayWholeAndClearOfTheClefs_data();
     void headsStayWholeAndClearOfTheClefs();
 
@@ -276,6 +278,49 @@ void tst_NoteFindingPage::sidePicturesArePortraitAndDistinct()
         }
     }
     QCOMPARE(seen.size(), 16);
+}
+
+void tst_NoteFindingPage::sidePicturesCoverTheirLabels_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("banjo, JPEG") << "banjo";
+    QTest::newRow("piano, PNG") << "piano";
+}
+
+// Each side picture covers its label from the top-left corner, read for the
+// label's size when the page shows and read again when the window grows.
+void tst_NoteFindingPage::sidePicturesCoverTheirLabels()
+{
+    QFETCH(QString, word);
+    const QMMusic::NoteFindingPageNames& names = QMMusic::noteFindingPage(word);
+    std::unique_ptr<BaseMainPage> main(kind(word)->make());
+    for (const QSize& size : {QSize(900, 500), QSize(1600, 1000)}) {
+        main->resize(size);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        for (auto [label, path] : {std::make_pair(names.leftLabel, names.leftPicture),
+                                   std::make_pair(names.rightLabel, names.rightPicture)}) {
+            auto* side = main->findChild<QMWidgets::Label*>(QString::fromLatin1(label));
+            QVERIFY(side);
+            QVERIFY(side->width() > 50 && side->height() > 50);
+            const QImage shown = side->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage expected = pictureOf(path)
+                                        .scaled(side->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                        .copy(QRect(QPoint(0, 0), side->size()))
+                                        .convertToFormat(QImage::Format_RGB32);
+            qint64 difference = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+                    difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                                  + std::abs(qBlue(a) - qBlue(b));
+                }
+            const double mean = double(difference) / (3.0 * shown.width() * shown.height());
+            // A picture read once and scaled up afterwards differs by 1.7 and more.
+            QVERIFY2(mean < 1.5, qPrintable(QString("%1 at %2 x %3: mean difference %4")
+                                              .arg(label).arg(side->width()).arg(side->height()).arg(mean)));
+        }
+    }
 }
 
 void tst_NoteFindingPage::headsStayWholeAndClearOfTheClefs_data()

@@ -8,6 +8,7 @@
 #include <QMMusic/BalalaikaTuner.h>
 #include <QMMusic/BanjoTuner.h>
 #include <QMMusic/BassGuitarTuner.h>
+#include <QMMusic/ButtonsPanel.h>
 #include <QMMusic/CelloTuner.h>
 #include <QMMusic/DombraTuner.h>
 #include <QMMusic/DoubleBassTuner.h>
@@ -215,6 +216,56 @@ private slots:
         QSignalSpy spy(AudioPoolPlayer::instance(), &AudioPoolPlayer::playRequested);
         QVERIFY(spy.wait(3000));
         QCOMPARE(spy.first().at(0).toString(), QString("Resources/guitar_442_D3.mp3"));
+    }
+
+    // The instrument is read at the size it is drawn: fitted into twice the
+    // page and drawn at half that, centred, black around it. Rows where the
+    // drawn size is exactly half the picture, a little over half (read at
+    // half and scaled up the rest), larger than half, and small.
+    void pictureAtTheSizeShown_data()
+    {
+        QTest::addColumn<QSize>("pageSize");
+        QTest::addColumn<QRect>("drawn");
+        QTest::newRow("half") << QSize(420, 600) << QRect(10, 0, 400, 600);
+        QTest::newRow("a little over half") << QSize(412, 640) << QRect(0, 11, 412, 618);
+        QTest::newRow("larger") << QSize(700, 800) << QRect(83, 0, 533, 800);
+        QTest::newRow("small") << QSize(300, 500) << QRect(0, 25, 300, 450);
+    }
+
+    void pictureAtTheSizeShown()
+    {
+        QFETCH(QSize, pageSize);
+        QFETCH(QRect, drawn);
+        QMMusic::ViolinTuner page;
+        page.modesPanel()->hide();
+        page.findChild<QMMusic::ButtonsPanel*>()->hide();
+        page.resize(pageSize);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QImage reference = QImage(":/Violin.jpg")
+                                     .scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_RGB32);
+        for (const char* when : {"first", "shown again"}) {
+            const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shot.size(), pageSize);
+            qint64 difference = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb a = shot.pixel(drawn.x() + x, drawn.y() + y), b = reference.pixel(x, y);
+                    difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                                  + std::abs(qBlue(a) - qBlue(b));
+                }
+            const double mean = double(difference) / (3.0 * drawn.width() * drawn.height());
+            // As sharp as the whole picture scaled smoothly to that size.
+            QVERIFY2(mean < 1, qPrintable(QString("%1: mean difference %2").arg(when).arg(mean)));
+            // Black where the picture does not reach, on the side it leaves.
+            const QPoint outside = drawn.x() > 0 ? QPoint(drawn.x() - 2, drawn.center().y())
+                                                 : QPoint(drawn.center().x(), drawn.y() - 2);
+            QCOMPARE(shot.pixelColor(outside), QColor(Qt::black));
+            page.hide();
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+        }
     }
 
     // The picture scaled for the page is kept for its size: a repaint after a

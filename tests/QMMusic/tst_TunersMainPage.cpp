@@ -176,6 +176,72 @@ private slots:
         QVERIFY(!cello->button(1)->isChecked());
     }
 
+    // Pages are built as they come to the front, by any way there, each in
+    // its own place on the stack; the stack never shows a stand-in.
+    void pagesBuiltWhenShown()
+    {
+        TunersMainPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.findChildren<TunerBasePage*>().size(), 1);
+        const QStringList order = {"GuitarTuner", "BassGuitarTuner", "UkuleleTuner", "BanjoTuner",
+                                   "ViolinTuner", "ViolaTuner",      "CelloTuner",   "DoubleBassTuner",
+                                   "BalalaikaTuner", "MandolinTuner", "DombraTuner"};
+        // Straight through the stack, from the back.
+        for (int index = order.size() - 1; index >= 0; --index) {
+            stackOf(page)->setCurrentIndex(index);
+            QCOMPARE(stackOf(page)->currentIndex(), index);
+            QVERIFY2(stackOf(page)->currentWidget()->inherits(qPrintable("QMMusic::" + order[index])),
+                     qPrintable(order[index]));
+            QVERIFY(stackOf(page)->currentWidget()->isVisible());
+        }
+        QCOMPARE(stackOf(page)->count(), 11);
+        QCOMPARE(page.findChildren<TunerBasePage*>().size(), 11);
+        for (int index = 0; index < order.size(); ++index)
+            QVERIFY(stackOf(page)->widget(index)->inherits(qPrintable("QMMusic::" + order[index])));
+        // Back to a page built before: the same object.
+        QWidget* violin = stackOf(page)->widget(4);
+        QTest::mouseClick(page.findChild<QPushButton*>("ViolinButton"), Qt::LeftButton);
+        QCOMPARE(stackOf(page)->currentWidget(), violin);
+    }
+
+    // What is asked of every page reaches the pages built afterwards too,
+    // whatever the stored setting says.
+    void askedOfEveryPageReachesLaterPages_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("repeat"); // -1: not asked
+        QTest::addColumn<bool>("hideButtons");
+        QTest::newRow("repeat on") << false << 1 << false;
+        QTest::newRow("repeat off, stored on") << true << 0 << false;
+        QTest::newRow("panel buttons hidden") << false << -1 << true;
+        QTest::newRow("nothing asked, stored on") << true << -1 << false;
+    }
+
+    void askedOfEveryPageReachesLaterPages()
+    {
+        QFETCH(bool, stored);
+        QFETCH(int, repeat);
+        QFETCH(bool, hideButtons);
+        App::instance()->setValue("Repeat", stored);
+        TunersMainPage page;
+        if (repeat >= 0)
+            page.slotSetRepeatMode(repeat == 1);
+        if (hideButtons)
+            page.hidePagesPanelButtons();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(page.findChild<QPushButton*>("MandolinButton"), Qt::LeftButton);
+        auto* mandolin = qobject_cast<TunerBasePage*>(stackOf(page)->currentWidget());
+        QVERIFY(mandolin && mandolin->inherits("QMMusic::MandolinTuner"));
+        const bool repeating = repeat >= 0 ? repeat == 1 : stored;
+        QCOMPARE(mandolin->button(0)->isCheckable(), repeating);
+        QCOMPARE(mandolin->findChild<QMMusic::ButtonsPanel*>()->findChild<QTimer*>()->isActive(), repeating);
+        for (QPushButton* b : mandolin->findChildren<QPushButton*>())
+            if (b->text() == "Repeat" || b->text() == "App")
+                QCOMPARE(b->isHidden(), hideButtons);
+    }
+
     void hideChooser()
     {
         TunersMainPage page(nullptr, true);

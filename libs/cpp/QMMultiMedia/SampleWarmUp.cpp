@@ -3,6 +3,7 @@
 #include "SoundPlatform.h"
 
 #include <QEvent>
+#include <QTimer>
 
 namespace QMMultiMedia {
 
@@ -24,12 +25,16 @@ bool SampleWarmUp::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Paint && !m_done) {
         m_done = true;
         watched->removeEventFilter(this);
-        // After the paint has reached the screen, not inside it; a sound
-        // module still to be loaded is loaded off this thread first.
-        SoundPlatform::whenReady(this, [this](SoundPlatform* platform) {
-            if (platform)
-                platform->warmUp(m_preload);
-            deleteLater();
+        // After the paint has reached the screen, not inside it: loading
+        // the sound module starts a thread of its own, which would otherwise
+        // compete with the first frame for a processor. A module still to be
+        // loaded is loaded off this thread first.
+        QTimer::singleShot(0, this, [this] {
+            SoundPlatform::whenReady(this, [this](SoundPlatform* platform) {
+                if (platform)
+                    platform->warmUp(m_preload);
+                deleteLater();
+            });
         });
     }
     return false;

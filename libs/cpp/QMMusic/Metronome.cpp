@@ -3,13 +3,16 @@
 #include "MetronomeBeats.h"
 #include "MetronomeClock.h"
 #include "MetronomeControls.h"
+#include "PictureAtSize.h"
 
 #include <QMMultiMedia/SampleEngine.h>
 #include <QMMultiMedia/SoundSample.h>
 #include <QMWidgets/App.h>
+#include <QMWidgets/PictureMemoryRelease.h>
 
 #include <QBoxLayout>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -45,6 +48,8 @@ Metronome::Metronome(QWidget* parent)
     , m_clock(m_ownClock.get())
 {
     setObjectName(QStringLiteral("Metronome"));
+    // Its faces are decoded whole, 2.5 MB each, before they are scaled.
+    QMWidgets::PictureMemoryRelease::attach(this);
     m_soundsFolder = QMWidgets::App::instance() ? QMWidgets::App::instance()->resourcesPath()
                                                 : QStringLiteral("Resources/");
 
@@ -313,10 +318,12 @@ QPixmap Metronome::picture(Face face)
     QPixmap& cached = m_pictures[face - 1];
     if (cached.isNull()) {
         const qreal r = QMWidgets::App::devicePixelRatio();
-        QPixmap loaded(picturePath(face));
         const QSize target(qRound(width() * r), qRound(height() * r));
-        if (!loaded.isNull() && !target.isEmpty())
-            cached = loaded.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // Read at the size drawn rather than whole, and kept here alone
+        // rather than in Qt's picture cache as well, so that a closed
+        // metronome holds none of its faces.
+        if (!target.isEmpty())
+            cached = QPixmap::fromImage(PictureAtSize::read(picturePath(face), target, Qt::KeepAspectRatio));
     }
     return cached;
 }
@@ -356,6 +363,11 @@ void Metronome::paintEvent(QPaintEvent*)
     painter.drawRect(rect());
     drawPicture(&painter, baseEyesLeftPicture());
     drawPicture(&painter, m_currentPicture);
+    if (m_preloadAfterPaint) {
+        m_preloadAfterPaint = false;
+        m_preloadNext = 0;
+        QTimer::singleShot(0, this, &Metronome::preloadNext);
+    }
 }
 
 void Metronome::resizeEvent(QResizeEvent* event)
@@ -367,11 +379,24 @@ void Metronome::resizeEvent(QResizeEvent* event)
 void Metronome::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    muteEyesLeftPicture();
-    muteEyesRightPicture();
-    muteBeatPicture();
-    eyesClosedPicture();
-    eyesClosedMutePicture();
+    // The five faces a switch can call for are read ahead of their first
+    // use, but after the frame this showing paints: reading and scaling
+    // them took longer than building and painting the whole page.
+    m_preloadAfterPaint = true;
+}
+
+void Metronome::preloadNext()
+{
+    static const Face preloaded[] = {MuteEyesLeft, MuteEyesRight, MuteAccent, EyesClosed, EyesClosedMute};
+    const int count = int(sizeof(preloaded) / sizeof(preloaded[0]));
+    if (m_preloadNext < 0 || m_preloadNext >= count)
+        return;
+    picture(preloaded[m_preloadNext++]);
+    // One a turn, so that a click or a beat waits for one picture at most.
+    if (m_preloadNext < count)
+        QTimer::singleShot(0, this, &Metronome::preloadNext);
+    else
+        m_preloadNext = -1;
 }
 
 } // namespace QMMusic

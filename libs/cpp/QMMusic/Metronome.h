@@ -119,6 +119,7 @@ private:
     void cancelPrepared();
     void flushPrepared();
     void arm(qint64 targetNs, qint64 nowNs);
+    void preloadNext();
 
     MetronomeControls* m_controls;
     MetronomeBeats* m_beats;
@@ -140,6 +141,10 @@ private:
     Prepared m_prepared;
     bool m_deferring = false;
     qint64 m_soundFrame = -1;
+    // The five muted and closed faces are read after the frame a showing
+    // paints, one per turn of the event loop: -1 when none is waiting.
+    int m_preloadNext = -1;
+    bool m_preloadAfterPaint = false;
 };
 
 } // namespace QMMusic

@@ -1,5 +1,6 @@
 #include "ModesPanel.h"
 
+#include <QMWidgets/LazyIconEngine.h>
 #include <QMWidgets/PromoMenuBar.h>
 
 #include <QAction>
@@ -47,13 +48,15 @@ void ModesPanel::setWikipediaUrl(const QString& url) { m_wikipediaUrl = url; }
 void ModesPanel::addShopActions()
 {
     // The entries read the links when chosen, so a link set later counts.
-    m_moreMenu->addAction(QIcon(QPixmap(":/musthave.png")), tr("Must Have"), this, SLOT(slotMustHave()));
-    m_moreMenu->addAction(QIcon(QPixmap(":/nicetohave.png")), tr("Nice to Have"), this, SLOT(slotNiceToHave()));
-    m_moreMenu->addAction(QIcon(QPixmap(":/read.png")), tr("Read"), this, SLOT(slotRead()));
-    m_moreMenu->addAction(QIcon(QPixmap(":/ohr.png")), tr("Hear"), this, SLOT(slotHear()));
-    m_moreMenu->addAction(QIcon(QPixmap(":/eye.png")), tr("See"), this, SLOT(slotSee()));
+    // Their icons are read when the menu first opens.
+    using QMWidgets::LazyIconEngine;
+    m_moreMenu->addAction(LazyIconEngine::icon(":/musthave.png"), tr("Must Have"), this, SLOT(slotMustHave()));
+    m_moreMenu->addAction(LazyIconEngine::icon(":/nicetohave.png"), tr("Nice to Have"), this, SLOT(slotNiceToHave()));
+    m_moreMenu->addAction(LazyIconEngine::icon(":/read.png"), tr("Read"), this, SLOT(slotRead()));
+    m_moreMenu->addAction(LazyIconEngine::icon(":/ohr.png"), tr("Hear"), this, SLOT(slotHear()));
+    m_moreMenu->addAction(LazyIconEngine::icon(":/eye.png"), tr("See"), this, SLOT(slotSee()));
     m_moreMenu->addSeparator();
-    m_moreMenu->addAction(QIcon(QPixmap(":/wikipedia.png")), tr("Wikipedia"), this, SLOT(slotWikipedia()));
+    m_moreMenu->addAction(LazyIconEngine::icon(":/wikipedia.png"), tr("Wikipedia"), this, SLOT(slotWikipedia()));
 }
 
 void ModesPanel::addLinkAction(const QPixmap& icon, const QString& title, const QString& url)

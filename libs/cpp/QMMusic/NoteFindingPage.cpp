@@ -4,10 +4,13 @@
 #include "BoardBase.h"
 #include "DecoratedNotesWidget.h"
 #include "GuitarBoard.h"
+#include "PictureAtSize.h"
 #include "StaffGeometry.h"
 
+#include <QMWidgets/App.h>
 #include <QMWidgets/Label.h>
 #include <QMWidgets/MMessageBox.h>
+#include <QMWidgets/PictureMemoryRelease.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -36,13 +39,56 @@ const NoteFindingPageNames& noteFindingPage(const QString& instrument)
 
 namespace {
 
-QMWidgets::Label* sideLabel(const char* name, const QPixmap& picture)
+// A side picture read from its file at the size the label shows it, when it
+// is first painted and again after a resize, rather than whole at
+// construction: a page showed two pictures many times the size of their
+// labels, decoded before its first frame and kept until it closed. Read at
+// the paint, when the layout has settled the label's size, so that a showing
+// reads it once.
+class SidePicture : public QMWidgets::Label
 {
-    auto* label = new QMWidgets::Label(nullptr);
+public:
+    explicit SidePicture(const QString& fileName)
+        : m_fileName(fileName)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const double ratio = QMWidgets::App::devicePixelRatio();
+        const QSize target(int(width() * ratio), int(height() * ratio));
+        if (target != m_readFor && !target.isEmpty()) {
+            m_readFor = target;
+            // The label covers itself with the picture from its top-left
+            // corner; the picture read is just large enough to cover it.
+            // Handing it over asks for one more paint, which finds it read.
+            setPixmap(QPixmap::fromImage(PictureAtSize::read(m_fileName, target, Qt::KeepAspectRatioByExpanding)));
+        }
+        QMWidgets::Label::paintEvent(event);
+    }
+
+    void hideEvent(QHideEvent* event) override
+    {
+        QMWidgets::Label::hideEvent(event);
+        // A closed window gives its pictures back.
+        if (!window()->isVisible()) {
+            setPixmap(QPixmap());
+            m_readFor = QSize();
+        }
+    }
+
+private:
+    QString m_fileName;
+    QSize m_readFor;
+};
+
+QMWidgets::Label* sideLabel(const char* name, const char* picture)
+{
+    auto* label = new SidePicture(QString::fromLatin1(picture));
     label->setObjectName(QString::fromLatin1(name));
     label->setFillMode(1);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    label->setPixmap(picture);
     return label;
 }
 
@@ -75,10 +121,8 @@ void buildNoteFindingPage(QFrame* page, const QString& instrument, DecoratedNote
     if (names.staffName)
         staff->setObjectName(QString::fromLatin1(names.staffName));
 
-    const QPixmap rightPicture(QString::fromLatin1(names.rightPicture));
-    const QPixmap leftPicture(QString::fromLatin1(names.leftPicture));
-    QMWidgets::Label* right = sideLabel(names.rightLabel, rightPicture);
-    QMWidgets::Label* left = sideLabel(names.leftLabel, leftPicture);
+    QMWidgets::Label* right = sideLabel(names.rightLabel, names.rightPicture);
+    QMWidgets::Label* left = sideLabel(names.leftLabel, names.leftPicture);
 
     QObject::connect(staff, SIGNAL(noteChanged(QString, int)), board, SLOT(slotSetNote(QString, int)),
                      Qt::DirectConnection);
@@ -98,6 +142,10 @@ void buildNoteFindingPage(QFrame* page, const QString& instrument, DecoratedNote
 
     if (modeButtons)
         QMetaObject::invokeMethod(page, "slotSetFindNoteMode", Qt::DirectConnection);
+
+    // The board reads its picture and each note's overlay through Qt's
+    // picture cache, and the page decodes pictures of megabytes.
+    QMWidgets::PictureMemoryRelease::attach(page);
 }
 
 void requestFindNoteMode(QWidget* page, DecoratedNotesWidget* staff, QWidget* board)

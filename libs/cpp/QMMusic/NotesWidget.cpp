@@ -5,6 +5,7 @@
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMWidgets/App.h>
+#include <QMWidgets/PictureMemoryRelease.h>
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -63,48 +64,62 @@ int stepOfNote(const QString& note)
     return kLowestStep - 7 * octave - letter;
 }
 
-QPixmap scaledPicture(const QString& path, int width, int height)
-{
-    const QPixmap picture(path);
-    if (picture.isNull() || width <= 0 || height <= 0)
-        return QPixmap();
-    return picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 // Where a picture's ink (anything not transparent) lies, as parts of its
-// width and height. Measured once per picture, on a small copy: a clef
+// width and height, measured once per picture on a small copy: a clef
 // scaled to a tall staff is large, and scanning it at every resize would
 // cost more than all the rest of the resize.
-QRectF inkOf(const QString& path)
+QHash<QString, QRectF>& knownInk()
 {
     static QHash<QString, QRectF> known;
-    const auto found = known.constFind(path);
-    if (found != known.constEnd())
-        return found.value();
-    QRectF ink;
-    const QPixmap picture(path);
-    if (!picture.isNull()) {
-        const QImage small = picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_ARGB32);
-        int left = small.width(), right = -1, top = small.height(), bottom = -1;
-        for (int y = 0; y < small.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(small.constScanLine(y));
-            for (int x = 0; x < small.width(); ++x) {
-                if (qAlpha(line[x]) == 0)
-                    continue;
-                left = qMin(left, x);
-                right = qMax(right, x);
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-            }
+    return known;
+}
+
+QRectF measureInk(const QImage& picture)
+{
+    if (picture.isNull())
+        return QRectF();
+    const QImage small = picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32);
+    int left = small.width(), right = -1, top = small.height(), bottom = -1;
+    for (int y = 0; y < small.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(small.constScanLine(y));
+        for (int x = 0; x < small.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
         }
-        if (right >= 0)
-            ink = QRectF(qreal(left) / small.width(), qreal(top) / small.height(),
-                         qreal(right + 1 - left) / small.width(), qreal(bottom + 1 - top) / small.height());
     }
-    known.insert(path, ink);
+    if (right < 0)
+        return QRectF();
+    return QRectF(qreal(left) / small.width(), qreal(top) / small.height(), qreal(right + 1 - left) / small.width(),
+                  qreal(bottom + 1 - top) / small.height());
+}
+
+QRectF inkOf(const QString& path)
+{
+    const auto found = knownInk().constFind(path);
+    if (found != knownInk().constEnd())
+        return found.value();
+    const QRectF ink = measureInk(QImage(path));
+    knownInk().insert(path, ink);
     return ink;
+}
+
+// Read as an image, not through QPixmap's file constructor, which would
+// keep the whole clef (4 MB) in Qt's picture cache after the staff has gone;
+// the staff keeps only the copy scaled to its size. A clef's ink is measured
+// on the same reading, so that a first showing decodes each clef once.
+QPixmap scaledPicture(const QString& path, int width, int height, bool measureItsInk = false)
+{
+    const QImage picture(path);
+    if (measureItsInk && !knownInk().contains(path))
+        knownInk().insert(path, measureInk(picture));
+    if (picture.isNull() || width <= 0 || height <= 0)
+        return QPixmap();
+    return QPixmap::fromImage(picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 QPushButton* signButton(const char* name)
@@ -123,6 +138,8 @@ NotesWidget::NotesWidget(QWidget* parent)
     : QFrame(parent)
 {
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    // The clefs are decoded whole, 4 MB each, before they are scaled.
+    QMWidgets::PictureMemoryRelease::attach(this);
 
     flatButton = signButton("FlatSignButton");
     sharpButton = signButton("SharpSignButton");
@@ -510,11 +527,11 @@ void NotesWidget::prepareClefs()
     const qreal r = QMWidgets::App::devicePixelRatio();
     if (!hideTrebleStaff) {
         const int side = int(clefSquare(true).width() * r);
-        trebleClefPixmap = scaledPicture(QStringLiteral(":/violinkey.png"), side, side);
+        trebleClefPixmap = scaledPicture(QStringLiteral(":/violinkey.png"), side, side, true);
     }
     if (!hideBassStaff) {
         const int side = int(clefSquare(false).width() * r);
-        bassClefPixmap = scaledPicture(QStringLiteral(":/basskey.png"), side, side);
+        bassClefPixmap = scaledPicture(QStringLiteral(":/basskey.png"), side, side, true);
     }
     clefsStale = false;
 }

@@ -2,6 +2,7 @@
 
 #include "ButtonsPanel.h"
 #include "ModesPanel.h"
+#include "PictureAtSize.h"
 #include "TuneButton.h"
 #include "TunerStringTable.h"
 
@@ -45,8 +46,16 @@ TunerBasePage::TunerBasePage(QWidget* parent)
 void TunerBasePage::setInstrumentPixmap(const QPixmap& pixmap)
 {
     m_instrument = pixmap;
+    m_instrumentFile.clear();
+    m_instrumentFileSize = QSize();
     m_scaled = QPixmap();
     m_scaledFor = QSize();
+}
+
+void TunerBasePage::setInstrumentPicture(const QString& fileName)
+{
+    setInstrumentPixmap(QPixmap());
+    m_instrumentFile = fileName;
 }
 
 void TunerBasePage::setBackgroundPixmap(const QPixmap& pixmap) { m_background = pixmap; }
@@ -76,25 +85,51 @@ void TunerBasePage::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::black);
     painter.setPen(Qt::NoPen);
     painter.drawRect(QRect(QPoint(0, 0), QPoint(width() - 1, height() - 1)));
-    if (m_instrument.isNull())
+
+    if (!m_instrumentFile.isEmpty() && !m_instrumentFileSize.isValid())
+        m_instrumentFileSize = PictureAtSize::sourceSize(m_instrumentFile);
+    const QSize source = m_instrument.isNull() ? m_instrumentFileSize : m_instrument.size();
+    if (source.isEmpty())
         return;
 
-    // Rendered at twice the resolution and drawn at half its size, centred.
-    const QSize target(2 * width(), 2 * height());
-    if (m_scaledFor != target) {
-        m_scaled = m_instrument.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        m_scaledFor = target;
-    }
-    const int sw = m_scaled.width();
-    const int sh = m_scaled.height();
+    // Fitted into twice the page's size and drawn at half that, centred.
+    const QSize fitted = source.scaled(2 * width(), 2 * height(), Qt::KeepAspectRatio);
+    const int sw = fitted.width();
+    const int sh = fitted.height();
     const QRect rect(std::abs(width() - sw / 2) / 2, std::abs(height() - sh / 2) / 2, sw / 2, sh / 2);
+    if (rect.isEmpty())
+        return;
+    // Made once for the size it is drawn at, on this screen's pixels.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = (QSizeF(rect.size()) * ratio).toSize();
+    if (m_scaledFor != device) {
+        if (!m_instrument.isNull()) {
+            m_scaled = m_instrument.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else {
+            m_scaled = QPixmap::fromImage(PictureAtSize::read(m_instrumentFile, device, Qt::IgnoreAspectRatio));
+        }
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaledFor = device;
+    }
     painter.drawPixmap(rect, m_scaled);
+}
+
+void TunerBasePage::hideEvent(QHideEvent* event)
+{
+    // A closed or hidden window gives its picture back; a page that only went
+    // behind another page of the window keeps it, so that coming back to it
+    // is only a repaint.
+    if (!window()->isVisible()) {
+        m_scaled = QPixmap();
+        m_scaledFor = QSize();
+    }
+    QFrame::hideEvent(event);
 }
 
 void TunerBasePage::setUpStrings(const QString& page)
 {
     const TunerStringTable::Row row = TunerStringTable::row(page);
-    setInstrumentPixmap(QPixmap(row.picture));
+    setInstrumentPicture(row.picture);
     const int count = std::min(static_cast<int>(row.strings.size()), 10);
     for (int id = 0; id < count; ++id)
         button(id)->show();

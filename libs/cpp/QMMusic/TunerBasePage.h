@@ -37,14 +37,18 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     QSignalMapper* playMapper = nullptr;
     QString soundsFolder;
 
     // What every instrument page does with its row of the string table:
-    // shows the picture, shows and labels one button per string, and maps
+    // names the picture, shows and labels one button per string, and maps
     // each button to its tone's pattern, "<folder><prefix>_%1_<note>.mp3".
     void setUpStrings(const QString& page);
+    // The instrument picture by its file: read when the page first paints,
+    // at the size it is drawn, rather than whole at construction.
+    void setInstrumentPicture(const QString& fileName);
     // Hands the top panel the instrument's six links for the locale's
     // country and closes the More menu with the shop entries.
     void setUpLinks(TunerLinkTable::Instrument instrument, const QLocale& locale);
@@ -59,8 +63,13 @@ private:
     // instrument instead.
     QPixmap m_background;
     QPixmap m_instrument;
-    // The instrument scaled for the last size painted: a press repaints the
-    // page, and scaling a large picture every time would hold it up.
+    // The picture named by its file, and its size as the file's header
+    // gives it (read once, without decoding the picture).
+    QString m_instrumentFile;
+    QSize m_instrumentFileSize;
+    // The instrument as drawn at the last size painted, in device pixels: a
+    // press repaints the page, and scaling a large picture every time would
+    // hold it up. A hidden window lets it go.
     QPixmap m_scaled;
     QSize m_scaledFor;
 };

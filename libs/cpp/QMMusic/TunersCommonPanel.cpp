@@ -2,11 +2,11 @@
 
 #include <QMWidgets/AboutDialog.h>
 #include <QMWidgets/App.h>
+#include <QMWidgets/LazyIconEngine.h>
 
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace QMMusic {
@@ -31,13 +31,11 @@ const PitchEntry kPitches[] = {
 bool storeBuild() { return App::instance() ? App::isStoreBuild() : true; }
 
 // Some pictures double as wide button pictures with their motif in the
-// middle; a menu shows their centre square, undistorted.
+// middle; a menu shows their centre square, undistorted. Read when the menu
+// first opens: every tuner page has this menu.
 QIcon menuIcon(const char* resource)
 {
-    QPixmap pixmap(QString::fromLatin1(resource));
-    if (pixmap.width() > pixmap.height())
-        pixmap = pixmap.copy((pixmap.width() - pixmap.height()) / 2, 0, pixmap.height(), pixmap.height());
-    return QIcon(pixmap);
+    return QMWidgets::LazyIconEngine::icon(QString::fromLatin1(resource), QMWidgets::LazyIconEngine::CentreSquare);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "ViolinTuner.h"
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/PictureMemoryRelease.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -25,34 +26,31 @@ namespace QMMusic {
 
 using QMWidgets::App;
 
+namespace {
+const int kPageCount = 11;
+}
+
 TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     : QFrame(parent)
 {
     setObjectName("MainPage");
     qApp->setStyleSheet(tunersStyleSheet());
+    // The style sheet's engine reads the chooser's buttons in all their
+    // states, some 6 MB of pictures, into Qt's picture cache, and the pages
+    // decode pictures of megabytes.
+    QMWidgets::PictureMemoryRelease::attach(this);
 
     auto* chooser = new TunersExplorer;
     if (hideChooser)
         chooser->hide();
     m_stack = new QStackedWidget;
-
-    m_violin = new ViolinTuner;
-    m_viola = new ViolaTuner;
-    m_cello = new CelloTuner;
-    m_doubleBass = new DoubleBassTuner;
-    m_guitar = new GuitarTuner;
-    m_bassGuitar = new BassGuitarTuner;
-    m_ukulele = new UkuleleTuner;
-    m_banjo = new BanjoTuner;
-    m_balalaika = new BalalaikaTuner;
-    m_mandolin = new MandolinTuner;
-    m_dombra = new DombraTuner;
-
-    // Stack order: the plucked instruments the chooser lists first, then the
-    // bowed ones, then the rest.
-    for (QWidget* page : std::initializer_list<QWidget*>{m_guitar, m_bassGuitar, m_ukulele, m_banjo, m_violin, m_viola,
-                                                         m_cello, m_doubleBass, m_balalaika, m_mandolin, m_dombra})
-        m_stack->addWidget(page);
+    // Each page is built when it first comes to the front; an empty stand-in
+    // holds its place on the stack until then. Building all eleven with
+    // their pictures made the window take most of a second to appear.
+    for (int index = 0; index < kPageCount; ++index)
+        m_stack->addWidget(new QWidget);
+    pageAt(0);
+    connect(m_stack, SIGNAL(currentChanged(int)), this, SLOT(slotStackChanged(int)));
 
     connect(chooser, SIGNAL(showViolin()), this, SLOT(slotShowViolin()));
     connect(chooser, SIGNAL(showViola()), this, SLOT(slotShowViola()));
@@ -87,30 +85,92 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
 
 QList<TunerBasePage*> TunersMainPage::pages() const
 {
-    return {m_violin, m_viola, m_cello, m_doubleBass, m_guitar, m_bassGuitar,
-            m_ukulele, m_banjo, m_balalaika, m_mandolin, m_dombra};
+    QList<TunerBasePage*> built;
+    for (TunerBasePage* page : std::initializer_list<TunerBasePage*>{m_violin, m_viola, m_cello, m_doubleBass,
+                                                                     m_guitar, m_bassGuitar, m_ukulele, m_banjo,
+                                                                     m_balalaika, m_mandolin, m_dombra})
+        if (page)
+            built << page;
+    return built;
 }
+
+template <class Page>
+Page* TunersMainPage::built(Page*& member, int index)
+{
+    if (!member) {
+        member = new Page;
+        if (m_repeatModeSet)
+            member->slotSetRepeatMode(m_repeatMode);
+        if (m_pagesPanelButtonsHidden)
+            member->hidePanelButtons();
+        place(member, index);
+    }
+    return member;
+}
+
+// The stack's order: the plucked instruments the chooser lists first, then
+// the bowed ones, then the rest.
+TunerBasePage* TunersMainPage::pageAt(int index)
+{
+    switch (index) {
+    case 0: return built(m_guitar, index);
+    case 1: return built(m_bassGuitar, index);
+    case 2: return built(m_ukulele, index);
+    case 3: return built(m_banjo, index);
+    case 4: return built(m_violin, index);
+    case 5: return built(m_viola, index);
+    case 6: return built(m_cello, index);
+    case 7: return built(m_doubleBass, index);
+    case 8: return built(m_balalaika, index);
+    case 9: return built(m_mandolin, index);
+    case 10: return built(m_dombra, index);
+    default: return nullptr;
+    }
+}
+
+void TunersMainPage::place(TunerBasePage* page, int index)
+{
+    QWidget* standIn = m_stack->widget(index);
+    const bool current = m_stack->currentWidget() == standIn;
+    m_stack->insertWidget(index, page);
+    if (current)
+        m_stack->setCurrentWidget(page);
+    m_stack->removeWidget(standIn);
+    delete standIn;
+}
+
+void TunersMainPage::slotStackChanged(int index)
+{
+    // Whoever brings a stand-in to the front gets the page in its place.
+    if (index >= 0 && !qobject_cast<TunerBasePage*>(m_stack->widget(index)))
+        pageAt(index);
+}
+
+void TunersMainPage::showPage(int index) { m_stack->setCurrentWidget(pageAt(index)); }
 
 void TunersMainPage::hidePagesPanelButtons()
 {
+    m_pagesPanelButtonsHidden = true;
     for (TunerBasePage* page : pages())
         page->hidePanelButtons();
 }
 
-void TunersMainPage::slotShowViolin() { m_stack->setCurrentWidget(m_violin); }
-void TunersMainPage::slotShowViola() { m_stack->setCurrentWidget(m_viola); }
-void TunersMainPage::slotShowCello() { m_stack->setCurrentWidget(m_cello); }
-void TunersMainPage::slotShowDoubleBass() { m_stack->setCurrentWidget(m_doubleBass); }
-void TunersMainPage::slotShowGuitar() { m_stack->setCurrentWidget(m_guitar); }
-void TunersMainPage::slotShowBassGuitar() { m_stack->setCurrentWidget(m_bassGuitar); }
-void TunersMainPage::slotShowUkulele() { m_stack->setCurrentWidget(m_ukulele); }
-void TunersMainPage::slotShowBanjo() { m_stack->setCurrentWidget(m_banjo); }
-void TunersMainPage::slotShowBalalaika() { m_stack->setCurrentWidget(m_balalaika); }
-void TunersMainPage::slotShowMandolin() { m_stack->setCurrentWidget(m_mandolin); }
-void TunersMainPage::slotShowDombra() { m_stack->setCurrentWidget(m_dombra); }
+void TunersMainPage::slotShowViolin() { showPage(4); }
+void TunersMainPage::slotShowViola() { showPage(5); }
+void TunersMainPage::slotShowCello() { showPage(6); }
+void TunersMainPage::slotShowDoubleBass() { showPage(7); }
+void TunersMainPage::slotShowGuitar() { showPage(0); }
+void TunersMainPage::slotShowBassGuitar() { showPage(1); }
+void TunersMainPage::slotShowUkulele() { showPage(2); }
+void TunersMainPage::slotShowBanjo() { showPage(3); }
+void TunersMainPage::slotShowBalalaika() { showPage(8); }
+void TunersMainPage::slotShowMandolin() { showPage(9); }
+void TunersMainPage::slotShowDombra() { showPage(10); }
 
 void TunersMainPage::slotSetRepeatMode(bool on)
 {
+    m_repeatModeSet = true;
+    m_repeatMode = on;
     for (TunerBasePage* page : pages())
         page->slotSetRepeatMode(on);
 }

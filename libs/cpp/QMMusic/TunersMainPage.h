@@ -24,6 +24,12 @@ class ViolinTuner;
 // a stack of the eleven reference-tone pages, the guitar's in front. It puts
 // its own style sheet on the whole application and keeps its size in the
 // settings ("Width", "Height").
+//
+// A page is built the first time it comes to the front (by the chooser, a
+// slot or the stack itself); until then the stack keeps its place with an
+// empty stand-in, so the stack's order and indexes are those of all eleven.
+// The repeat mode and hidden panel buttons asked of all pages reach a page
+// built later as well.
 class TunersMainPage : public QFrame
 {
     Q_OBJECT
@@ -52,8 +58,20 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
+private slots:
+    void slotStackChanged(int index);
+
 private:
+    // The pages built so far, in member order.
     QList<class TunerBasePage*> pages() const;
+    // The page of a member, built and put in its place on the stack when it
+    // does not exist yet.
+    template <class Page>
+    Page* built(Page*& member, int index);
+    // The page at a stack index, built when needed.
+    TunerBasePage* pageAt(int index);
+    void showPage(int index);
+    void place(TunerBasePage* page, int index);
 
     ViolinTuner* m_violin = nullptr;
     ViolaTuner* m_viola = nullptr;
@@ -67,6 +85,10 @@ private:
     MandolinTuner* m_mandolin = nullptr;
     DombraTuner* m_dombra = nullptr;
     QStackedWidget* m_stack = nullptr;
+    // What was asked of every page, for the pages built afterwards.
+    bool m_repeatModeSet = false;
+    bool m_repeatMode = false;
+    bool m_pagesPanelButtonsHidden = false;
 };
 
 // The shorter screen side divided by divisor: the chord panel's screenPart

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+namespace QMWidgets {
+
+// Gives the memory of a closed window's pictures back. Qt keeps every
+// picture read through QPixmap's file constructor, and every picture a style
+// sheet names, in one process-wide cache of up to 10 MB; and the C library
+// keeps freed blocks of a few megabytes, a decoded picture's size, for
+// reuse rather than returning them. A window of large pictures left both
+// full after it had closed. Whatever else the cache held is read again the
+// next time it is drawn.
+class PictureMemoryRelease : public QObject
+{
+public:
+    // When owner is destroyed, empties the cache, and once the window has
+    // gone altogether (in the next turn of the event loop) asks the C
+    // library to return what is free.
+    static void attach(QObject* owner);
+    ~PictureMemoryRelease() override;
+
+private:
+    explicit PictureMemoryRelease(QObject* owner);
+};
+
+} // namespace QMWidgets
