@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+
+namespace MTools {
+
+// Replaces a file's contents so that either the new bytes are all on the
+// disk or the earlier file is left exactly as it was. Qt's own QSaveFile
+// misses a write that fails while its last buffered bytes are flushed (a
+// full disk then gives an empty file reported as saved), so every save of
+// the libraries goes through here instead.
+class FileSaver
+{
+public:
+    // Writes `bytes` to `path`. Returns an empty string on success, else
+    // why it failed, in words a user can read after "could not be saved: "
+    // ("no space left on the device").
+    static QString save(const QString& path, const QByteArray& bytes);
+
+    // Lets `write` produce the bytes (a picture's save into a device, for
+    // example) and saves them as above; a `write` that returns false fails
+    // the save with `failureReason`.
+    static QString save(const QString& path, const std::function<bool(QIODevice&)>& write,
+                        const QString& failureReason = QString());
+
+    // The user's words for a system error number, as save() returns them.
+    static QString reasonForError(int error);
+};
+
+} // namespace MTools
