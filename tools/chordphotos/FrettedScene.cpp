@@ -51,6 +51,14 @@ Camera fitCamera(const Neck& neck)
     // The taller the squeeze makes the neck, the lower it goes, leaving
     // the hand its room above.
     cam.cy = kSize * (0.64 + 0.08 * (cam.squeeze - 1.5)) - py;
+    // The bass edge stays in the picture, so the lowest string is seen
+    // with wood on both sides of it, fingertips on it included.
+    double bottom = -kInf;
+    for (double x : {x0, x1}) {
+        cam.project({x, neck.bassEdge(x), 0}, &px, &py);
+        bottom = std::max(bottom, py);
+    }
+    cam.cy -= std::max(0.0, bottom - 0.95 * kSize);
     return cam;
 }
 
