@@ -195,9 +195,9 @@ struct Biquad
     }
 };
 
-// Loudness as broadcast meters weigh it (a lift above 1.5 kHz, a cut below
-// 40 Hz), as the RMS over the first half second where a note is heard.
-inline double weightedLoudness(const Decoded& s)
+// The samples as broadcast loudness meters weigh them: a lift above 1.5 kHz
+// and a cut below 40 Hz.
+inline std::vector<double> weighted(const Decoded& s)
 {
     const double rate = s.rate;
     // High shelf, +4 dB from about 1.5 kHz.
@@ -211,13 +211,38 @@ inline double weightedLoudness(const Decoded& s)
     const double wh = 2 * kPi * 38 / rate, ah = std::sin(wh) / (2 * 0.5), h0 = 1 + ah;
     Biquad highPass{(1 + std::cos(wh)) / 2 / h0, -(1 + std::cos(wh)) / h0, (1 + std::cos(wh)) / 2 / h0,
                     -2 * std::cos(wh) / h0, (1 - ah) / h0};
+    std::vector<double> out;
+    out.reserve(s.samples.size());
+    for (double v : s.samples)
+        out.push_back(highPass(shelf(v)));
+    return out;
+}
+
+// Loudness as those meters read it (in loudness units, up to a constant):
+// the weighted RMS over the first `seconds`, where a note is heard.
+inline double weightedLoudness(const Decoded& s, double seconds = 0.5)
+{
+    const std::vector<double> v = weighted(s);
+    const int n = s.at(seconds);
     double e = 0;
-    const int n = s.at(0.5);
-    for (int i = 0; i < n; ++i) {
-        const double v = highPass(shelf(s.samples[size_t(i)]));
-        e += v * v;
-    }
+    for (int i = 0; i < n; ++i)
+        e += v[size_t(i)] * v[size_t(i)];
     return n > 0 ? std::sqrt(e / n) : 0;
+}
+
+// The weighted loudness of the loudest 400 ms, as the ear sums a short
+// sound: a click shorter than that counts with the silence after it.
+inline double momentaryLoudness(const Decoded& s)
+{
+    const std::vector<double> v = weighted(s);
+    const size_t window = size_t(0.4 * s.rate), step = size_t(s.rate / 100);
+    std::vector<double> energy(v.size() + 1, 0.0);
+    for (size_t i = 0; i < v.size(); ++i)
+        energy[i + 1] = energy[i] + v[i] * v[i];
+    double best = 0;
+    for (size_t a = 0; a == 0 || a + window <= v.size(); a += step)
+        best = std::max(best, energy[std::min(a + window, v.size())] - energy[a]);
+    return std::sqrt(best / double(window));
 }
 
 // The Hann-windowed spectrum of a stretch at any frequencies, for

@@ -1,7 +1,11 @@
 // The metronome's tick and bell as a player would check them: plain PCM the
 // mixer takes as it is, sounding from the very first frame (the beat's time
-// is the file's start), loud but with room for both at once, the tick short
-// and the bell ringing out to silence within a second, no click at the end.
+// is the file's start), as loud as a chord of the note samples with room for
+// both at once, the bell a little louder than the tick, the tick short and
+// the bell ringing out to silence within a second, no click at the end.
+
+#include "SoundMeasures.h"
+
 
 #include <QFile>
 #include <QtEndian>
@@ -128,6 +132,7 @@ private slots:
     void tickIsShortAndBellRingsOutWithinASecond();
     void tickAndBellAreDifferentSounds();
     void tickIntoARingingBellDoesNotClip();
+    void levelAmongTheNotes();
 };
 
 void tst_MetronomeSounds::format_data()
@@ -146,8 +151,8 @@ void tst_MetronomeSounds::format()
     QCOMPARE(wav.channels, 1);
     QCOMPARE(wav.rate, 44100);
     QCOMPARE(wav.bits, 16);
-    // About -3 dBFS: loud, with room for a tick and a bell at once.
-    QVERIFY2(std::fabs(dbfs(wav.peak()) + 3) < 0.5, qPrintable(QString::number(dbfs(wav.peak()))));
+    // Peaks at most -3 dBFS, with room for a tick and a bell at once.
+    QVERIFY2(dbfs(wav.peak()) < -2.5, qPrintable(QString::number(dbfs(wav.peak()))));
     // No click at the end: the last millisecond is practically silent.
     const double end = wav.seconds();
     QVERIFY2(dbfs(rms(wav, end - 0.001, end)) < -60, qPrintable(QString::number(dbfs(rms(wav, end - 0.001, end)))));
@@ -217,6 +222,46 @@ void tst_MetronomeSounds::tickIntoARingingBellDoesNotClip()
         peak = std::max(peak, std::fabs(bell.samples[i] + t));
     }
     QVERIFY2(peak < 1.0, qPrintable(QString::number(peak)));
+}
+
+namespace {
+
+sound::Decoded asDecoded(const Wav& wav)
+{
+    sound::Decoded d;
+    d.samples = wav.samples;
+    d.rate = wav.rate;
+    d.channels = wav.channels;
+    return d;
+}
+
+} // namespace
+
+void tst_MetronomeSounds::levelAmongTheNotes()
+{
+    // Heard as the ear sums short sounds (weighted, over the loudest
+    // 400 ms), the tick is about as loud as a full chord of the banjo page,
+    // the open G strummed: heard over playing, not above it. The bell on
+    // the first beat is an accent a little above the tick, not a blast.
+    const Wav tick = readWav(soundPath("tick.wav"));
+    const Wav bell = readWav(soundPath("bell.wav"));
+    QVERIFY2(tick.error.isEmpty() && bell.error.isEmpty(), qPrintable(tick.error + bell.error));
+    sound::Decoded chord;
+    for (const char* note : {"G4", "D3", "G3", "B3", "D4"}) {
+        const sound::Decoded s = sound::decode(soundPath(qPrintable(QString("banjo_440_%1.mp3").arg(note))));
+        QVERIFY2(s.error.isEmpty(), qPrintable(QString(note) + ": " + s.error));
+        chord.rate = s.rate;
+        chord.samples.resize(std::max(chord.samples.size(), s.samples.size()), 0.0);
+        for (size_t i = 0; i < s.samples.size(); ++i)
+            chord.samples[i] += s.samples[i];
+    }
+    const double tickDb = dbfs(sound::momentaryLoudness(asDecoded(tick)));
+    const double bellDb = dbfs(sound::momentaryLoudness(asDecoded(bell)));
+    const double chordDb = dbfs(sound::momentaryLoudness(chord));
+    QVERIFY2(std::fabs(tickDb - chordDb) <= 4.0,
+             qPrintable(QString("tick %1 dB against the chord").arg(tickDb - chordDb, 0, 'f', 1)));
+    QVERIFY2(bellDb - tickDb >= 1.0 && bellDb - tickDb <= 5.0,
+             qPrintable(QString("bell %1 dB against the tick").arg(bellDb - tickDb, 0, 'f', 1)));
 }
 
 QTEST_GUILESS_MAIN(tst_MetronomeSounds)

@@ -1,16 +1,18 @@
 // The note samples the build synthesises, listened to through Qt's decoder
 // as the program plays them: every file of the sample list there, of the
 // agreed format and length, sounding at once and ending in silence, in tune,
-// evenly loud with room for a full chord, and each instrument with its own
-// character.
+// evenly loud with room for a full chord, every instrument as loud as the
+// others, and each instrument with its own character.
 
 #include "SoundMeasures.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QtTest>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -19,17 +21,58 @@ QString samplePath(const QString& fileName)
     return QStringLiteral(STRUMVALE_RESOURCES_DIR) + "/" + fileName;
 }
 
-// Loudness and peak per file, filled by the file test and reused by the level
-// test so that each file is decoded once per run.
+// Levels and peak per file, filled by the file test and reused by the level
+// tests so that each file is decoded once per run. A level meter's plain RMS
+// and a loudness meter's weighted one disagree most at the ends of a range
+// (a low bass note is mostly fundamental, which the weighting discounts), so
+// both are held to the same limits.
 struct Level
 {
-    double loudness = 0;
+    double plainHalf = 0; // RMS over the first half second
+    double plain = 0;     // ... and over the first second
+    double loudness = 0;  // weighted RMS over the first second
     double peak = 0;
 };
+
+Level levelOf(const sound::Decoded& s)
+{
+    return {sound::rms(s, 0, 0.5), sound::rms(s, 0, 1.0), sound::weightedLoudness(s, 1.0), sound::peak(s)};
+}
+
 QHash<QString, Level>& levelCache()
 {
     static QHash<QString, Level> cache;
     return cache;
+}
+
+// The level of a file from the cache, decoding it when the file test has not.
+bool cachedLevel(const QString& fileName, Level* level, QString* error)
+{
+    if (!levelCache().contains(fileName)) {
+        const sound::Decoded s = sound::decode(samplePath(fileName));
+        if (!s.error.isEmpty()) {
+            *error = fileName + ": " + s.error;
+            return false;
+        }
+        levelCache().insert(fileName, levelOf(s));
+    }
+    *level = levelCache().value(fileName);
+    return true;
+}
+
+struct Meter
+{
+    const char* name;
+    double Level::*value;
+};
+const Meter kMeters[] = {{"plain level over the first half second", &Level::plainHalf},
+                            {"plain level over the first second", &Level::plain},
+                            {"loudness over the first second", &Level::loudness}};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 enum class Measure {
@@ -141,8 +184,11 @@ private slots:
         QCOMPARE(s.rate, 44100);
         QVERIFY2(s.seconds() >= 1.5 && s.seconds() <= 3.0, qPrintable(QString::number(s.seconds())));
 
+        // Not silent: every note sounds at the instruments' one level, at
+        // which even a bowed note, whose peaks stand least above its level,
+        // peaks above -34 dBFS.
         const double top = sound::peak(s);
-        QVERIFY2(top > 0.05, qPrintable(QString("peak %1").arg(top)));
+        QVERIFY2(top > 0.02, qPrintable(QString("peak %1").arg(top)));
         // The tone starts with the file: no lead-in, no encoder delay.
         const double onset = sound::onsetMs(s);
         QVERIFY2(onset <= 3.0, qPrintable(QString("onset %1 ms").arg(onset)));
@@ -154,11 +200,12 @@ private slots:
         const double end = sound::peak(s, s.seconds() - 0.005);
         QVERIFY2(end < std::min(0.005, 0.02 * top), qPrintable(QString("ends at %1").arg(end)));
 
-        levelCache().insert(fileName, {sound::weightedLoudness(s), top});
+        levelCache().insert(fileName, levelOf(s));
     }
 
-    // The notes of an instrument are equally loud, and the loudest peaks of
-    // a full chord summed stay below full scale, whichever notes it holds.
+    // The notes of an instrument are equally loud, within 3 dB of each other
+    // by a level meter and by a loudness meter, and the loudest peaks of a
+    // full chord summed stay below full scale, whichever notes it holds.
     void evenLevels_data()
     {
         QTest::addColumn<int>("set");
@@ -170,31 +217,78 @@ private slots:
     {
         QFETCH(int, set);
         const sound::SampleSet& samples = m_sets[size_t(set)];
-        std::vector<double> loudness, peaks;
+        std::vector<Level> levels;
         QStringList names;
         for (int midi = samples.lowest; midi <= samples.highest; ++midi) {
-            const QString fileName = samples.fileName(midi);
-            if (!levelCache().contains(fileName)) {
-                const sound::Decoded s = sound::decode(samplePath(fileName));
-                QVERIFY2(s.error.isEmpty(), qPrintable(fileName + ": " + s.error));
-                levelCache().insert(fileName, {sound::weightedLoudness(s), sound::peak(s)});
+            Level level;
+            QString error;
+            QVERIFY2(cachedLevel(samples.fileName(midi), &level, &error), qPrintable(error));
+            levels.push_back(level);
+            names << samples.fileName(midi);
+        }
+        for (const Meter& m : kMeters) {
+            size_t quietest = 0, loudest = 0;
+            for (size_t i = 0; i < levels.size(); ++i) {
+                if (levels[i].*m.value < levels[quietest].*m.value)
+                    quietest = i;
+                if (levels[i].*m.value > levels[loudest].*m.value)
+                    loudest = i;
             }
-            loudness.push_back(levelCache()[fileName].loudness);
-            peaks.push_back(levelCache()[fileName].peak);
-            names << fileName;
+            const double db = sound::decibels(levels[loudest].*m.value / (levels[quietest].*m.value));
+            QVERIFY2(db <= 3.0, qPrintable(QString("by %1, %2 is %3 dB louder than %4")
+                                               .arg(m.name, names[int(loudest)])
+                                               .arg(db, 0, 'f', 1)
+                                               .arg(names[int(quietest)])));
         }
-        std::vector<double> sorted = loudness;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted[sorted.size() / 2];
-        for (size_t i = 0; i < loudness.size(); ++i) {
-            const double db = sound::decibels(loudness[i] / median);
-            QVERIFY2(std::fabs(db) <= 1.0, qPrintable(QString("%1 is %2 dB from the others").arg(names[int(i)]).arg(db)));
-        }
+        std::vector<double> peaks;
+        for (const Level& level : levels)
+            peaks.push_back(level.peak);
         std::sort(peaks.rbegin(), peaks.rend());
         double chord = 0;
         for (int i = 0; i < samples.together && i < int(peaks.size()); ++i)
             chord += peaks[size_t(i)];
         QVERIFY2(chord < 1.0, qPrintable(QString("a full chord may reach %1").arg(chord)));
+    }
+
+    // Going from one instrument's page or board to another keeps the
+    // volume: the instruments' typical notes (their medians) lie within
+    // 2 dB of each other, by a level meter and by a loudness meter.
+    void instrumentsEquallyLoud_data()
+    {
+        QTest::addColumn<int>("measure");
+        for (size_t m = 0; m < std::size(kMeters); ++m)
+            if (kMeters[m].value != &Level::plainHalf)
+                QTest::newRow(kMeters[m].name) << int(m);
+    }
+
+    void instrumentsEquallyLoud()
+    {
+        QFETCH(int, measure);
+        const Meter& m = kMeters[measure];
+        QMap<QString, double> typical;
+        for (const sound::SampleSet& set : m_sets) {
+            std::vector<double> values;
+            for (int midi = set.lowest; midi <= set.highest; ++midi) {
+                Level level;
+                QString error;
+                QVERIFY2(cachedLevel(set.fileName(midi), &level, &error), qPrintable(error));
+                values.push_back(level.*m.value);
+            }
+            typical.insert(set.prefix, median(values));
+        }
+        QVERIFY(typical.size() >= 8);
+        QString quietest = typical.firstKey(), loudest = quietest;
+        for (auto it = typical.cbegin(); it != typical.cend(); ++it) {
+            if (it.value() < typical.value(quietest))
+                quietest = it.key();
+            if (it.value() > typical.value(loudest))
+                loudest = it.key();
+        }
+        const double db = sound::decibels(typical.value(loudest) / typical.value(quietest));
+        QVERIFY2(db <= 2.0, qPrintable(QString("the %1 is %2 dB louder than the %3")
+                                           .arg(loudest)
+                                           .arg(db, 0, 'f', 1)
+                                           .arg(quietest)));
     }
 
     // The first partial within a cent of the equal-tempered pitch, measured

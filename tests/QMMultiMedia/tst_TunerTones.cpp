@@ -1,14 +1,19 @@
 // The tuners' reference tones as a musician would check them: one file for
 // every string of every tuner page at every concert pitch of the menu, each
 // in tune with equal temperament from its A4, starting at once without a
-// click, ending in silence, and the bowed ones holding their tone.
+// click, ending in silence, the bowed ones holding their tone, and every page
+// as loud as the others and as the chord pages' notes.
 
 #include "SoundMeasures.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QtTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -77,6 +82,22 @@ double equalTempered(int midi, int a4) { return a4 * std::pow(2.0, (midi - 69) /
 
 bool bowed(const QString& prefix) { return prefix == "violine" || prefix == "cello" || prefix == "doublebass"; }
 
+// Plain and weighted level over the first second per file, kept by the file
+// test so that each file is decoded once per run.
+struct Level
+{
+    double plain = 0;
+    double loudness = 0;
+};
+
+QHash<QString, Level>& levelCache()
+{
+    static QHash<QString, Level> cache;
+    return cache;
+}
+
+Level levelOf(const sound::Decoded& s) { return {sound::rms(s, 0, 1.0), sound::weightedLoudness(s, 1.0)}; }
+
 } // namespace
 
 class tst_TunerTones : public QObject
@@ -121,12 +142,65 @@ private slots:
         QCOMPARE(s.channels, 1);
         QCOMPARE(s.rate, 44100);
         const double top = sound::peak(s);
-        QVERIFY2(top > 0.05 && top < 1.0, qPrintable(QString("peak %1").arg(top)));
+        // Not silent: the tones sound at the note samples' level, at which
+        // even a bowed tone peaks above -34 dBFS.
+        QVERIFY2(top > 0.02 && top < 1.0, qPrintable(QString("peak %1").arg(top)));
         const double onset = sound::onsetMs(s);
         QVERIFY2(onset <= 3.0, qPrintable(QString("onset %1 ms").arg(onset)));
         QVERIFY2(std::fabs(s.samples[0]) < 0.1 * top, qPrintable(QString("starts at %1").arg(s.samples[0])));
         const double end = sound::peak(s, s.seconds() - 0.005);
         QVERIFY2(end < std::min(0.005, 0.02 * top), qPrintable(QString("ends at %1").arg(end)));
+        levelCache().insert(fileName, levelOf(s));
+    }
+
+    // Going from one tuner page to another, or from a chord page to the
+    // tuners (the plucked pages' tones at 440 Hz are the chord pages' notes),
+    // keeps the volume, at every concert pitch: each page's typical tone
+    // lies within 3 dB of every other's, by a level meter and by a loudness
+    // meter. A page holds only its open strings, the bass guitar's all low
+    // and mostly fundamental, the balalaika's all high, so the pages spread
+    // a little wider than whole instruments do.
+    void pagesEquallyLoud_data()
+    {
+        QTest::addColumn<bool>("weightedMeter");
+        QTest::newRow("plain level over the first second") << false;
+        QTest::newRow("loudness over the first second") << true;
+    }
+
+    void pagesEquallyLoud()
+    {
+        QFETCH(bool, weightedMeter);
+        QMap<QString, double> typical;
+        for (const QStringList& row : tableRows(QStringLiteral(STRUMVALE_TUNER_STRINGS))) {
+            for (int a4 : pitches()) {
+                std::vector<double> values;
+                for (const QString& note : row.value(3).split(' ', Qt::SkipEmptyParts)) {
+                    const QString name = fileName(row.value(2), a4, note);
+                    if (!levelCache().contains(name)) {
+                        const sound::Decoded s = sound::decode(tonePath(name));
+                        QVERIFY2(s.error.isEmpty(), qPrintable(name + ": " + s.error));
+                        levelCache().insert(name, levelOf(s));
+                    }
+                    const Level level = levelCache().value(name);
+                    values.push_back(weightedMeter ? level.loudness : level.plain);
+                }
+                std::sort(values.begin(), values.end());
+                typical.insert(row.value(0) + " at " + QString::number(a4), values[values.size() / 2]);
+            }
+        }
+        QCOMPARE(typical.size(), 110);
+        QString quietest = typical.firstKey(), loudest = quietest;
+        for (auto it = typical.cbegin(); it != typical.cend(); ++it) {
+            if (it.value() < typical.value(quietest))
+                quietest = it.key();
+            if (it.value() > typical.value(loudest))
+                loudest = it.key();
+        }
+        const double db = sound::decibels(typical.value(loudest) / typical.value(quietest));
+        QVERIFY2(db <= 3.0, qPrintable(QString("%1 is %2 dB louder than %3")
+                                           .arg(loudest)
+                                           .arg(db, 0, 'f', 1)
+                                           .arg(quietest)));
     }
 
     // Each instrument's lowest and highest string at the lowest, the usual

@@ -4,8 +4,10 @@
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMMultiMedia/NativeAudioPlayer.h>
 #include <QMMultiMedia/NativeAudioPlayerInternal.h>
+#include <QMMusic/AppStyleSheet.h>
 #include <QMMusic/BanjoChordsMainPage.h>
 #include <QMMusic/ChordBaseView.h>
+#include <QMMusic/ChordPhotoView.h>
 #include <QMMusic/ChordStandardView.h>
 #include <QMMusic/ChordsButtonsPanel.h>
 #include <QMWidgets/PromoMenuBar.h>
@@ -74,6 +76,7 @@ private slots:
     void panelChoiceReachesTheView();
     void playPlaysTheCurrentChord();
     void shopEntriesFollowTheMenu();
+    void photographSharpOnADenseScreen();
 };
 
 void tst_BanjoChordsMainPage::opensOnA()
@@ -211,6 +214,30 @@ void tst_BanjoChordsMainPage::shopEntriesFollowTheMenu()
     QCOMPARE(texts.first(), QString("-"));
     QCOMPARE(texts.last(), QString("Wikipedia"));
     QVERIFY(page.shop());
+}
+
+void tst_BanjoChordsMainPage::photographSharpOnADenseScreen()
+{
+    // In the window's default size, with the application's style sheet, the
+    // chord view shows its photograph as large as it fits. A screen of device
+    // pixel ratio 2 draws that with twice the pixels each way; the
+    // photograph has at least that many, so it is never enlarged.
+    QMMusic::applyAppStyleSheet();
+    {
+        ProbePage page;
+        page.resize(480, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* view = page.findChild<QMMusic::ChordPhotoView*>();
+        QVERIFY(view);
+        const int shown = qMin(view->width(), view->height());
+        QVERIFY2(shown >= 150, qPrintable(QString("the photograph shows at %1 pixels").arg(shown)));
+        const QImage photo(QMMusic::chordPhotoName("libs/cpp/QMMusic/", "banjo", page.fingering(0)));
+        QVERIFY(!photo.isNull());
+        QVERIFY2(qMin(photo.width(), photo.height()) >= 2 * shown,
+                 qPrintable(QString("%1 x %2 for a view of %3").arg(photo.width()).arg(photo.height()).arg(shown)));
+    }
+    qApp->setStyleSheet(QString());
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_BanjoChordsMainPage)

@@ -1,6 +1,6 @@
 // The pictures the build makes for the chord pages: a photograph for every
-// banjo chord, each clearly unlike the others, and every picture the
-// application style sheet names.
+// chord of every page, each clearly unlike the others and each read back
+// note by note, and every picture the application style sheet names.
 
 #include <QMMusic/AppStyleSheet.h>
 #include <QMMusic/ChordPhotoView.h>
@@ -9,12 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMultiMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 #include <QtTest>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -148,14 +151,19 @@ QList<QVector<int>> distinctFingerings(const QMap<int, QVector<int>>& table)
     return distinct;
 }
 
-// A photograph as a small grey picture: what tells two pictures apart at a
-// glance, without the detail that only a close look finds.
-QVector<double> glance(const QImage& photo)
+// A photograph as a grey picture of 128 x 128 pixels: a quarter of the
+// photograph's side, coarser than the page ever shows it, so what still
+// differs there a player sees without looking twice.
+constexpr int kLook = 128;
+// A fingertip and the string under it at that size.
+constexpr int kSpot = 16;
+
+QVector<uchar> look(const QImage& photo)
 {
-    const QImage grey = photo.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const QImage grey = photo.scaled(kLook, kLook, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                             .convertToFormat(QImage::Format_Grayscale8);
-    QVector<double> values;
-    values.reserve(64 * 64);
+    QVector<uchar> values;
+    values.reserve(kLook * kLook);
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* line = grey.constScanLine(y);
         for (int x = 0; x < grey.width(); ++x)
@@ -164,12 +172,27 @@ QVector<double> glance(const QImage& photo)
     return values;
 }
 
-double meanAbsoluteDifference(const QVector<double>& a, const QVector<double>& b)
+// Two pictures of one neck in one light differ only where the hand does:
+// how much they differ is told by the fingertip-sized spot (half-overlapping
+// windows) that changes most, in mean grey levels; and, for the record, the
+// mean over the whole picture.
+void differences(const QVector<uchar>& a, const QVector<uchar>& b, double* spot, double* whole)
 {
-    double sum = 0;
-    for (int i = 0; i < a.size(); ++i)
-        sum += qAbs(a.at(i) - b.at(i));
-    return sum / a.size();
+    constexpr int w = kLook + 1;
+    std::vector<int> sum(size_t(w) * size_t(w), 0);
+    for (int y = 0; y < kLook; ++y)
+        for (int x = 0; x < kLook; ++x) {
+            const int d = qAbs(int(a.at(y * kLook + x)) - int(b.at(y * kLook + x)));
+            sum[size_t((y + 1) * w + x + 1)] = d + sum[size_t(y * w + x + 1)] + sum[size_t((y + 1) * w + x)]
+                                               - sum[size_t(y * w + x)];
+        }
+    int most = 0;
+    for (int y = 0; y + kSpot <= kLook; y += kSpot / 2)
+        for (int x = 0; x + kSpot <= kLook; x += kSpot / 2)
+            most = qMax(most, sum[size_t((y + kSpot) * w + x + kSpot)] - sum[size_t(y * w + x + kSpot)]
+                                  - sum[size_t((y + kSpot) * w + x)] + sum[size_t(y * w + x)]);
+    *spot = double(most) / (kSpot * kSpot);
+    *whole = double(sum.back()) / (kLook * kLook);
 }
 
 // Resource pictures named by the style sheet that belong to pages of other
@@ -214,6 +237,8 @@ private slots:
     void photographsAreExactlyTheTablesFingerings();
     void differentFingeringsLookClearlyDifferent_data();
     void differentFingeringsLookClearlyDifferent();
+    void everyNoteReadsFromThePhotograph_data();
+    void everyNoteReadsFromThePhotograph();
     void styleSheetPicturesExist();
     void picturesFitTheirWidgets_data();
     void picturesFitTheirWidgets();
@@ -301,11 +326,16 @@ void tst_ChordPhotos::everyChordHasItsPhotograph()
     const QList<QVector<int>> rows = readInstrumentTable(table, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(rows.size(), 132);
+    // Square, and all of one size: the view fits them by their side, and a
+    // chord does not jump in size against the next (the page test checks
+    // that the size is sharp on the screen).
+    const QSize size = QImage(photoName(QStringLiteral("banjo"), {-1, 2, 2, 2, 2})).size();
+    QVERIFY(!size.isEmpty() && size.width() == size.height());
     for (const QVector<int>& values : rows) {
         const QString name = photoName(instrument, values);
         const QImage photo(name);
         QVERIFY2(!photo.isNull(), qPrintable(name));
-        QCOMPARE(photo.size(), QSize(256, 256));
+        QCOMPARE(photo.size(), size);
     }
     QCOMPARE(distinctPhotos(instrument, rows).size(), photos);
     // The banjo's photographs are the compiled table's too.
@@ -337,65 +367,94 @@ void tst_ChordPhotos::photographsAreExactlyTheTablesFingerings()
 
 void tst_ChordPhotos::differentFingeringsLookClearlyDifferent_data()
 {
-    QTest::addColumn<QString>("instrument");
-    QTest::addColumn<QString>("table");
-    // Pairs that only a closer look tells apart, each named "a b" by its
-    // photographs: they must still differ by 5 of 255.
-    QTest::addColumn<QStringList>("closePairs");
-    QTest::newRow("banjo") << "banjo" << "BanjoChords.csv" << QStringList();
-    QTest::newRow("guitar") << "guitar" << "GuitarChords.csv"
-                            // The fingers at the 4th fret on the bass strings
-                            // hide whether the little finger holds G or B.
-                            << QStringList{"guitar_244242.jpg guitar_244422.jpg"};
-    QTest::newRow("balalaika") << "balalaika" << "BalalaikaChords.csv" << QStringList();
-    QTest::newRow("mandolin") << "mandolin" << "MandolinChords.csv" << QStringList();
-    QTest::newRow("ukulele") << "ukulele" << "UkuleleChords.csv" << QStringList();
-    QTest::newRow("bass") << "bass" << "BassChords.csv" << QStringList();
-    QTest::newRow("bass2") << "bass2" << "Bass2Chords.csv" << QStringList();
-    QTest::newRow("piano") << "piano" << "PianoChords.csv" << QStringList();
+    addInstrumentRows();
 }
 
 void tst_ChordPhotos::differentFingeringsLookClearlyDifferent()
 {
     // Every pair of fingerings the table gives, compared as small grey
-    // pictures: a player must tell any two apart at a glance, so they differ
-    // by at least 6 of 255 on average over the whole picture.
+    // pictures: a player must tell any two apart without looking twice.
+    // Every photograph shows the same neck in the same light, so two chords
+    // that differ by one note differ only around one fingertip, and the mean
+    // over the whole picture says little: somewhere the size of a fingertip
+    // they must differ by at least 20 of 255 on average. (A fingertip moved
+    // by one string changes its spot by 30 to 90; two fingers trading
+    // strings at the same fret, the hardest case, by a little over 20.)
     QFETCH(QString, instrument);
     QFETCH(QString, table);
-    QFETCH(QStringList, closePairs);
     QString error;
     const QStringList names = distinctPhotos(instrument, readInstrumentTable(table, &error));
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(names.size() > 1);
-    QList<QVector<double>> glances;
+    QList<QVector<uchar>> looks;
     for (const QString& name : names) {
         const QImage photo(name);
         QVERIFY2(!photo.isNull(), qPrintable(name));
-        glances << glance(photo);
+        looks << look(photo);
     }
-    QVector<double> all;
-    double least = 1e9;
-    QString closest;
+    QVector<double> spots, wholes;
+    QMultiMap<double, QString> closest;
+    QStringList alike;
     for (int a = 0; a < names.size(); ++a)
         for (int b = a + 1; b < names.size(); ++b) {
-            const double d = meanAbsoluteDifference(glances.at(a), glances.at(b));
-            const QString pair = QFileInfo(names.at(a)).fileName() + " " + QFileInfo(names.at(b)).fileName();
-            const QString reversed = QFileInfo(names.at(b)).fileName() + " " + QFileInfo(names.at(a)).fileName();
-            if (closePairs.contains(pair) || closePairs.contains(reversed)) {
-                QVERIFY2(d >= 5.0, qPrintable(QString("%1 differ by only %2").arg(pair).arg(d, 0, 'f', 2)));
-                continue;
-            }
-            all << d;
-            if (d < least) {
-                least = d;
-                closest = QFileInfo(names.at(a)).fileName() + " and " + QFileInfo(names.at(b)).fileName();
-            }
+            double spot = 0, whole = 0;
+            differences(looks.at(a), looks.at(b), &spot, &whole);
+            spots << spot;
+            wholes << whole;
+            const QString pair = QFileInfo(names.at(a)).fileName() + " and " + QFileInfo(names.at(b)).fileName();
+            closest.insert(spot, pair);
+            if (closest.size() > 5)
+                closest.erase(std::prev(closest.end()));
+            if (spot < 20.0)
+                alike << QString("%1 (%2)").arg(pair).arg(spot, 0, 'f', 1);
         }
-    std::sort(all.begin(), all.end());
-    const double median = all.at(all.size() / 2);
-    qInfo("%s, %d pairs: least difference %.2f (%s), median %.2f", qPrintable(instrument), int(all.size()), least,
-          qPrintable(closest), median);
-    QVERIFY2(least >= 6.0, qPrintable(QString("%1 differ by only %2").arg(closest).arg(least, 0, 'f', 2)));
+    std::sort(spots.begin(), spots.end());
+    std::sort(wholes.begin(), wholes.end());
+    QStringList report;
+    for (auto it = closest.cbegin(); it != closest.cend(); ++it)
+        report << QString("%1 (%2)").arg(it.value()).arg(it.key(), 0, 'f', 1);
+    qInfo("%s, %d pairs: most changed spot at least %.1f, median %.1f; whole picture at least %.2f, median %.2f; "
+          "closest: %s",
+          qPrintable(instrument), int(spots.size()), spots.first(), spots.at(spots.size() / 2), wholes.first(),
+          wholes.at(wholes.size() / 2), qPrintable(report.join(", ")));
+    QVERIFY2(alike.isEmpty(), qPrintable(QString("%1 pairs alike:\n").arg(alike.size()) + alike.join('\n')));
+}
+
+void tst_ChordPhotos::everyNoteReadsFromThePhotograph_data()
+{
+    addInstrumentRows();
+}
+
+void tst_ChordPhotos::everyNoteReadsFromThePhotograph()
+{
+    // The renderer reads every photograph back from what its pixels show, as
+    // a player would: a finger on each fretted note, its fingertip ending on
+    // its own string within its fret space, the string seen on both sides of
+    // it, and no idle finger over a string. Every photograph of the table
+    // must read plainly.
+    QFETCH(QString, instrument);
+    QFETCH(QString, table);
+    QString error;
+    const QStringList names = distinctPhotos(instrument, readInstrumentTable(table, &error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QFile file(QStringLiteral(STRUMVALE_CHORD_PHOTO_DIR "/") + instrument + "/readings.txt");
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    QMap<QString, QString> readings;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const int space = line.indexOf(' ');
+        QVERIFY2(space > 0, qPrintable("malformed line: " + line));
+        readings.insert(instrument + "_" + line.left(space) + ".jpg", line.mid(space + 1));
+    }
+    QStringList unclear;
+    for (const QString& name : names) {
+        const QString photo = QFileInfo(name).fileName();
+        QVERIFY2(readings.contains(photo), qPrintable(photo + " was not read"));
+        if (readings.value(photo) != QLatin1String("ok"))
+            unclear << photo + ": " + readings.value(photo);
+    }
+    QCOMPARE(readings.size(), names.size());
+    QVERIFY2(unclear.isEmpty(), qPrintable(unclear.join('\n')));
 }
 
 void tst_ChordPhotos::styleSheetPicturesExist()

@@ -3,6 +3,7 @@
 // picture is drawn at twice its size and reduced, which smooths every edge.
 
 #include "Hand.h"
+#include "Legibility.h"
 #include "Neck.h"
 #include "Render.h"
 #include "Scene.h"
@@ -11,6 +12,9 @@
 #include <QPainterPath>
 
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace photo {
 
@@ -26,7 +30,7 @@ Camera fitCamera(const Neck& neck)
     const Vec3 target{0.5 * (x0 + x1), 0, 0};
     // From above the bass edge and beyond the frets in view, as the
     // player's eye; far enough back that the frets keep even spacing.
-    const Vec3 towardsEye = normalized({0.6, neck.spec().eyeSide, 0.76});
+    const Vec3 towardsEye = normalized({0.15, neck.spec().eyeSide, 0.9});
     Camera cam = Camera::looking(target + towardsEye * (3.0 * (x1 - x0)), target, 1.0, kSize);
     cam.cx = cam.cy = 0;
     cam.squeeze = neck.spec().squeeze;
@@ -47,6 +51,14 @@ Camera fitCamera(const Neck& neck)
     // The taller the squeeze makes the neck, the lower it goes, leaving
     // the hand its room above.
     cam.cy = kSize * (0.64 + 0.08 * (cam.squeeze - 1.5)) - py;
+    // The bass edge stays in the picture, so the lowest string is seen
+    // with wood on both sides of it, fingertips on it included.
+    double bottom = -kInf;
+    for (double x : {x0, x1}) {
+        cam.project({x, neck.bassEdge(x), 0}, &px, &py);
+        bottom = std::max(bottom, py);
+    }
+    cam.cy -= std::max(0.0, bottom - 0.95 * kSize);
     return cam;
 }
 
@@ -56,6 +68,7 @@ struct StringPath {
     std::vector<Vec3> pts;
     double radius;
     Material material;
+    int course;
 };
 
 // Each string from where it leaves its nut (or the tuner posts beyond the
@@ -73,6 +86,7 @@ std::vector<StringPath> layStrings(const Neck& neck, const HandPose& pose)
         const double r = neck.stringRadius(c);
         for (int k = 0; k < neck.stringsIn(c); ++k) {
             StringPath path;
+            path.course = c;
             path.radius = r;
             path.material = neck.spec().strings[size_t(c)].material;
             auto at = [&](double x, double z) { return Vec3{x, neck.stringY(c, k, x), z}; };
@@ -143,61 +157,112 @@ void closest(Vec3 o, Vec3 d, Vec3 a, Vec3 b, double* t, double* s, double* gap)
 // last fret in view, softening towards the headstock and down into the room.
 double blurAt(Vec3 p, double lastX)
 {
-    return 0.5 + 0.24 * std::max(0.0, -5.0 - p.x) + 0.10 * std::max(0.0, -28.0 - p.z)
-           + 0.08 * std::max(0.0, p.x - lastX);
+    return kBlurScale * (0.5 + 0.24 * std::max(0.0, -5.0 - p.x) + 0.10 * std::max(0.0, -28.0 - p.z)
+                         + 0.08 * std::max(0.0, p.x - lastX));
 }
+
+// The neck framed for one chord: from the nut (or the profile's first fret)
+// to the chord's highest fret, and never fewer fret spaces than the profile
+// asks for, so that the fingers are as large as the chord allows.
+struct View {
+    FrettedSpec spec;
+    Neck neck;
+    Camera cam;
+    StaticScene still;
+    double lastX = 0;
+    std::vector<Vec3> rays;  // through each pixel's centre
+
+    View(const FrettedSpec& profileSpec, int lastFret)
+        : spec(framed(profileSpec, lastFret))
+        , neck(spec)
+        , cam(fitCamera(neck))
+        , still(renderNeck(neck, cam))
+        , lastX(neck.viewEndX())
+    {
+        rays.reserve(size_t(kSize) * size_t(kSize));
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                rays.push_back(cam.ray(x + 0.5, y + 0.5));
+        // The room, the headstock and the far end of the neck lie out of
+        // focus, the same in every photograph: they are blurred once here,
+        // and the strings and the hand are drawn sharp over them, so no
+        // halo of the room bleeds into the fingers.
+        std::vector<float> blur(still.canvas.colour.size());
+        for (size_t i = 0; i < blur.size(); ++i)
+            blur[i] = float(still.canvas.depth[i] == kInf ? 16.0 : blurAt(still.surface[i], lastX));
+        defocus(still.canvas, blur);
+    }
+
+    static FrettedSpec framed(FrettedSpec spec, int lastFret)
+    {
+        spec.lastFret = lastFret;
+        return spec;
+    }
+};
 
 class FrettedScene : public Scene
 {
 public:
     explicit FrettedScene(const InstrumentProfile& profile)
-        : m_neck(profile.fretted)
-        , m_cam(fitCamera(m_neck))
-        , m_static(renderNeck(m_neck, m_cam))
+        : m_spec(profile.fretted)
     {
-        m_lastX = m_neck.viewEndX();
-        m_rays.reserve(size_t(kSize) * size_t(kSize));
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                m_rays.push_back(m_cam.ray(x + 0.5, y + 0.5));
     }
 
-    QImage render(const std::vector<int>& frets) const override;
+    QImage render(const std::vector<int>& frets, QStringList* problems) const override;
 
 private:
-    void drawStrings(Canvas& canvas, std::vector<float>& blur, const std::vector<StringPath>& strings,
-                     const ShadowMap& shadows) const;
-    void markUnplayed(QImage& img, const std::vector<int>& frets) const;
+    // The view for a chord, made when a chord first needs it; the threads
+    // rendering a set share them.
+    const View& viewFor(const std::vector<int>& frets) const;
+    void drawStrings(const View& v, Canvas& canvas, const std::vector<StringPath>& strings,
+                     const ShadowMap& shadows, std::vector<signed char>* courseAt) const;
+    void markUnplayed(const View& v, QImage& img, const std::vector<int>& frets) const;
 
-    Neck m_neck;
-    Camera m_cam;
-    StaticScene m_static;
-    double m_lastX = 0;
-    std::vector<Vec3> m_rays;  // through each pixel's centre
+    const FrettedSpec& m_spec;
+    mutable std::mutex m_mutex;
+    mutable std::map<int, std::unique_ptr<View>> m_views;
 };
 
-QImage FrettedScene::render(const std::vector<int>& frets) const
+const View& FrettedScene::viewFor(const std::vector<int>& frets) const
 {
-    const HandPose pose = poseHand(frets, m_neck);
-    Canvas canvas = m_static.canvas;
+    int last = m_spec.lastFret;
+    for (int f : frets)
+        last = std::max(last, f);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_ptr<View>& view = m_views[last];
+    if (!view)
+        view = std::make_unique<View>(m_spec, last);
+    return *view;
+}
 
-    ShadowMap shadows(m_neck.viewStartX() - 40, m_neck.viewEndX() + 40, m_neck.trebleEdge(0) - 50,
-                      m_neck.bassEdge(m_neck.viewEndX()) + 50);
+QImage FrettedScene::render(const std::vector<int>& frets, QStringList* problems) const
+{
+    const View& v = viewFor(frets);
+    const HandPose pose = poseHand(frets, v.neck);
+    Canvas canvas = v.still.canvas;
+
+    ShadowMap shadows(v.neck.viewStartX() - 40, v.neck.viewEndX() + 40, v.neck.trebleEdge(0) - 50,
+                      v.neck.bassEdge(v.neck.viewEndX()) + 50);
     for (const Limb& limb : pose.limbs)
         shadows.addLimb(limb);
-    const std::vector<StringPath> strings = layStrings(m_neck, pose);
+    const std::vector<StringPath> strings = layStrings(v.neck, pose);
 
     // Shadows on the wood, frets and nut: the hand's, then each string's thin line.
     for (size_t i = 0; i < canvas.colour.size(); ++i) {
-        if (!m_static.receives[i])
+        if (!v.still.receives[i])
             continue;
-        const Vec3 p = m_static.surface[i];
+        const Vec3 p = v.still.surface[i];
         double direct, sky;
         shadows.lookup(p, &direct, &sky);
         for (const StringPath& s : strings) {
             for (size_t k = 0; k + 1 < s.pts.size(); ++k) {
                 const Vec3 a = s.pts[k], b = s.pts[k + 1];
                 if ((p.x < std::min(a.x, b.x) - 6) || (p.x > std::max(a.x, b.x) + 6))
+                    continue;
+                // A string's shadow falls within a few millimetres of it,
+                // beside it across the neck by a fraction of its height.
+                const double band = s.radius + 2.0 + 0.2 * std::max(std::max(a.z, b.z) - p.z, 0.0);
+                if (p.y < std::min(a.y, b.y) - band || p.y > std::max(a.y, b.y) + band)
                     continue;
                 // Both ends carried along the light onto the point's height.
                 const Vec3 a2 = a - kLight * ((a.z - p.z) / kLight.z), b2 = b - kLight * ((b.z - p.z) / kLight.z);
@@ -215,31 +280,31 @@ QImage FrettedScene::render(const std::vector<int>& frets) const
         canvas.colour[i] = canvas.colour[i] * light;
     }
 
-    std::vector<float> blur(canvas.colour.size());
-    for (size_t i = 0; i < blur.size(); ++i)
-        blur[i] = float(canvas.depth[i] == kInf ? 8.0 : blurAt(m_static.surface[i], m_lastX));
-    drawStrings(canvas, blur, strings, shadows);
-    drawLimbs(canvas, blur, pose.limbs, m_cam, m_rays, [this](Vec3 p) { return blurAt(p, m_lastX); });
-    defocus(canvas, blur);
-    Canvas small = halved(canvas);
+    PixelOwners owners;
+    owners.course.assign(canvas.colour.size(), -1);
+    drawStrings(v, canvas, strings, shadows, &owners.course);
+    drawLimbs(canvas, pose.limbs, v.cam, v.rays, 1.0, problems ? &owners.limb : nullptr);
+    if (problems) {
+        std::vector<StringLine> lines;
+        for (const StringPath& s : strings)
+            lines.push_back({s.course, s.pts});
+        *problems = readingProblems(frets, pose, v.neck, v.cam, lines, owners);
+    }
+    Canvas small = reduced(canvas, kPhotoSize);
     finishGrade(small);
     QImage img = toImage(small);
-    markUnplayed(img, frets);
+    markUnplayed(v, img, frets);
     return img;
 }
 
-void FrettedScene::drawStrings(Canvas& canvas, std::vector<float>& blur, const std::vector<StringPath>& strings,
-                               const ShadowMap& shadows) const
+void FrettedScene::drawStrings(const View& v, Canvas& canvas, const std::vector<StringPath>& strings,
+                               const ShadowMap& shadows, std::vector<signed char>* courseAt) const
 {
-    // Nearest piece of each string per pixel, so its joints are not drawn twice.
-    struct Sample {
-        double t, coverage;
-        double px, py, pz;  // nearest point on the string's axis
-        double dx, dy, dz;  // the axis's direction
-    };
+    // Nearest piece of each string per pixel, so its joints are not drawn
+    // twice; the piece is found again for the pixels it wins.
     std::vector<double> bestGap(canvas.colour.size(), kInf);
     // Left uninitialised: only the pixels a string touches are ever read.
-    std::unique_ptr<Sample[]> samples(new Sample[canvas.colour.size()]);
+    std::unique_ptr<unsigned char[]> bestPiece(new unsigned char[canvas.colour.size()]);
     std::vector<size_t> touched;
     for (const StringPath& s : strings) {
         for (size_t i : touched)
@@ -247,47 +312,61 @@ void FrettedScene::drawStrings(Canvas& canvas, std::vector<float>& blur, const s
         touched.clear();
         for (size_t k = 0; k + 1 < s.pts.size(); ++k) {
             const Vec3 a = s.pts[k], b = s.pts[k + 1];
-            double ax, ay, bx, by;
-            if (!m_cam.project(a, &ax, &ay) || !m_cam.project(b, &bx, &by))
+            double ax, ay, bx, by, da, db;
+            if (!v.cam.project(a, &ax, &ay, &da) || !v.cam.project(b, &bx, &by, &db))
                 continue;
-            const int x0 = std::max(0, int(std::min(ax, bx)) - 4), x1 = std::min(kSize - 1, int(std::max(ax, bx)) + 4);
-            const int y0 = std::max(0, int(std::min(ay, by)) - 4), y1 = std::min(kSize - 1, int(std::max(ay, by)) + 4);
-            const Vec3 dir = normalized(b - a);
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
+            // The piece is a straight line in the picture, nearly level:
+            // each column looks only at the rows the line and its thickness
+            // cross there.
+            const double thick = 3.0 + s.radius * v.cam.focal * std::max(1.0, v.cam.squeeze) / std::min(da, db);
+            const int x0 = std::max(0, int(std::min(ax, bx) - thick)), x1 = std::min(kSize - 1, int(std::max(ax, bx) + thick));
+            const double run = bx - ax, slope = std::abs(run) > 1e-6 ? (by - ay) / run : 0.0;
+            for (int x = x0; x <= x1; ++x) {
+                int y0 = int(std::min(ay, by) - thick), y1 = int(std::max(ay, by) + thick);
+                if (std::abs(run) > 1.0) {
+                    const double u = clamp01((x + 0.5 - ax) / run);
+                    const double yc = ay + (by - ay) * u;
+                    const double reach = thick + std::abs(slope) * 1.5;
+                    y0 = std::max(y0, int(yc - reach));
+                    y1 = std::min(y1, int(yc + reach));
+                }
+                y0 = std::max(y0, 0);
+                y1 = std::min(y1, kSize - 1);
+                for (int y = y0; y <= y1; ++y) {
                     const size_t i = size_t(y) * size_t(kSize) + size_t(x);
-                    const Vec3& d = m_rays[i];
+                    const Vec3& d = v.rays[i];
                     double t, sp, gap;
-                    closest(m_cam.eye, d, a, b, &t, &sp, &gap);
-                    const double eps = m_cam.footprint(t * dot(d, m_cam.forward));
-                    const double radius = std::max(s.radius, 0.9 * eps);
-                    const double coverage = clamp01((radius - gap) / eps + 0.5);
-                    if (coverage <= 0)
-                        continue;
+                    closest(v.cam.eye, d, a, b, &t, &sp, &gap);
                     if (gap >= bestGap[i])
+                        continue;
+                    const double eps = v.cam.footprint(t * dot(d, v.cam.forward));
+                    const double radius = std::max(s.radius, 0.9 * eps);
+                    if (radius - gap + 0.5 * eps <= 0)
                         continue;
                     if (bestGap[i] == kInf)
                         touched.push_back(i);
                     bestGap[i] = gap;
-                    const Vec3 q = a + (b - a) * sp;
-                    samples[i] = {t, coverage, q.x, q.y, q.z, dir.x, dir.y, dir.z};
+                    bestPiece[i] = static_cast<unsigned char>(k);
                 }
+            }
         }
         for (size_t i : touched) {
-            struct {
-                double t, coverage;
-                Vec3 axisPoint, axisDir;
-            } sm = {samples[i].t, samples[i].coverage, {samples[i].px, samples[i].py, samples[i].pz},
-                    {samples[i].dx, samples[i].dy, samples[i].dz}};
-            const Vec3& d = m_rays[i];
-            const double depth = sm.t * dot(d, m_cam.forward);
+            const Vec3& d = v.rays[i];
+            const Vec3 a = s.pts[bestPiece[i]], b = s.pts[bestPiece[i] + 1u];
+            double t, sp, gap;
+            closest(v.cam.eye, d, a, b, &t, &sp, &gap);
+            const double depth = t * dot(d, v.cam.forward);
             if (depth >= canvas.depth[i] + 0.05)
                 continue;
             // The string's round surface as this pixel sees it.
-            const double eps = m_cam.footprint(depth);
+            const double eps = v.cam.footprint(depth);
             const double radius = std::max(s.radius, 0.9 * eps);
+            const struct {
+                double t, coverage;
+                Vec3 axisPoint, axisDir;
+            } sm = {t, clamp01((radius - gap) / eps + 0.5), a + (b - a) * sp, normalized(b - a)};
             const Vec3 side = normalized(cross(sm.axisDir, d));
-            const Vec3 hitPoint = m_cam.eye + d * sm.t;
+            const Vec3 hitPoint = v.cam.eye + d * sm.t;
             const double across = std::max(-1.0, std::min(1.0, dot(hitPoint - sm.axisPoint, side) / radius));
             Vec3 facing = d * -1.0;
             facing = normalized(facing - sm.axisDir * dot(facing, sm.axisDir));
@@ -315,42 +394,42 @@ void FrettedScene::drawStrings(Canvas& canvas, std::vector<float>& blur, const s
             canvas.colour[i] = mixRgb(canvas.colour[i], c * (0.55 + 0.45 * sky), sm.coverage);
             if (sm.coverage > 0.5) {
                 canvas.depth[i] = depth;
-                blur[i] = float(blurAt(sm.axisPoint, m_lastX));
+                (*courseAt)[i] = static_cast<signed char>(s.course);
             }
         }
     }
 }
 
-void FrettedScene::markUnplayed(QImage& img, const std::vector<int>& frets) const
+void FrettedScene::markUnplayed(const View& v, QImage& img, const std::vector<int>& frets) const
 {
     // A cross beside the string's nut, as the chord diagram marks it. With
     // the nut out of view it goes on the string at the picture's near edge,
     // in the part of a fret space that no chord of the window uses.
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const int first = m_neck.spec().firstFret;
-    for (int c = 0; c < m_neck.courses(); ++c) {
+    const int first = v.neck.spec().firstFret;
+    for (int c = 0; c < v.neck.courses(); ++c) {
         if (frets[size_t(c)] >= 0)
             continue;
-        double x = m_neck.isShort(c) ? m_neck.startX(c) - 7.0 : -m_neck.nutThickness() - 3.5;
-        double z = m_neck.nutTop();
+        double x = v.neck.isShort(c) ? v.neck.startX(c) - 7.0 : -v.neck.nutThickness() - 3.5;
+        double z = v.neck.nutTop();
         if (first > 0) {
-            x = m_neck.fretX(first) - 0.12 * (m_neck.fretX(first) - m_neck.fretX(first - 1));
-            z = m_neck.restZ(c, x);
+            x = v.neck.fretX(first) - 0.12 * (v.neck.fretX(first) - v.neck.fretX(first - 1));
+            z = v.neck.restZ(c, x);
         }
         double px = 0, py = 0;
-        if (!m_cam.project({x, m_neck.courseY(c, std::max(x, 0.0)), z}, &px, &py))
+        if (!v.cam.project({x, v.neck.courseY(c, std::max(x, 0.0)), z}, &px, &py))
             continue;
         const QPointF centre(px / kSuper, py / kSuper);
-        const double a = 3.2;
+        const double a = 4.6 * kPhotoSize / 256;
         QPainterPath cross;
         cross.moveTo(centre + QPointF(-a, -a));
         cross.lineTo(centre + QPointF(a, a));
         cross.moveTo(centre + QPointF(-a, a));
         cross.lineTo(centre + QPointF(a, -a));
-        p.setPen(QPen(QColor(20, 12, 10, 200), 3.6, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QColor(20, 12, 10, 210), 4.4 * kPhotoSize / 256, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(cross);
-        p.setPen(QPen(QColor(255, 250, 240), 1.7, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QColor(255, 250, 240), 2.2 * kPhotoSize / 256, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(cross);
     }
 }

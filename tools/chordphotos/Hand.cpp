@@ -11,19 +11,13 @@ const double kProximal[4] = {44, 49, 46, 36};
 const double kMiddle[4] = {25, 29, 27, 20};
 const double kDistal[4] = {22, 24, 23, 20};
 const double kWidth[4] = {1.0, 1.04, 0.98, 0.86};  // relative thickness
-const double kKnuckleX[4] = {0, 19, 37, 53};        // knuckles along the neck from the index's
-// How far a finger's knuckle moves along the neck for each millimetre its
-// tip reaches across it, and how far each knuckle gives from the hand's
-// frame towards where its own finger wants it.
-const double kLeanPerReach = 1.6;
-const double kKnuckleGive = 0.85;
 // Radii of the index finger at its tip, last joint, middle joint, knuckle
 // and over the back of the hand: a slender hand, so that the strings beside
 // each fingertip stay in view.
 const double kTipRadius = 6.7;
-std::vector<double> fingerRadii(int f)
+std::vector<double> fingerRadii(int f, double slim)
 {
-    const double w = kWidth[f];
+    const double w = kWidth[f] * slim;
     return {kTipRadius * w, 7.0 * w, 7.9 * w, 9.0 * w, 9.6 * w};
 }
 
@@ -65,7 +59,7 @@ std::vector<Placement> planFingers(const std::vector<int>& frets)
             if (!(note.fret == low && note.course >= barreFrom))
                 others.push_back(note);
         if (covered && others.size() <= 3) {
-            plan.push_back({0, low, barreFrom, true, 4.0});
+            plan.push_back({0, low, barreFrom, true, 0});
             rest = others;
         }
     }
@@ -103,23 +97,10 @@ std::vector<Placement> planFingers(const std::vector<int>& frets)
     } while (std::prev_permutation(pick.begin(), pick.end()));
 
     for (size_t i = 0; i < k; ++i) {
-        // Fingers sharing a fret on neighbouring strings would collide:
-        // counted from the treble side, each one next to another stands a
-        // little further back from the wire; with a string between them
-        // two fingertips fit side by side.
-        double back = 4.5;
-        int previous = -1;
-        for (int c = int(frets.size()) - 1; c >= rest[i].course; --c) {
-            bool here = false;
-            for (size_t j = 0; j < k; ++j)
-                here = here || (rest[j].fret == rest[i].fret && rest[j].course == c);
-            if (!here)
-                continue;
-            if (previous >= 0)
-                back += previous - c == 1 ? 8.0 : 2.0;
-            previous = c;
-        }
-        plan.push_back({best[i], rest[i].fret, rest[i].course, false, back});
+        int behind = 0;
+        for (size_t j = 0; j < k; ++j)
+            behind += rest[j].fret == rest[i].fret && rest[j].course > rest[i].course ? 1 : 0;
+        plan.push_back({best[i], rest[i].fret, rest[i].course, false, behind});
     }
     return plan;
 }
@@ -136,7 +117,9 @@ Limb sweep(const std::vector<Vec3>& pts, const std::vector<double>& radii)
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         const Vec3 a = pts[i], b = pts[i + 1];
         const double segLen = length(b - a);
-        const double step = std::max(0.5, std::min(radii[i], radii[i + 1]) * 0.2);
+        // Close enough that the spheres' silhouette does not scallop: a
+        // third of a radius leaves bumps of a fiftieth of it.
+        const double step = std::max(0.5, std::min(radii[i], radii[i + 1]) * 0.33);
         const int steps = std::max(1, int(std::ceil(segLen / step)));
         for (int s = 0; s < steps; ++s) {
             const double t = s / double(steps);
@@ -193,10 +176,10 @@ Vec3 bend(Vec3 a, Vec3 c, double la, double lb, Vec3 pole)
 
 // A finger through its joints, tip first, running on into the back of the
 // hand towards the wrist; `outward` points away from the inside of its curl.
-Limb fingerThrough(int f, Vec3 tip, Vec3 dip, Vec3 pip, Vec3 knuckle, Vec3 wrist, Vec3 outward)
+Limb fingerThrough(int f, Vec3 tip, Vec3 dip, Vec3 pip, Vec3 knuckle, Vec3 wrist, Vec3 outward, double slim = 1.0)
 {
     const Vec3 base = knuckle + normalized(wrist - knuckle) * 14.0;
-    Limb limb = sweep({tip, dip, pip, knuckle, base}, fingerRadii(f));
+    Limb limb = sweep({tip, dip, pip, knuckle, base}, fingerRadii(f, slim));
     limb.finger = true;
     const double dDip = length(dip - tip), dPip = dDip + length(pip - dip), dKnuckle = dPip + length(knuckle - pip);
     limb.joints = {dDip, dPip, dKnuckle};
@@ -208,7 +191,7 @@ Limb fingerThrough(int f, Vec3 tip, Vec3 dip, Vec3 pip, Vec3 knuckle, Vec3 wrist
 
 // A curled finger from its knuckle to a tip whose last joint is given; the
 // middle joint bends towards `pole`.
-Limb curledFinger(int f, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist)
+Limb curledFinger(int f, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist, double slim = 1.0)
 {
     // Keep the knuckle within reach of the fingertip's last joint.
     const double reach = kProximal[f] + kMiddle[f];
@@ -219,7 +202,7 @@ Limb curledFinger(int f, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist
     else if (dist < closest)
         knuckle = dip + normalized(knuckle - dip) * closest;
     const Vec3 pip = bend(knuckle, dip, kProximal[f], kMiddle[f], pole);
-    return fingerThrough(f, tip, dip, pip, knuckle, wrist, normalized(pip - 0.5 * (knuckle + dip)));
+    return fingerThrough(f, tip, dip, pip, knuckle, wrist, normalized(pip - 0.5 * (knuckle + dip)), slim);
 }
 
 // The hand as a rigid frame: knuckles along its x axis from the index's,
@@ -234,31 +217,6 @@ struct HandFrame {
     }
 };
 
-// Best rigid placement (shift and turn in the fingerboard's plane) of the
-// template knuckles onto where each finger would like its knuckle.
-HandFrame fitFrame(const std::vector<Vec3>& from, const std::vector<Vec3>& to)
-{
-    HandFrame frame;
-    Vec3 a, b;
-    for (size_t i = 0; i < from.size(); ++i) {
-        a = a + from[i];
-        b = b + to[i];
-    }
-    a = a * (1.0 / from.size());
-    b = b * (1.0 / to.size());
-    double dotSum = 0, crossSum = 0;
-    for (size_t i = 0; i < from.size(); ++i) {
-        const Vec3 p = from[i] - a, q = to[i] - b;
-        dotSum += p.x * q.x + p.y * q.y;
-        crossSum += p.x * q.y - p.y * q.x;
-    }
-    frame.yaw = from.size() > 1 && std::hypot(dotSum, crossSum) > 1 ? std::atan2(crossSum, dotSum) : 0.0;
-    frame.yaw = std::max(-0.45, std::min(0.45, frame.yaw));
-    const double c = std::cos(frame.yaw), s = std::sin(frame.yaw);
-    frame.origin = {b.x - (c * a.x - s * a.y), b.y - (s * a.x + c * a.y), b.z};
-    return frame;
-}
-
 } // namespace
 
 HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
@@ -267,119 +225,144 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
     const std::vector<Placement> plan = planFingers(frets);
     const double crown = neck.fretCrown();
 
-    // Where each placed finger's pad meets its string.
+    // Where each placed finger's pad meets its string: its front edge just
+    // short of the fret wire, so the wire, and the fret it marks, stay in
+    // view in front of the fingertip. Fingers staggered back from a shared
+    // fret are pressed closer together where the fret space is short.
     struct Tip {
         Vec3 centre;
         const Placement* place;
     };
     std::vector<Tip> tips;
+    const double slim = neck.spec().fingerSlim;
     for (const Placement& p : plan) {
-        // A slant wider than the fret space is pressed together to fit it.
-        double widest = 4.5;
+        const double r = fingerTipRadius(p.finger, slim);
+        // Each fingertip with another at its fret on its treble side stands
+        // a fingertip's width further back.
+        int widest = 0;
         for (const Placement& q : plan)
             if (q.fret == p.fret)
-                widest = std::max(widest, q.back);
-        const double room = 0.6 * (neck.fretX(p.fret) - neck.fretX(p.fret - 1));
-        const double back = widest > room ? 4.5 + (p.back - 4.5) * (room - 4.5) / (widest - 4.5) : p.back;
-        const double x = neck.fretX(p.fret) - back;
-        const double r = kTipRadius * kWidth[p.finger];
+                widest = std::max(widest, q.behind);
+        const double front = r + 1.2;
+        const double space = neck.fretX(p.fret) - neck.fretX(p.fret - 1);
+        const double room = std::max(0.0, 0.92 * space - front - r);
+        const double step = std::min(2.2 * r, widest > 0 ? room / widest : 0.0);
+        const double back = p.behind * step;
+        const double x = neck.fretX(p.fret) - front - back;
         if (p.barre) {
-            const double y = neck.courseY(p.course, x) + 3.0;
+            // The barre's end lies on the bass-most string it holds.
+            const double y = neck.courseY(p.course, x) - 0.6 * r;
             tips.push_back({{x, y, crown + r * 0.8}, &p});
             for (int c = p.course; c < neck.courses(); ++c)
-                pose.presses.push_back({c, x});
+                pose.presses.push_back({c, x, p.fret, p.finger});
         } else {
-            const double y = neck.courseY(p.course, x);
+            // The pad bulges round the string on the side the finger comes
+            // from, so that seen from the player's side the fingertip ends on
+            // its string rather than beyond it.
+            const double y = neck.courseY(p.course, x) - 0.55 * r;
             tips.push_back({{x, y, crown + r * 0.78}, &p});
-            pose.presses.push_back({p.course, x});
+            pose.presses.push_back({p.course, x, p.fret, p.finger});
         }
     }
 
+    // The knuckles lie in a row beyond the treble edge, a little above the
+    // fingerboard. Each pressing finger's knuckle stands level with its
+    // fingertip along the neck, so the finger comes straight across the
+    // strings to its note and no finger lies along a string; the row keeps
+    // a hand's spacing, and a finger whose note lies beyond the hand's
+    // stretch leans to reach it.
+    const double kMinGap = 15, kMaxGap = 30, kRestGap = 18;
+    double knuckleX[4];
+    bool placed[4] = {false, false, false, false};
+    for (const Tip& t : tips) {
+        const int f = t.place->finger;
+        knuckleX[f] = t.centre.x - (t.place->barre ? 0.0 : 2.0);
+        placed[f] = true;
+    }
+    int anchor = -1;
+    for (int f = 0; f < 4 && anchor < 0; ++f)
+        if (placed[f])
+            anchor = f;
+    if (anchor < 0) {
+        anchor = 0;
+        knuckleX[0] = neck.fretX(2) - 20;
+        placed[0] = true;
+    }
+    for (int f = anchor - 1; f >= 0; --f)
+        if (!placed[f])
+            knuckleX[f] = knuckleX[f + 1] - kRestGap;
+    for (int f = anchor + 1; f < 4; ++f)
+        if (!placed[f])
+            knuckleX[f] = knuckleX[f - 1] + kRestGap;
+    for (int round = 0; round < 8; ++round)
+        for (int f = 0; f + 1 < 4; ++f) {
+            const double gap = knuckleX[f + 1] - knuckleX[f];
+            const double want = std::max(kMinGap, std::min(kMaxGap, gap));
+            const double shift = 0.5 * (want - gap);
+            knuckleX[f] -= shift;
+            knuckleX[f + 1] += shift;
+        }
+    double meanReach = 0;
+    for (const Tip& t : tips)
+        meanReach += (t.centre.y - neck.trebleEdge(t.centre.x)) / double(tips.size());
     // Strings not played on the bass side are damped by the thumb hooked
-    // over the edge of the neck; that grip turns the hand and brings the
-    // palm closer to the neck.
+    // over the neck; that grip brings the palm round the neck, the knuckles
+    // closer to it and higher.
     int muted = 0;
     while (muted < int(frets.size()) && frets[size_t(muted)] < 0)
         ++muted;
-    const bool thumbOver = muted > 0;
+    const double gripY = muted > 0 ? 6.0 : 0.0;
+    const double gripZ = muted > 0 ? 8.0 : 0.0;
+    auto knuckleOf = [&](int f) {
+        const double x = std::max(knuckleX[f], neck.fretX(1) - 34);
+        return Vec3{x, neck.trebleEdge(x) - 28.0 + gripY, -4.0 + 0.15 * meanReach + gripZ};
+    };
 
-    // Each finger would like its knuckle a hand's depth beyond its tip. The
-    // arm comes from the body's side, so near the nut the fingers lean
-    // back towards it and high up the neck they lean the other way; the
-    // further a finger reaches across the neck, the more it leans.
-    const double lean[4] = {6, 3, -1, -5};
-    const double middle = 0.5 * (neck.viewStartX() + neck.viewEndX());
-    std::vector<Vec3> from, to;  // template knuckles; wanted knuckles, with z the finger's reach
-    for (const Tip& t : tips) {
-        const int f = t.place->finger;
-        const double reach = t.centre.y - neck.trebleEdge(t.centre.x);
-        // A finger laid across as a barre keeps its knuckle by its fret.
-        const double towardsMiddle = t.place->barre ? 0.0 : 0.5 + 0.5 * std::max(-1.0, std::min(1.0, (middle - t.centre.x) / 70.0));
-        from.push_back({kKnuckleX[f], 0, 0});
-        to.push_back({t.centre.x + lean[f] + kLeanPerReach * towardsMiddle * reach, t.centre.y - 46.0, reach});
-    }
+    // The back of the hand runs from the knuckles down behind the neck to
+    // the wrist, which swings under the neck with how far the fingers reach.
     HandFrame frame;
-    if (tips.empty()) {
-        frame.origin = {neck.fretX(2) - 26, neck.trebleEdge(0) - 30, 0};
-    } else {
-        frame = fitFrame(from, to);
-    }
-    double meanReach = 0;
-    for (const Tip& t : tips)
-        meanReach += (t.centre.y - neck.trebleEdge(t.centre.x)) / tips.size();
-    // The knuckles stay beyond the treble edge, lower the less they reach.
-    frame.origin.y = std::min(frame.origin.y, neck.trebleEdge(frame.origin.x) - 20.0);
-    frame.origin.z = -18.0 + 0.2 * meanReach;
-    if (thumbOver) {
-        frame.yaw += 0.14 + 0.13 * muted;
-        frame.origin.y += 2.0 + 7.0 * muted;
-        frame.origin.z += 2.0 + 4.0 * muted;
-    }
-    frame.origin.x = std::max(frame.origin.x, neck.fretX(1) - 30);
-
-    auto knuckleOf = [&](int f) { return frame.at(kKnuckleX[f], 0, 0); };
-    // The wrist swings under the neck with how far the fingers reach.
-    const Vec3 wrist = frame.at(26, -20 + 1.5 * (meanReach - 14), -50);
+    frame.origin = knuckleOf(0);
+    frame.yaw = std::atan2(knuckleOf(3).y - knuckleOf(0).y, knuckleOf(3).x - knuckleOf(0).x);
+    const Vec3 wrist = frame.at(26, -24 + 1.2 * (meanReach - 14), -58);
 
     bool used[4] = {false, false, false, false};
     const Vec3 pole = normalized({0, 0.5, 1});
-    for (size_t i = 0; i < tips.size(); ++i) {
-        const Tip& t = tips[i];
+    for (const Tip& t : tips) {
         const int f = t.place->finger;
         used[f] = true;
-        // Knuckles give towards where their own finger wants them, a finger
-        // reaching further than the others raising its knuckle.
-        Vec3 knuckle = knuckleOf(f);
-        const Vec3 wanted{to[i].x, to[i].y, knuckle.z + 0.4 * (to[i].z - meanReach)};
-        knuckle = knuckle + (wanted - knuckle) * kKnuckleGive;
+        const Vec3 knuckle = knuckleOf(f);
         if (t.place->barre) {
             // Laid flat across the strings, bending down over the treble edge.
             const double x = t.centre.x;
-            const Vec3 dip{x - 0.5, t.centre.y - (kDistal[f] - kTipRadius), t.centre.z + 0.3};
+            const Vec3 dip{x - 0.5, t.centre.y - (kDistal[f] - fingerTipRadius(f, slim)), t.centre.z + 0.3};
             const Vec3 pip{x - 1.5, std::min(dip.y - kMiddle[f], neck.trebleEdge(x) + 1.0), t.centre.z + 1.6};
-            pose.limbs.push_back(fingerThrough(f, t.centre, dip, pip, knuckle, wrist, {0, 0, 1}));
+            pose.fingerLimb[f] = int(pose.limbs.size());
+            pose.limbs.push_back(fingerThrough(f, t.centre, dip, pip, knuckle, wrist, {0, 0, 1}, slim));
+            pose.limbs.back().pressing = true;
             continue;
         }
-        // The last joint rises steeply from the string, leaning back over the
-        // treble side, so the pad comes down on the string from above.
-        const double steep = 72.0 * M_PI / 180.0;
-        const Vec3 up = normalized({(knuckle.x - t.centre.x) * 0.006, -std::cos(steep), std::sin(steep)});
-        const Vec3 dip = t.centre + up * (kDistal[f] - kTipRadius * kWidth[f]);
-        pose.limbs.push_back(curledFinger(f, knuckle, dip, t.centre, pole, wrist));
+        // The last joint stands nearly upright on the string, leaning back
+        // a little over the treble side, so the pad comes down on the string
+        // from above and the string shows on both sides of it.
+        const double steep = 78.0 * M_PI / 180.0;
+        const Vec3 up = normalized({(knuckle.x - t.centre.x) * 0.004, -std::cos(steep), std::sin(steep)});
+        const Vec3 dip = t.centre + up * (kDistal[f] - fingerTipRadius(f, slim));
+        pose.fingerLimb[f] = int(pose.limbs.size());
+        pose.limbs.push_back(curledFinger(f, knuckle, dip, t.centre, pole, wrist, slim));
+        pose.limbs.back().pressing = true;
     }
-    // Fingers with nothing to hold curl in, their tips lifted beside the
-    // treble edge where they cover no string.
+    // Fingers with nothing to hold are lifted off the neck, gently curled,
+    // their tips raised above the treble edge, where they cover no string.
     for (int f = 0; f < 4; ++f) {
         if (used[f])
             continue;
         const Vec3 knuckle = knuckleOf(f);
-        const double r = kTipRadius * kWidth[f];
-        const Vec3 tip{knuckle.x - 1.0, neck.trebleEdge(knuckle.x) - r - 5.0, 1.0};
-        const Vec3 dip = tip + normalized({0, -0.35, 1.0}) * (kDistal[f] - r);
-        pose.limbs.push_back(curledFinger(f, knuckle, dip, tip, normalized({0, -0.3, 1}), wrist));
+        const Vec3 tip = knuckle + Vec3{-2.0, 0.0, 40.0};
+        const Vec3 dip = tip + normalized({0, -0.45, -1.0}) * (kDistal[f] - fingerTipRadius(f, slim));
+        pose.fingerLimb[f] = int(pose.limbs.size());
+        pose.limbs.push_back(curledFinger(f, knuckle, dip, tip, normalized({0, 1, 0.3}), wrist, slim));
     }
 
-    // The back of the hand: one bundle per finger from its knuckle to the wrist.
     for (int f = 0; f < 4; ++f) {
         const Vec3 k = knuckleOf(f);
         const Vec3 w = wrist + Vec3{(f - 1.5) * 8.0, 0, 0};
@@ -388,35 +371,34 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
     pose.limbs.push_back(sweep({wrist, frame.at(60, -10, -170)}, {24, 32}));
 
     // The thumb: behind the neck, only its tip showing at the bass edge, or
-    // hooked over the edge with its pad on the silent strings.
+    // hooked over the edge with its pad on the silent strings, which it
+    // damps; the cross at the nut says they are silent.
     {
-        const Vec3 base = frame.at(4, 26, -44);
+        const Vec3 base = frame.at(4, 26, -50);
         const double x = frame.at(24, 0, 0).x;
         const double edge = neck.bassEdge(x);
-        Vec3 mid, joint, tip;
-        if (thumbOver) {
-            const int inner = std::min(muted, neck.courses()) - 1;  // the innermost silent string
+        if (muted > 0) {
+            // A short string that starts further up the neck is not under the
+            // thumb; the thumb rests on the edge of the board there.
+            const int inner = std::min(muted, neck.courses()) - 1;
             const double reachY = neck.isShort(inner) && x < neck.startX(inner) ? edge - 1.0 : neck.courseY(inner, x) - 1.0;
-            mid = {x - 6, edge - 8, -30};
-            joint = {x - 1, edge + 6, -10};
-            tip = {x + 2, reachY, crown + 5.5};
+            const Vec3 mid{x - 6, edge - 8, -30}, joint{x - 1, edge + 6, -10}, tip{x + 2, reachY, crown + 5.5};
+            pose.limbs.push_back(thumbLimb(tip, joint, mid, base, Vec3{0, 0.6, 0.8}));
         } else {
-            mid = {x - 4, edge - 14, -34};
-            joint = {x, edge - 3, -22};
-            tip = {x + 3, edge + 1.5, -10};
+            const Vec3 mid{x - 4, edge - 14, -34}, joint{x, edge - 3, -22}, tip{x + 3, edge + 1.5, -10};
+            pose.limbs.push_back(thumbLimb(tip, joint, mid, base, Vec3{0, 0.3, -1}));
         }
-        pose.limbs.push_back(thumbLimb(tip, joint, mid, base, thumbOver ? Vec3{0, 0.6, 0.8} : Vec3{0, 0.3, -1}));
     }
     return pose;
 }
 
-double fingerTipRadius(int finger) { return kTipRadius * kWidth[finger]; }
+double fingerTipRadius(int finger, double slim) { return kTipRadius * kWidth[finger] * slim; }
 
 Limb sweepLimb(const std::vector<Vec3>& pts, const std::vector<double>& radii) { return sweep(pts, radii); }
 
-Limb curledFingerLimb(int finger, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist)
+Limb curledFingerLimb(int finger, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist, double slim)
 {
-    return curledFinger(finger, knuckle, dip, tip, pole, wrist);
+    return curledFinger(finger, knuckle, dip, tip, pole, wrist, slim);
 }
 
 Limb thumbLimb(Vec3 tip, Vec3 joint, Vec3 mid, Vec3 base, Vec3 outward)

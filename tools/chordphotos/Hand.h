@@ -16,13 +16,14 @@ struct Placement {
     int fret;
     int course;
     bool barre;
-    double back;  // how far behind the fret wire the fingertip presses, mm
+    int behind;   // fingertips at the same fret on the treble side of this one
 };
 
 // Chooses fingers as a player would: one finger per fret from the lowest,
 // the index finger laid across when three or more strings share the lowest
 // fret, and at one fret the bass-side string taken by the lower finger,
-// further from the fret, so that no finger lies over another's note.
+// further from the fret: a finger crosses the strings on the treble side of
+// its own, so it passes behind the fingertips there rather than over them.
 std::vector<Placement> planFingers(const std::vector<int>& frets);
 
 // A surface swept by spheres along a path, tip first.
@@ -33,6 +34,7 @@ struct Limb {
     std::vector<Vec3> dorsal;    // towards the back of the finger, per sphere
     std::vector<double> joints;  // arc positions of the knuckle creases
     bool finger = false;         // has a nail at the tip
+    bool pressing = false;       // its tip holds a string down
     double nailStart = 0, nailEnd = 0;
 };
 
@@ -40,23 +42,27 @@ struct Limb {
 struct Press {
     int course;
     double x;  // along the neck, where the pad meets the string
+    int fret;
+    int finger;
 };
 
 struct HandPose {
     std::vector<Limb> limbs;
-    std::vector<Press> presses;
+    std::vector<Press> presses;  // a barre lists each string it holds
+    int fingerLimb[4] = {-1, -1, -1, -1};  // each finger's place in limbs
 };
 
 HandPose poseHand(const std::vector<int>& frets, const Neck& neck);
 
 // The parts a hand is built from, for scenes that pose a hand of their own.
 // Fingers are numbered 0 (index) to 3 (little).
-double fingerTipRadius(int finger);
+// `slim` draws the fingers more slender than an adult's, for a narrow neck.
+double fingerTipRadius(int finger, double slim = 1.0);
 // A surface swept by spheres through the points, tip first.
 Limb sweepLimb(const std::vector<Vec3>& pts, const std::vector<double>& radii);
 // A curled finger from its knuckle to a tip whose last joint is given; the
 // middle joint bends towards `pole`, the back of the hand runs on to the wrist.
-Limb curledFingerLimb(int finger, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist);
+Limb curledFingerLimb(int finger, Vec3 knuckle, Vec3 dip, Vec3 tip, Vec3 pole, Vec3 wrist, double slim = 1.0);
 // The thumb through its joints, tip first; `outward` is the side its nail faces.
 Limb thumbLimb(Vec3 tip, Vec3 joint, Vec3 mid, Vec3 base, Vec3 outward);
 

@@ -103,28 +103,21 @@ public:
         m_cam.focal = kSize / (2 * std::tan(0.5 * 26.0 * M_PI / 180.0));
         m_cam.cx = kSize * 0.5;
         m_cam.cy = kSize * 0.5;
-        m_focusDepth = length(target - eye);
         m_rays.reserve(size_t(kSize) * size_t(kSize));
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
                 m_rays.push_back(m_cam.ray(x + 0.5, y + 0.5));
     }
 
-    QImage render(const std::vector<int>& values) const override;
+    QImage render(const std::vector<int>& values, QStringList* problems) const override;
 
 private:
     std::vector<Key> layKeys(const bool held[12]) const;
     std::vector<Limb> poseHand(const std::vector<Key>& keys) const;
     Rgb shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadows) const;
-    double blurOf(Vec3 p) const
-    {
-        const double depth = dot(p - m_cam.eye, m_cam.forward);
-        return std::min(8.0, 0.45 + 0.012 * std::abs(depth - m_focusDepth));
-    }
 
     int m_lowestKey;
     Camera m_cam;
-    double m_focusDepth = 0;
     std::vector<Vec3> m_rays;
 };
 
@@ -282,7 +275,9 @@ Rgb KeyboardScene::shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadow
         if (n.z < 0.5)
             base = base * 0.82;
         const double spec = std::pow(halfway, 40) * 0.35;
-        return (base * (0.26 * sky + 0.78 * diffuse * direct) + Rgb{1, 1, 1} * (spec * direct)) * pool;
+        // The room's light fills a finger's shadow on the pale keytops, so a
+        // fingertip never seems to end in a dark cap.
+        return (base * (0.42 * (0.4 + 0.6 * sky) + 0.62 * diffuse * direct) + Rgb{1, 1, 1} * (spec * direct)) * pool;
     }
     case 2: {
         // Polished black: nearly all that shows is the room mirrored in it.
@@ -309,13 +304,20 @@ Rgb KeyboardScene::shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadow
     }
 }
 
-QImage KeyboardScene::render(const std::vector<int>& values) const
+QImage KeyboardScene::render(const std::vector<int>& values, QStringList* problems) const
 {
     // The keys of either octave, folded into the one in view.
     bool held[12] = {};
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i] == 0)
             held[(size_t(m_lowestKey) + i) % 12] = true;
+    if (problems) {
+        // A hand holds five keys at most.
+        const int count = int(std::count(std::begin(held), std::end(held), true));
+        problems->clear();
+        if (count > 5)
+            *problems << QStringLiteral("%1 keys are held, more than the fingers of one hand").arg(count);
+    }
     const std::vector<Key> keys = layKeys(held);
     const std::vector<Limb> limbs = poseHand(keys);
 
@@ -324,15 +326,23 @@ QImage KeyboardScene::render(const std::vector<int>& values) const
         shadows.addLimb(limb);
 
     Canvas canvas(kSize, kSize);
-    std::vector<float> blur(canvas.colour.size());
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const size_t i = size_t(y) * size_t(kSize) + size_t(x);
             const Vec3& d = m_rays[i];
             const Vec3 o = m_cam.eye;
             Hit hit;
+            // Only the keys under the stretch of the ray that passes through
+            // their height can be hit.
+            double xa = -kInf, xb = kInf;
+            if (d.z < -1e-9) {
+                const double ta = (kBlackHeight + 0.5 - o.z) / d.z, tb = (-kWhiteDepth - kPressDepth - 0.5 - o.z) / d.z;
+                xa = std::min(o.x + d.x * ta, o.x + d.x * tb);
+                xb = std::max(o.x + d.x * ta, o.x + d.x * tb);
+            }
             for (const Key& k : keys)
-                hitBox(o, d, k.x0, k.x1, k.y0, k.y1, k.bottom, k.top, k.black ? 2 : 1, k.pressed, &hit);
+                if (k.x1 >= xa && k.x0 <= xb)
+                    hitBox(o, d, k.x0, k.x1, k.y0, k.y1, k.bottom, k.top, k.black ? 2 : 1, k.pressed, &hit);
             hitBox(o, d, -30 * kWhite, 30 * kWhite, -40, kFallboard + 1, -kWhiteDepth - 40, -kWhiteDepth - 2, 3, false, &hit);
             hitBox(o, d, -30 * kWhite, 30 * kWhite, kFallboard, kFallboard + 40, -kWhiteDepth - 40, 70, 4, false, &hit);
             if (hit.what == 0) {
@@ -340,7 +350,6 @@ QImage KeyboardScene::render(const std::vector<int>& values) const
                 const double up = clamp01(0.5 + 0.5 * d.z);
                 canvas.colour[i] = mixRgb(rgb8(18, 14, 14), rgb8(48, 40, 36), up);
                 canvas.depth[i] = kInf;
-                blur[i] = 8;
                 continue;
             }
             const Vec3 p = o + d * hit.t;
@@ -349,11 +358,9 @@ QImage KeyboardScene::render(const std::vector<int>& values) const
             Rgb c = shade(hit, p, d, shadows);
             canvas.colour[i] = c;
             canvas.depth[i] = hit.t * dot(d, m_cam.forward);
-            blur[i] = float(blurOf(p));
         }
-    drawLimbs(canvas, blur, limbs, m_cam, m_rays, [this](Vec3 p) { return blurOf(p); }, 0.78);
-    defocus(canvas, blur);
-    Canvas small = halved(canvas);
+    drawLimbs(canvas, limbs, m_cam, m_rays, 1.2);
+    Canvas small = reduced(canvas, kPhotoSize);
     finishGrade(small);
     return toImage(small);
 }

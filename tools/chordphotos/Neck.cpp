@@ -95,7 +95,7 @@ double Neck::viewStartX() const
 double Neck::viewEndX() const
 {
     const int f = m_spec.lastFret;
-    return fretX(f) + 0.25 * (fretX(f + 1) - fretX(f));
+    return fretX(f) + 0.6 * (fretX(f + 1) - fretX(f));
 }
 
 // ---------------------------------------------------------------- rendering

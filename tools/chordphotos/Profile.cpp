@@ -1,5 +1,6 @@
 #include "Profile.h"
 
+
 namespace photo {
 
 namespace {
@@ -61,7 +62,8 @@ std::vector<InstrumentProfile> makeProfiles()
                                           {0.012 * kInch, plain, false, 0},  // 2nd, B3
                                           {0.010 * kInch, plain, false, 0},  // 1st, D4
                                       },
-                                      26.25 * kInch, 1.25 * kInch, 1.40 * kInch, 3.6, 0, 6, 6);
+                                      26.25 * kInch, 1.25 * kInch, 1.40 * kInch, 3.6, 0, 5, 6);
+    banjo.fretted.squeeze = 2.0;
     banjo.fretted.look.binding = true;
     banjo.fretted.look.inlayShape = InlayShape::Diamond;
     banjo.fretted.look.inlayFrets = {3, 5, 7, 10, 15, 17};
@@ -74,14 +76,15 @@ std::vector<InstrumentProfile> makeProfiles()
                                        {{0.053 * kInch, wound, false, 0}, {0.042 * kInch, wound, false, 0},
                                         {0.032 * kInch, wound, false, 0}, {0.024 * kInch, wound, false, 0},
                                         {0.016 * kInch, plain, false, 0}, {0.012 * kInch, plain, false, 0}},
-                                       25.4 * kInch, 43, 53, 3.3, 0, 7, 9);
-    guitar.fretted.squeeze = 2.5;
-    guitar.fretted.eyeSide = 0.05;
+                                       25.4 * kInch, 43, 53, 3.3, 0, 4, 9);
+    guitar.fretted.squeeze = 1.8;
     all.push_back(guitar);
     // Prima balalaika: two nylon strings in unison and a steel one.
     InstrumentProfile balalaika = fretted("balalaika",
                                           {{0.60, nylon, false, 0}, {0.60, nylon, false, 0}, {0.28, plain, false, 0}},
-                                          435, 27, 33, 4.5, 0, 7, 9);
+                                          435, 27, 33, 4.5, 0, 6, 9);
+    balalaika.fretted.squeeze = 2.0;
+    balalaika.fretted.fingerSlim = 0.85;
     balalaika.fretted.look.inlayFrets = {5, 7, 10};
     all.push_back(balalaika);
     // Mandolin: four paired courses.
@@ -89,17 +92,21 @@ std::vector<InstrumentProfile> makeProfiles()
                                          {{0.040 * kInch, wound, true, 0}, {0.026 * kInch, wound, true, 0},
                                           {0.015 * kInch, plain, true, 0}, {0.011 * kInch, plain, true, 0}},
                                          13.875 * kInch, 28.5, 34, 2.6, 3.0, 7, 8);
+    mandolin.fretted.squeeze = 2.0;
+    mandolin.fretted.fingerSlim = 0.7;
     mandolin.fretted.look.binding = true;
     all.push_back(mandolin);
     // Soprano ukulele, nylon strings, re-entrant: the page's first string (G4)
     // lies nearest the eye like any first string.
-    all.push_back(fretted("ukulele", {{0.66, nylon, false, 0}, {0.84, nylon, false, 0}, {0.76, nylon, false, 0}, {0.61, nylon, false, 0}},
-                          346, 35, 42, 4.0, 0, 7, 8));
+    InstrumentProfile ukulele = fretted("ukulele", {{0.66, nylon, false, 0}, {0.84, nylon, false, 0}, {0.76, nylon, false, 0}, {0.61, nylon, false, 0}},
+                          346, 35, 42, 4.0, 0, 7, 8);
+    ukulele.fretted.fingerSlim = 0.7;
+    all.push_back(ukulele);
     // Four-string electric bass, roundwound, open positions ...
     InstrumentProfile bass = fretted("bass",
                                            {{0.105 * kInch, wound, false, 0}, {0.085 * kInch, wound, false, 0},
                                             {0.065 * kInch, wound, false, 0}, {0.045 * kInch, wound, false, 0}},
-                                           34 * kInch, 38, 53, 4.5, 0, 7, 8);
+                                           34 * kInch, 38, 53, 4.5, 0, 4, 8);
     bass.fretted.squeeze = 2.5;
     all.push_back(bass);
     // ... and framed on frets 5 to 12, the nut out of view; open strings

@@ -68,7 +68,10 @@ struct FrettedSpec {
     // How far over to the bass side the eye is, against 0.76 upwards. Seen
     // from nearer above, fingers on the bass strings of a wide neck hide
     // less of those on the treble strings.
-    double eyeSide = 0.25;
+    double eyeSide = 0.15;
+    // How slender the hand is drawn against an adult's: on a short scale the
+    // fingertips would otherwise be wider than the fret spaces they press in.
+    double fingerSlim = 1.0;
     NeckLook look;
 };
 

@@ -75,17 +75,40 @@ void blurColours(std::vector<Rgb>& px, int width, int height, int radius)
     }
 }
 
-Canvas halved(const Canvas& in)
+Canvas reduced(const Canvas& in, int size)
 {
-    Canvas out(in.width / 2, in.height / 2);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            const Rgb s = in.at(2 * x, 2 * y) + in.at(2 * x + 1, 2 * y) + in.at(2 * x, 2 * y + 1)
-                          + in.at(2 * x + 1, 2 * y + 1);
-            out.at(x, y) = s * 0.25;
-            out.depthAt(x, y) = std::min(std::min(in.depthAt(2 * x, 2 * y), in.depthAt(2 * x + 1, 2 * y)),
-                                         std::min(in.depthAt(2 * x, 2 * y + 1), in.depthAt(2 * x + 1, 2 * y + 1)));
+    // One pass along the rows, one down the columns: each new pixel takes
+    // the old ones it covers, weighted by how much of each it covers.
+    const double scale = double(in.width) / size;
+    auto weights = [&](int i, int* first, std::vector<double>* w) {
+        const double a = i * scale, b = (i + 1) * scale;
+        *first = int(std::floor(a));
+        w->clear();
+        for (int k = *first; k < b && k < in.width; ++k)
+            w->push_back((std::min(b, k + 1.0) - std::max(a, double(k))) / scale);
+    };
+    std::vector<Rgb> rows(size_t(size) * size_t(in.height));
+    std::vector<double> w;
+    int first = 0;
+    for (int x = 0; x < size; ++x) {
+        weights(x, &first, &w);
+        for (int y = 0; y < in.height; ++y) {
+            Rgb sum;
+            for (size_t k = 0; k < w.size(); ++k)
+                sum = sum + in.at(first + int(k), y) * w[k];
+            rows[size_t(y) * size_t(size) + size_t(x)] = sum;
         }
+    }
+    Canvas out(size, size);
+    for (int y = 0; y < size; ++y) {
+        weights(y, &first, &w);
+        for (int x = 0; x < size; ++x) {
+            Rgb sum;
+            for (size_t k = 0; k < w.size(); ++k)
+                sum = sum + rows[size_t(first + int(k)) * size_t(size) + size_t(x)] * w[k];
+            out.at(x, y) = sum;
+        }
+    }
     return out;
 }
 

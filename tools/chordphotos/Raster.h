@@ -44,8 +44,9 @@ struct Canvas {
 // Three box passes: close to a gaussian of the given radius.
 void blurColours(std::vector<Rgb>& px, int width, int height, int radius);
 
-// Halves the size by averaging 2 x 2 blocks.
-Canvas halved(const Canvas& in);
+// Reduces a square picture to `size` pixels wide, each new pixel the mean
+// of the area it covers; the depths are not carried over.
+Canvas reduced(const Canvas& in, int size);
 
 // Film-like response and 8-bit output.
 QImage toImage(const Canvas& c);

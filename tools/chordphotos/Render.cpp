@@ -1,5 +1,6 @@
 #include "Render.h"
 
+
 #include <limits>
 
 namespace photo {
@@ -97,7 +98,7 @@ private:
 // edges and knuckles are redder, joints crease, nails shine.
 Rgb shadeSkin(const Limb& limb, size_t i, Vec3 p, Vec3 n, Vec3 view, double lit)
 {
-    Rgb c = rgb8(226, 176, 148);
+    Rgb c = rgb8(228, 174, 146);
     const double facing = std::max(0.0, dot(n, view));
     c = mixRgb(c, rgb8(204, 120, 100), 0.45 * std::pow(1 - facing, 2));
     c = c * (0.93 + 0.12 * fbm(p.x * 0.35, p.y * 0.35 + p.z * 0.35, 91, 3));
@@ -107,40 +108,55 @@ Rgb shadeSkin(const Limb& limb, size_t i, Vec3 p, Vec3 n, Vec3 view, double lit)
         const Vec3 dorsal = limb.dorsal[i];
         const double back = dot(n, dorsal);
         c = mixRgb(c, rgb8(218, 134, 120), 0.28 * smoothstep(12.0, 1.0, arc));
+        // A fingertip pressing a string down pales where the blood is
+        // pressed out of it.
+        if (limb.pressing)
+            c = mixRgb(c, rgb8(246, 226, 204), 0.35 * smoothstep(9.0, 2.5, arc));
         for (size_t j = 0; j < limb.joints.size(); ++j) {
             const double jx = limb.joints[j];
             c = mixRgb(c, rgb8(210, 132, 114), 0.22 * std::exp(-std::pow((arc - jx) / 4.0, 2)) * std::max(0.0, back));
             for (double off : {-1.3, 0.0, 1.3})
-                c = c * (1.0 - 0.16 * std::exp(-std::pow((arc - jx - off) / 0.45, 2)) * std::max(0.0, back));
+                c = c * (1.0 - 0.07 * std::exp(-std::pow((arc - jx - off) / 0.7, 2)) * std::max(0.0, back));
         }
         if (arc >= limb.nailStart - 3.0 && arc <= limb.nailEnd && back > 0.3) {
             // Pink over the nail bed, a pale free edge at the tip, a darker
             // fold of skin where the nail starts.
             const double inside = smoothstep(0.3, 0.5, back) * smoothstep(limb.nailEnd, limb.nailEnd - 1.2, arc);
-            Rgb nail = mixRgb(rgb8(250, 244, 234), rgb8(236, 184, 176), smoothstep(limb.nailStart, limb.nailStart + 2.5, arc));
+            Rgb nail = mixRgb(rgb8(236, 200, 184), rgb8(228, 168, 156), smoothstep(limb.nailStart, limb.nailStart + 2.5, arc));
             nail = nail * (1.0 - 0.25 * smoothstep(limb.nailEnd - 2.5, limb.nailEnd - 0.5, arc));
             c = mixRgb(c, nail, inside);
-            specK = mix(specK, 0.6, inside);
+            specK = mix(specK, 0.3, inside);
             specExp = mix(specExp, 60, inside);
         }
     }
-    const double wrap = std::max(0.0, (dot(n, kLight) + 0.35) / 1.35);
+    const double wrap = std::max(0.0, (dot(n, kLight) + 0.25) / 1.25);
     const double spec = std::pow(std::max(0.0, dot(normalized(kLight + view), n)), specExp) * specK;
-    // Deep under the neck the hand is in the neck's own shade.
-    const double under = 0.55 + 0.45 * smoothstep(-45, -5, p.z);
-    const double ambient = (0.26 + 0.10 * n.z) * under;
-    // The hand is the subject: exposed brightly against the dark wood.
-    return c * ((ambient + 0.95 * wrap * lit * under) * 1.55) + Rgb{1, 0.97, 0.94} * (spec * lit);
+    // Deep under the neck the hand is in the neck's own shade, and the
+    // light is aimed at the strings: the fingertips on them are the
+    // brightest skin, the fingers above them fall off into the dark.
+    const double under = (0.55 + 0.45 * smoothstep(-45, -5, p.z)) * (0.5 + 0.5 * smoothstep(50, 12, p.z));
+    const double ambient = (0.34 + 0.08 * n.z) * under;
+    // A finger's flanks turn away into shade, so each finger reads as a
+    // solid shape against the wood and against its neighbours.
+    const double flank = 0.7 + 0.3 * std::sqrt(facing);
+    // A soft fill from the camera's side lights what the window leaves in
+    // shade: the fingertips turned towards the player.
+    const double fill = 0.35 * facing * under;
+    return c * ((ambient + 0.6 * wrap * lit * under + fill) * flank * 0.92) + Rgb{1, 0.97, 0.94} * (spec * lit);
 }
 } // namespace
 
-void drawLimbs(Canvas& canvas, std::vector<float>& blur, const std::vector<Limb>& limbs, const Camera& cam,
-               const std::vector<Vec3>& rays, const std::function<double(Vec3)>& blurOf, double exposure)
+void drawLimbs(Canvas& canvas, const std::vector<Limb>& limbs, const Camera& cam, const std::vector<Vec3>& rays,
+               double exposure, std::vector<int>* owner)
 {
-    // Nearest sphere per pixel, in front of whatever is there already.
-    std::vector<int> limbOf(canvas.colour.size(), -1);
-    std::vector<int> sphereOf(canvas.colour.size(), -1);
-    std::vector<double> tOf(canvas.colour.size(), kInf);
+    // Nearest sphere per pixel, in front of whatever is there already. The
+    // buffers stay with the thread: a photograph's worth of fresh pages
+    // costs more than clearing them.
+    thread_local std::vector<int> limbOf, sphereOf;
+    thread_local std::vector<double> tOf;
+    limbOf.assign(canvas.colour.size(), -1);
+    sphereOf.assign(canvas.colour.size(), -1);
+    tOf.assign(canvas.colour.size(), kInf);
     for (size_t l = 0; l < limbs.size(); ++l) {
         const Limb& limb = limbs[l];
         for (size_t s = 0; s < limb.centre.size(); ++s) {
@@ -175,6 +191,8 @@ void drawLimbs(Canvas& canvas, std::vector<float>& blur, const std::vector<Limb>
                 }
         }
     }
+    if (owner)
+        *owner = limbOf;
     const LightMap light(limbs);
     for (size_t i = 0; i < canvas.colour.size(); ++i) {
         if (limbOf[i] < 0)
@@ -186,23 +204,28 @@ void drawLimbs(Canvas& canvas, std::vector<float>& blur, const std::vector<Limb>
         // Normals from the limb's axis rather than the sphere's own centre,
         // so the chain of spheres shades as one smooth surface; its two
         // ends stay round.
+        // Where a sphere shows far along the axis from its centre no
+        // neighbour covers it: that is the rounded end of a finger, or the
+        // outside of a bend, and there the sphere's own normal is the
+        // surface's. A finger pointing at the camera would otherwise show
+        // an end cap turned edge-on, as dark as a silhouette.
         const size_t last = limb.centre.size() - 1;
         const Vec3 axis = normalized(limb.centre[std::min(s + 1, last)] - limb.centre[s == 0 ? 0 : s - 1]);
         double along = dot(p - limb.centre[s], axis);
         if ((s == 0 && along < 0) || (s == last && along > 0))
             along = 0;
-        const Vec3 n = normalized(p - (limb.centre[s] + axis * along));
+        const double end = smoothstep(0.35, 0.8, std::abs(along) / limb.radius[s]);
+        const Vec3 n = normalized(p - (limb.centre[s] + axis * (along * (1 - end))));
         // Soft shadows of the other limbs.
         const double lit = light.visibility(p + n * 0.5, limbOf[i]);
         canvas.colour[i] = shadeSkin(limb, s, p, n, d * -1.0, lit) * exposure;
         canvas.depth[i] = tOf[i] * dot(d, cam.forward);
-        blur[i] = float(blurOf(p));
     }
 }
 void defocus(Canvas& canvas, const std::vector<float>& blur)
 {
-    // The picture at increasing blur radii (0, 1, 2, 4, 8 pixels); the wide
-    // ones are worked out at half size, where they cost a quarter.
+    // The picture at increasing blur radii (0, 1, 2, 4, 8, 16 pixels); the
+    // wide ones are worked out at half size, where they cost a quarter.
     const int half = kSize / 2;
     std::vector<Rgb> small(size_t(half) * size_t(half));
     for (int y = 0; y < half; ++y)
@@ -214,7 +237,7 @@ void defocus(Canvas& canvas, const std::vector<float>& blur)
     std::vector<Rgb> sharp1 = canvas.colour;
     blurColours(sharp1, kSize, kSize, 1);
     std::vector<std::vector<Rgb>> wide;
-    for (int r : {1, 2, 4}) {
+    for (int r : {1, 2, 4, 8}) {
         std::vector<Rgb> v = small;
         blurColours(v, half, half, r);
         wide.push_back(std::move(v));
@@ -228,13 +251,13 @@ void defocus(Canvas& canvas, const std::vector<float>& blur)
         auto p = [&](int xx, int yy) { return v[size_t(yy) * size_t(half) + size_t(xx)]; };
         return mixRgb(mixRgb(p(x0, y0), p(x1, y0), tx), mixRgb(p(x0, y1), p(x1, y1), tx), ty);
     };
-    const double radii[] = {0, 1, 2, 4, 8};
+    const double radii[] = {0, 1, 2, 4, 8, 16};
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const size_t i = size_t(y) * size_t(kSize) + size_t(x);
-            const double coc = std::min(double(blur[i]), 8.0);
+            const double coc = std::min(double(blur[i]), 16.0);
             size_t k = 0;
-            while (k < 3 && radii[k + 1] < coc)
+            while (k < 4 && radii[k + 1] < coc)
                 ++k;
             auto level = [&](size_t j) {
                 return j == 0 ? canvas.colour[i] : j == 1 ? sharp1[i] : sampleWide(wide[j - 2], x, y);
@@ -245,16 +268,32 @@ void defocus(Canvas& canvas, const std::vector<float>& blur)
 }
 void finishGrade(Canvas& small)
 {
-    // The same grain on every photograph: they differ by what they show.
-    const int seed = 1234567;
-    for (int y = 0; y < small.height; ++y)
-        for (int x = 0; x < small.width; ++x) {
-            const double fx = x / double(small.width) - 0.5, fy = y / double(small.height) - 0.55;
-            const double vignette = 1.0 - 0.6 * std::pow(fx * fx + fy * fy, 1.2);
-            const double grain = (hashUnit(x, y, seed) - 0.5) * 0.025;
-            Rgb& c = small.at(x, y);
-            // A warm grade, as under tungsten light.
-            c = {c.r * 1.04 * vignette + grain, c.g * vignette + grain, c.b * 0.92 * vignette + grain};
-        }
+    // The same vignette and grain on every photograph: they differ by what
+    // they show. Worked out once per size.
+    struct Grade {
+        int width = 0, height = 0;
+        std::vector<double> vignette, grain;
+    };
+    thread_local Grade grade;
+    if (grade.width != small.width || grade.height != small.height) {
+        const int seed = 1234567;
+        grade.width = small.width;
+        grade.height = small.height;
+        grade.vignette.resize(size_t(small.width) * size_t(small.height));
+        grade.grain.resize(grade.vignette.size());
+        for (int y = 0; y < small.height; ++y)
+            for (int x = 0; x < small.width; ++x) {
+                const double fx = x / double(small.width) - 0.5, fy = y / double(small.height) - 0.55;
+                const size_t i = size_t(y) * size_t(small.width) + size_t(x);
+                grade.vignette[i] = 1.0 - 0.6 * std::pow(fx * fx + fy * fy, 1.2);
+                grade.grain[i] = (hashUnit(x, y, seed) - 0.5) * 0.025;
+            }
+    }
+    for (size_t i = 0; i < small.colour.size(); ++i) {
+        const double vignette = grade.vignette[i], grain = grade.grain[i];
+        Rgb& c = small.colour[i];
+        // A warm grade, as under tungsten light.
+        c = {c.r * 1.04 * vignette + grain, c.g * vignette + grain, c.b * 0.92 * vignette + grain};
+    }
 }
 } // namespace photo

@@ -1,5 +1,5 @@
 // What every photograph shares, whatever the instrument: the picture drawn
-// at twice its size, skin lit by the one light with the hand's own soft
+// larger than its size, skin lit by the one light with the hand's own soft
 // shadows, the lens's depth of field and the grade of the finished picture.
 #pragma once
 
@@ -8,14 +8,16 @@
 #include "Raster.h"
 #include "Scene.h"
 
-#include <functional>
 #include <limits>
 #include <vector>
 
 namespace photo {
 
-constexpr int kSuper = 2;
-constexpr int kSize = kPhotoSize * kSuper;
+// The picture is drawn half as large again as it is written, and reduced,
+// which smooths every edge; twice as large would cost nearly twice as much
+// for edges the eye cannot tell apart at the photograph's size.
+constexpr double kSuper = 1.5;
+constexpr int kSize = int(kPhotoSize * kSuper);
 
 // How much of the light reaches points of the fingerboard's plane: the hand
 // casts soft shadows that widen with its height, and darkens the wood right
@@ -89,14 +91,18 @@ private:
     std::vector<double> m_occlusion, m_ambient;
 };
 
-// Draws the limbs over the canvas where they are nearer than what is there,
-// with `blurOf` giving the blur radius (pixels) at a point of skin. `rays`
-// holds the unit ray through each pixel's centre. Skin is exposed brightly
-// against dark wood; `exposure` tones it down against brighter things.
-void drawLimbs(Canvas& canvas, std::vector<float>& blur, const std::vector<Limb>& limbs, const Camera& cam,
-               const std::vector<Vec3>& rays, const std::function<double(Vec3)>& blurOf, double exposure = 1.0);
+// Blur radii are worked out for a picture 512 pixels wide and scaled by this.
+constexpr double kBlurScale = kSize / 512.0;
 
-// Blurs each pixel of a kSize square canvas by its own radius (0 to 8 pixels).
+// Draws the limbs, sharp and opaque, over the canvas where they are nearer
+// than what is there. `rays` holds the unit ray through each pixel's centre.
+// `exposure` tones the skin down against brighter things than dark wood.
+// With `owner`, each pixel gets the index of the limb drawn there, or -1.
+void drawLimbs(Canvas& canvas, const std::vector<Limb>& limbs, const Camera& cam, const std::vector<Vec3>& rays,
+               double exposure = 1.0, std::vector<int>* owner = nullptr);
+
+// Blurs each pixel of a kSize square canvas by its own radius (0 to 16
+// pixels).
 void defocus(Canvas& canvas, const std::vector<float>& blur);
 
 // Vignette, grain and a warm grade on the reduced picture.

@@ -7,13 +7,14 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
 
 namespace photo {
 
-constexpr int kPhotoSize = 256;
+constexpr int kPhotoSize = 512;
 
 class Scene
 {
@@ -21,7 +22,9 @@ public:
     virtual ~Scene() = default;
     // One value per table column: a fret, 0 for an open string, -1 for a
     // string not played (for a keyboard: 0 for a pressed key, -1 otherwise).
-    virtual QImage render(const std::vector<int>& values) const = 0;
+    // With `problems`, it receives what a player would misread in the
+    // picture, one sentence each (see Legibility.h).
+    virtual QImage render(const std::vector<int>& values, QStringList* problems = nullptr) const = 0;
 };
 
 std::unique_ptr<Scene> makeKeyboardScene(const InstrumentProfile& profile);

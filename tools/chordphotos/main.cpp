@@ -5,6 +5,11 @@
 //   chordphotos --instrument <id> [--threads <n>] [--contact-sheet <png>]
 //               <table.csv> <output-dir>
 //
+// Beside the photographs it writes readings.txt: one line per photograph,
+// its code and "ok", or what a player would misread in it (a finger off its
+// string, a string hidden on one side of a fingertip, an idle finger over
+// the strings); the photograph test reads it.
+//
 // The contact sheet, all photographs on one page with their codes, is for
 // looking the set over; the build does not make it.
 
@@ -13,6 +18,7 @@
 #include "Scene.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -113,11 +119,12 @@ int main(int argc, char** argv)
 
     std::vector<std::pair<QString, std::vector<int>>> jobs(fingerings.begin(), fingerings.end());
     std::vector<QImage> photos(jobs.size());
+    std::vector<QStringList> problems(jobs.size());
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     auto worker = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
-            photos[i] = scene->render(jobs[i].second);
+            photos[i] = scene->render(jobs[i].second, &problems[i]);
             const QString path = outDir + "/" + profile->id + "_" + jobs[i].first + ".jpg";
             QImageWriter writer(path, "jpg");
             writer.setQuality(90);
@@ -134,6 +141,22 @@ int main(int argc, char** argv)
         pool.emplace_back(worker);
     for (std::thread& t : pool)
         t.join();
+
+    QFile readings(outDir + "/readings.txt");
+    if (!readings.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+        return fail("cannot write " + readings.fileName());
+    int unclear = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        unclear += problems[i].isEmpty() ? 0 : 1;
+        const QString line = jobs[i].first + " " + (problems[i].isEmpty() ? QStringLiteral("ok") : problems[i].join("; "));
+        readings.write(line.toUtf8() + '\n');
+    }
+    if (!readings.flush())
+        return fail("cannot write " + readings.fileName());
+    readings.close();
+    if (unclear > 0)
+        std::fprintf(stderr, "chordphotos: %d of %d %s photographs read unclearly, see %s\n", unclear, int(jobs.size()),
+                     qPrintable(profile->id), qPrintable(readings.fileName()));
 
     if (!sheetPath.isEmpty()) {
         std::vector<std::pair<QString, QImage>> all;

@@ -1,9 +1,12 @@
 // Synthesises the metronome's sounds into the given folder:
 //   tick.wav  a short wooden click
 //   bell.wav  a bright bell for the first beat of a bar
-// Both begin at their first frame, because a beat's time is the file's start,
-// and peak at -3 dBFS so that a tick and a bell sounding together stay clear
-// of clipping.
+// Both begin at their first frame, because a beat's time is the file's start.
+// The tick peaks at -3 dBFS, which makes it about as loud as a full chord of
+// the note samples: heard over playing, not above it. The bell is an accent
+// a little louder than the tick, as the ear takes in both (weighted over
+// 400 ms); at the tick's peak its long ring would be far louder than any
+// chord. Together they stay clear of clipping.
 //
 //   metronomesounds <folder>
 
@@ -21,6 +24,8 @@ using namespace notesynth;
 namespace {
 
 constexpr double kPeak = 0.7079; // -3 dBFS
+constexpr double kAccentDb = 3.0;  // the bell above the tick
+constexpr double kHearingSeconds = 0.4;
 constexpr double kFadeInSeconds = 0.0005;
 
 struct Partial
@@ -47,7 +52,7 @@ std::vector<double> partials(const std::vector<Partial>& list, double seconds)
 }
 
 // A short rise (a sharp edge would be a click of its own), a raised-cosine
-// fall to exact silence over the last tailSeconds, and the peak set.
+// fall to exact silence over the last tailSeconds, and the peak at kPeak.
 void shape(std::vector<double>& s, double tailSeconds)
 {
     const int rise = int(kFadeInSeconds * kSampleRate);
@@ -108,6 +113,15 @@ std::vector<double> bell()
     return s;
 }
 
+// The loudness of the first 400 ms, as the ear sums a short sound: a click
+// shorter than that counts with its silence after it.
+double heard(const std::vector<double>& s)
+{
+    const double window = kHearingSeconds * kSampleRate;
+    const double n = std::min(double(s.size()), window);
+    return weightedLoudness(s, kHearingSeconds) * std::sqrt(n / window);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,7 +131,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    if (!writeWav(folder + "/tick.wav", tick()) || !writeWav(folder + "/bell.wav", bell())) {
+    const std::vector<double> click = tick();
+    std::vector<double> accent = bell();
+    const double gain = heard(click) / heard(accent) * std::pow(10.0, kAccentDb / 20);
+    for (double& v : accent)
+        v *= gain;
+    if (!writeWav(folder + "/tick.wav", click) || !writeWav(folder + "/bell.wav", accent)) {
         std::fprintf(stderr, "metronomesounds: cannot write into %s\n", folder.c_str());
         return 1;
     }

@@ -116,6 +116,61 @@ double weightedLoudness(const std::vector<double>& signal, double seconds)
     return std::sqrt(energy / static_cast<double>(n));
 }
 
+double plainLevel(const std::vector<double>& signal, double seconds)
+{
+    const size_t n = std::min(signal.size(), static_cast<size_t>(seconds * kSampleRate));
+    double energy = 0;
+    for (size_t i = 0; i < n; ++i)
+        energy += signal[i] * signal[i];
+    return n > 0 ? std::sqrt(energy / static_cast<double>(n)) : 0;
+}
+
+double limitPeaks(std::vector<double>& signal, double ceiling, double releaseSeconds)
+{
+    const size_t n = signal.size();
+    if (n == 0)
+        return 1;
+    // The gain each sample needs on its own ...
+    std::vector<double> need(n);
+    double deepest = 1;
+    for (size_t i = 0; i < n; ++i) {
+        const double a = std::fabs(signal[i]);
+        need[i] = a > ceiling ? ceiling / a : 1.0;
+        deepest = std::min(deepest, need[i]);
+    }
+    if (deepest == 1)
+        return 1;
+    // ... held over a window either side of it, let back up slowly after a
+    // peak (a gain that moves within a period would distort the tone) ...
+    const size_t half = static_cast<size_t>(0.0015 * kSampleRate);
+    std::vector<double> held(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t a = i > half ? i - half : 0, b = std::min(n - 1, i + half);
+        held[i] = *std::min_element(need.begin() + static_cast<long>(a), need.begin() + static_cast<long>(b) + 1);
+    }
+    const double recover = 1 - std::exp(-1.0 / (releaseSeconds * kSampleRate));
+    for (size_t i = 1; i < n; ++i)
+        held[i] = std::min(held[i], held[i - 1] + (1 - held[i - 1]) * recover);
+    // ... and smoothed by the mean over the same window. Every value that
+    // mean takes for a sample comes from a window that holds the sample
+    // itself, so no sample ends above the ceiling.
+    double sum = 0;
+    size_t count = 0, a = 0, b = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t want = std::min(n - 1, i + half);
+        while (b <= want) {
+            sum += held[b++];
+            ++count;
+        }
+        while (a + half < i) {
+            sum -= held[a++];
+            --count;
+        }
+        signal[i] *= std::min(1.0, sum / static_cast<double>(count));
+    }
+    return deepest;
+}
+
 double allpassDelay(double c, double w)
 {
     const std::complex<double> z1 = std::polar(1.0, -w);

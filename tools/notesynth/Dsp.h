@@ -60,6 +60,14 @@ void applyFilters(std::vector<double>& signal, std::vector<Biquad> filters);
 // first `seconds`.
 double weightedLoudness(const std::vector<double>& signal, double seconds);
 
+// The plain RMS over the first `seconds`, as a level meter reads it.
+double plainLevel(const std::vector<double>& signal, double seconds);
+
+// Holds every sample within +-ceiling by a gain that falls smoothly before
+// a peak and recovers over `releaseSeconds`, in place; the rest of the
+// signal keeps its level. Returns the deepest cut, as a factor (1: none).
+double limitPeaks(std::vector<double>& signal, double ceiling, double releaseSeconds);
+
 // Phase delay, in samples, of the allpass (c + z^-1) / (1 + c z^-1) at w.
 double allpassDelay(double c, double w);
 

@@ -55,9 +55,10 @@ const PluckedVoice kUkulele = {1.5, 0.35, 262, 1.1, 0.2, 0.1, 0.3, 0.27, 0.02, t
 
 // An electric bass played with the fingers: the pickup hears the string's
 // displacement, the amplifier rounds it off, the fundamental carries the
-// note and sustains; nothing rumbles below it.
+// note and sustains; nothing rumbles below it, and the cabinet gives little
+// below 40 Hz, as bass cabinets do, so the low B is no heavier than the rest.
 const PluckedVoice kBass = {2.9, 0.5, 41.2, 7.0, 0.3, 0.2, 0.3, 0.25, 0.03, false, 0, 0.6, 0.1, 0.1,
-    {Biquad::highPass(22, 0.7), Biquad::peaking(90, 1.0, 2.0), Biquad::lowPass(1400, 0.7)}};
+    {Biquad::highPass(40, 0.7), Biquad::peaking(90, 1.0, 2.0), Biquad::lowPass(1400, 0.7)}};
 
 // Gut strings on a long neck over a pear-shaped wooden body, plucked with
 // the fingers: soft and round, a warm body near 180 Hz, little above 3 kHz.
@@ -91,35 +92,38 @@ const BowedVoice kDoubleBassTone = {3.4, 3.0, 0.18, 0.3, 0.45, 0.16, 0, 5000, 1 
 struct Voice
 {
     const char* name;
-    // How far the voice's peakiest note stands above its weighted loudness:
-    // a plucked string's first periods are well above the ring the ear
-    // averages. Every note gets the loudness that leaves that note a full
-    // chord's headroom.
-    double peakToLoudness;
     const PluckedVoice* plucked;                // a plucked voice...
     const BowedVoice* bowed;                    // ...a bowed one...
     std::vector<double> (*render)(const Note&); // ...or one of its own
 };
 
-// The mandolin's ratio is the highest: its course beats, and the dips fall
-// into the time the ear averages.
 // The tuners' tones go by their file prefix: "violine" is the violin
 // without vibrato, "bassguitar" the bass.
 const Voice kVoices[] = {
-    {"banjo", 7.8, &kBanjo, nullptr, nullptr},
-    {"guitar", 6.0, &kGuitar, nullptr, nullptr},
-    {"balalaika", 10.8, &kBalalaika, nullptr, nullptr},
-    {"mandolin", 12.8, &kMandolin, nullptr, nullptr},
-    {"ukulele", 6.9, &kUkulele, nullptr, nullptr},
-    {"bass", 4.4, &kBass, nullptr, nullptr},
-    {"bassguitar", 4.4, &kBass, nullptr, nullptr},
-    {"dombra", 6.0, &kDombra, nullptr, nullptr},
-    {"piano", 9.4, nullptr, nullptr, renderPiano},
-    {"violin", 3.6, nullptr, nullptr, renderViolin},
-    {"violine", 3.6, nullptr, &kViolinTone, nullptr},
-    {"cello", 3.6, nullptr, &kCelloTone, nullptr},
-    {"doublebass", 3.6, nullptr, &kDoubleBassTone, nullptr},
+    {"banjo", &kBanjo, nullptr, nullptr},
+    {"guitar", &kGuitar, nullptr, nullptr},
+    {"balalaika", &kBalalaika, nullptr, nullptr},
+    {"mandolin", &kMandolin, nullptr, nullptr},
+    {"ukulele", &kUkulele, nullptr, nullptr},
+    {"bass", &kBass, nullptr, nullptr},
+    {"bassguitar", &kBass, nullptr, nullptr},
+    {"dombra", &kDombra, nullptr, nullptr},
+    {"piano", nullptr, nullptr, renderPiano},
+    {"violin", nullptr, nullptr, renderViolin},
+    {"violine", nullptr, &kViolinTone, nullptr},
+    {"cello", nullptr, &kCelloTone, nullptr},
+    {"doublebass", nullptr, &kDoubleBassTone, nullptr},
 };
+
+// Every note of every voice gets one level, so that going from one page,
+// board or tuner to another keeps the volume: the mean, in decibels, of the
+// note's weighted loudness and its plain level over its first second. Either
+// alone misjudges part of the range: the weighting discounts most of a low
+// bass note's fundamental, which a level meter reads in full, and lifts a
+// high piano note that the meter finds quiet. -36.5 dB keeps the banjo, the
+// application's own instrument, where it has always been.
+constexpr double kLevelDb = -36.5;
+constexpr double kLevelSeconds = 1.0;
 
 } // namespace
 
@@ -131,23 +135,34 @@ std::vector<double> synthesise(const std::string& voice, const Note& note, int t
         std::vector<double> sound = v.plucked ? renderPlucked(*v.plucked, note)
                                    : v.bowed ? renderBowed(*v.bowed, note)
                                              : v.render(note);
-        // Equal loudness, unless the peak would leave too little room for a
-        // full chord; then the headroom wins and says so.
-        const double ceiling = 0.94 / std::max(1, together);
-        const double loudness = weightedLoudness(sound, 0.5);
-        if (!(loudness > 1e-6) || !std::isfinite(loudness))
+        auto levelOf = [](const std::vector<double>& s) {
+            return std::sqrt(weightedLoudness(s, kLevelSeconds) * plainLevel(s, kLevelSeconds));
+        };
+        const double level = levelOf(sound);
+        if (!(level > 1e-6) || !std::isfinite(level))
             return {};
-        double scale = ceiling / v.peakToLoudness / loudness;
         double peak = 0;
         for (double s : sound)
             peak = std::max(peak, std::fabs(s));
-        if (peak * scale > ceiling) {
-            std::fprintf(stderr, "notesynth: %s %d is %.1f dB quieter to leave room for %d notes\n",
-                         v.name, note.midi, 20 * std::log10(peak * scale / ceiling), together);
-            scale = ceiling / peak;
+        // A full chord's peaks, summed, stay below full scale. A plucked
+        // string's first periods stand well above its ring; they give way
+        // for a few milliseconds, and the note is lifted back to its level.
+        // A cut the ear could hear means the voice is wrong, and says so.
+        const double target = std::pow(10.0, kLevelDb / 20);
+        const double ceiling = 0.94 / std::max(1, together);
+        const double release = std::max(0.005, 3 / note.frequency);
+        double scale = target / level, total = 1;
+        for (int round = 0; round < 4 && std::fabs(scale - 1) > 0.002; ++round) {
+            for (double& s : sound)
+                s *= scale;
+            total *= scale;
+            limitPeaks(sound, ceiling, release);
+            scale = target / levelOf(sound);
         }
-        for (double& s : sound)
-            s *= scale;
+        limitPeaks(sound, ceiling, release);
+        if (peak * total > 2 * ceiling)
+            std::fprintf(stderr, "notesynth: %s %d loses %.1f dB of its attack to leave room for %d notes\n", v.name,
+                         note.midi, 20 * std::log10(peak * total / ceiling), together);
         return sound;
     }
     return {};

@@ -31,9 +31,13 @@ constexpr qint64 deliveryBudgetMs = 8;
 // megabytes there after the pictures were gone. Trimmed when a queue falls
 // idle and when it goes, the memory returns. Run on a worker thread, so the
 // walk through the arenas never holds up the window.
+// Under AddressSanitizer glibc's heap holds nothing of ours, and its arenas
+// are set up by the first trim itself, which is not safe against a second
+// trim on another thread (a queue going while another falls idle crashed the
+// sanitized tests): there it is left alone.
 void giveMemoryBack()
 {
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     malloc_trim(0);
 #endif
 }

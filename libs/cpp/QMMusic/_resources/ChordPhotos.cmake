@@ -1,6 +1,10 @@
 # The chord photographs, rendered while building from each instrument's chord
-# table: one 256 x 256 JPEG per distinct fingering, at the name the chord view
-# asks for, ":/libs/cpp/QMMusic/_resources/imgs/Chords/<instrument>_<code>.jpg".
+# table: one 512 x 512 JPEG per distinct fingering (twice the size the chord
+# view shows them at in a window of its default size, so they stay sharp on a
+# screen of device pixel ratio 2), at the name the chord view asks for,
+# ":/libs/cpp/QMMusic/_resources/imgs/Chords/<instrument>_<code>.jpg".
+# Beside them each set's readings.txt says, per photograph, what a player
+# would misread in it; the photograph test reads it.
 # The code is the fingering written out ("X" for a string not played), and for
 # the piano the twelve keys of one octave from C ("0" pressed, "X" not).
 #
@@ -24,7 +28,7 @@ function(strumvale_chord_photos instrument name library)
     endforeach()
     # Each set renders on its own threads; the sets themselves render side by
     # side as the build's jobs allow.
-    add_custom_command(OUTPUT ${photos}
+    add_custom_command(OUTPUT ${photos} ${dir}/readings.txt
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                 $<TARGET_FILE:chordphotos> --instrument ${instrument} ${table} ${dir}
         DEPENDS ${table} chordphotos
@@ -33,6 +37,9 @@ function(strumvale_chord_photos instrument name library)
     strumvale_add_resources(${library} PREFIX "libs/cpp/QMMusic/_resources/imgs/Chords"
         FILES ${photos} ALIASES ${names})
 endfunction()
+
+set(STRUMVALE_CHORD_PHOTO_DIR ${CMAKE_CURRENT_BINARY_DIR}/ChordPhotos CACHE INTERNAL
+    "Where each instrument's chord photographs and their readings are rendered")
 
 # The application shows the banjo page: its photographs come with the library.
 strumvale_chord_photos(banjo Banjo QMMusicChordPhotos)
