@@ -12,9 +12,7 @@
 
 #include <deque>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <QMWidgets/PictureMemoryRelease.h>
 
 namespace QMViewer {
 
@@ -25,22 +23,6 @@ const QEvent::Type resultsWaiting = QEvent::Type(QEvent::registerEventType());
 // What the GUI thread may spend handing results over before it lets timers,
 // input and painting run again.
 constexpr qint64 deliveryBudgetMs = 8;
-
-// glibc keeps what a thread freed in that thread's arena, in pieces it does
-// not hand back to the system: reading a folder of photographs left ten
-// megabytes there after the pictures were gone. Trimmed when a queue falls
-// idle and when it goes, the memory returns. Run on a worker thread, so the
-// walk through the arenas never holds up the window.
-// Under AddressSanitizer glibc's heap holds nothing of ours, and its arenas
-// are set up by the first trim itself, which is not safe against a second
-// trim on another thread (a queue going while another falls idle crashed the
-// sanitized tests): there it is left alone.
-void giveMemoryBack()
-{
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    malloc_trim(0);
-#endif
-}
 
 } // namespace
 
@@ -94,7 +76,12 @@ public:
                 if (shared.jobs.empty() || !shared.receiver) {
                     shared.workerRunning = false;
                     lock.unlock();
-                    giveMemoryBack();
+                    // glibc keeps what this thread freed in its own arena,
+                    // in pieces it does not hand back: reading a folder of
+                    // photographs left ten megabytes there after the
+                    // pictures were gone. Trimmed here, off the window's
+                    // thread, the memory returns.
+                    QMWidgets::PictureMemoryRelease::returnFreeMemory();
                     return;
                 }
                 job = shared.jobs.front();
@@ -138,7 +125,7 @@ PictureQueue::~PictureQueue()
     }
     // Queued after the worker, if one still runs; by the time it runs, the
     // owner of the queue has let its pictures go as well.
-    QThreadPool::globalInstance()->start([] { giveMemoryBack(); });
+    QThreadPool::globalInstance()->start([] { QMWidgets::PictureMemoryRelease::returnFreeMemory(); });
 }
 
 quint64 PictureQueue::add(const QString& path, const QSize& box)

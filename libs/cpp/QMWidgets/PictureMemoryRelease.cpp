@@ -14,15 +14,23 @@ namespace {
 
 bool g_trimPending = false;
 
-void returnFreeMemory()
+void trimOnceClosed()
 {
     g_trimPending = false;
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    PictureMemoryRelease::returnFreeMemory();
 }
 
 } // namespace
+
+void PictureMemoryRelease::returnFreeMemory()
+{
+    // Under AddressSanitizer glibc's heap holds nothing of ours, and its
+    // arenas are set up by the first trim itself, which is not safe against a
+    // second trim on another thread: there it is left alone.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    malloc_trim(0);
+#endif
+}
 
 void PictureMemoryRelease::attach(QObject* owner)
 {
@@ -45,9 +53,9 @@ PictureMemoryRelease::~PictureMemoryRelease()
         return;
     if (QCoreApplication* app = QCoreApplication::instance()) {
         g_trimPending = true;
-        QTimer::singleShot(0, app, returnFreeMemory);
+        QTimer::singleShot(0, app, trimOnceClosed);
     } else {
-        returnFreeMemory();
+        trimOnceClosed();
     }
 }
 

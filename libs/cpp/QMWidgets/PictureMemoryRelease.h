@@ -18,6 +18,10 @@ public:
     // gone altogether (in the next turn of the event loop) asks the C
     // library to return what is free.
     static void attach(QObject* owner);
+    // Asks the C library to return its free blocks to the system now. Safe
+    // on any thread; a worker thread keeps the walk through the arenas off
+    // the window's.
+    static void returnFreeMemory();
     ~PictureMemoryRelease() override;
 
 private:
