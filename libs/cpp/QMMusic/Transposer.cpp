@@ -417,20 +417,30 @@ void Transposer::saveFavorites()
             app->settings()->remove(app->settingsKey(favoriteKey(favorite.index)));
 }
 
-void Transposer::changeStoredFavorites(const std::function<void()>& change)
+QString Transposer::changeStoredFavorites(const std::function<void()>& change)
 {
+    QString problem;
     {
         FavoritesLock lock;
-        QSettings* settings = App::instance()->settings();
+        App* app = App::instance();
+        QSettings* settings = app->settings();
         // What another copy of the program saved meanwhile is read first and
         // kept; only the one favourite the user named changes.
         settings->sync();
         loadFavorites();
+        const QMap<QString, QStringList> stored = favorites;
         change();
         saveFavorites();
-        settings->sync();
+        problem = app->storeSettings();
+        if (!problem.isEmpty()) {
+            // Not on the disk: the store goes back to what the disk holds, so
+            // that the menu offers only what a new start would.
+            favorites = stored;
+            saveFavorites();
+        }
     }
     updateFavoritesMenu();
+    return problem;
 }
 
 void Transposer::updateFavoritesMenu()
@@ -473,7 +483,9 @@ void Transposer::slotSaveFavorite()
         return;
     }
     const QStringList tabs = chords();
-    changeStoredFavorites([&] { favorites[name] = tabs; });
+    const QString problem = changeStoredFavorites([&] { favorites[name] = tabs; });
+    if (!problem.isEmpty())
+        MMessageBox::warning(this, tr("Warning"), tr("The favorite could not be saved: %1.").arg(problem));
 }
 
 void Transposer::slotLoadFavorite()
@@ -499,7 +511,9 @@ void Transposer::slotDeleteFavorite()
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    changeStoredFavorites([&] { favorites.remove(name); });
+    const QString problem = changeStoredFavorites([&] { favorites.remove(name); });
+    if (!problem.isEmpty())
+        MMessageBox::warning(this, tr("Warning"), tr("The favorite could not be deleted: %1.").arg(problem));
 }
 
 } // namespace QMMusic

@@ -71,8 +71,9 @@ private:
     void updateSoundText();
     // Reads the stored favourites afresh, applies `change` to them and
     // writes them back, with no other copy of the program in between; then
-    // rebuilds the menu.
-    void changeStoredFavorites(const std::function<void()>& change);
+    // rebuilds the menu. Empty when the change reached the disk, else why
+    // not; the favourites are then as they were.
+    QString changeStoredFavorites(const std::function<void()>& change);
 
     ChordsTabBar* m_tabBar;
     ChordsButtonsPanel* buttonsPanel = nullptr;
