@@ -3,6 +3,7 @@
 #include "ButtonsPanel.h"
 #include "ModesPanel.h"
 #include "TuneButton.h"
+#include "TunersCommonPanel.h"
 #include "TunerStringTable.h"
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
@@ -65,8 +66,7 @@ void TunerBasePage::slotPlay(QString pattern)
     // silently until they are shown again.
     if (!isVisible())
         return;
-    const App* app = App::instance();
-    const int pitch = app ? app->value("Pitch", 440).toInt() : 440;
+    const int pitch = TunersCommonPanel::storedPitch();
     QMMultiMedia::AudioPoolPlayer::instance()->play(pattern.arg(QString::number(pitch)));
 }
 
