@@ -10,11 +10,13 @@
 #include <QMWidgets/SettingsWidget.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -478,6 +480,39 @@ private slots:
         second.hide();
         second.findChild<QTabWidget*>()->clear();
         delete a;
+    }
+
+    // With a host's sheet that sizes tabs for short chord names and colours
+    // check boxes for dark pages, the dialog's tabs still show their whole
+    // labels and its check boxes do not look disabled.
+    void tabsAndCheckBoxesReadUnderAHostsSheet()
+    {
+        qApp->setStyleSheet("QTabBar::tab{width: 55px; height: 40px; font: 12px;} QCheckBox{color: lightgray;}");
+        Page transparency("Transparency", "0"), updates("Updates", "0");
+        auto* box = new QCheckBox("Check for updates on start", &updates);
+        SettingsDialog::registerSettingsWidget("Transparency", &transparency);
+        SettingsDialog::registerSettingsWidget("Updates", &updates);
+        {
+            SettingsDialog dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* bar = dialog.findChild<QTabBar*>();
+            QFont tabFont = bar->font();
+            tabFont.setPixelSize(12);
+            for (int i = 0; i < bar->count(); ++i) {
+                const int label = QFontMetrics(tabFont).horizontalAdvance(bar->tabText(i));
+                QVERIFY2(bar->tabRect(i).width() >= label + 8,
+                         qPrintable(QString("%1: %2 for %3").arg(bar->tabText(i)).arg(bar->tabRect(i).width()).arg(label)));
+            }
+            bar->setCurrentIndex(1);
+            QTRY_VERIFY(box->isVisible());
+            const QColor text = box->palette().color(box->foregroundRole());
+            const QColor face = box->parentWidget()->palette().color(QPalette::Window);
+            QVERIFY2(qAbs(text.lightness() - face.lightness()) > 128,
+                     qPrintable(text.name() + " on " + face.name()));
+            dialog.hide();
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void nameRegisteredTwiceShowsNewestPageOnce()

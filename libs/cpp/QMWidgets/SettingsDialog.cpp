@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
@@ -95,6 +96,33 @@ qint64 entityExpansion(const QHash<QString, QString>& entities, const QByteArray
     return total;
 }
 
+// The pages' tab widget, readable whatever a host's style sheet says of tabs
+// and check boxes elsewhere.
+class SettingsTabs : public QTabWidget
+{
+public:
+    SettingsTabs()
+    {
+        // The pages stand on the light face of the tab widget, whatever
+        // colour a host gives check boxes for its dark pages: a check box in
+        // light grey here reads as disabled.
+        setStyleSheet(QStringLiteral("QCheckBox, QRadioButton{color: palette(window-text);}"));
+    }
+
+    // A host's sheet may give tabs a fixed width meant for other tabs (the
+    // chord strip's: "ansparen" was what showed of "Transparency"); these
+    // are made as wide as the widest label, with room for a larger font.
+    void fitTabsToLabels()
+    {
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = qMax(widest, tabBar()->fontMetrics().horizontalAdvance(tabText(i)));
+        if (widest > 0)
+            tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab{min-width: %1px; width: %1px;}")
+                                        .arg(widest + widest / 4 + 24));
+    }
+};
+
 } // namespace
 
 SettingsDialog::SettingsDialog(QWidget* parent)
@@ -134,7 +162,7 @@ void SettingsDialog::showEvent(QShowEvent* event)
 
 void SettingsDialog::buildUi()
 {
-    tabWidget = new QTabWidget;
+    tabWidget = new SettingsTabs;
     // A name registered twice gets one tab, at its first place, showing the
     // page kept under it now; deleted pages get none.
     QSet<QString> shown;
@@ -146,6 +174,7 @@ void SettingsDialog::buildUi()
         if (page)
             tabWidget->addTab(page, name);
     }
+    static_cast<SettingsTabs*>(tabWidget)->fitTabsToLabels();
 
     auto* okButton = new QPushButton(tr("&Ok"));
     auto* applyButton = new QPushButton(tr("&Apply"));
