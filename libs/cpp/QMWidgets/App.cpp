@@ -90,10 +90,7 @@ App::App(int& argc, char** argv, const QString& organization, const QString& app
     m_lastSaveFolder = home;
     m_lastOpenFolder = home;
 
-    // Damaged files are set aside and the user told; the store itself reads
-    // the files through the check, so nothing in them can stop the start.
-    checkSettingsFiles(organization, application);
-    m_settings = new QSettings(SettingsFileFormat::format(), QSettings::UserScope, organization, application, this);
+    openSettings(organization, application);
     m_resourcesFolder = "Resources/";
 }
 
@@ -116,7 +113,14 @@ QVariant App::value(const QString& key, const QVariant& defaultValue) const
 
 void App::setValue(const QString& key, const QVariant& value)
 {
-    m_settings->setValue(settingsKey(key), value);
+    // Every change makes the store write its whole file again; a window
+    // that stores its unchanged size at every start would rewrite megabytes
+    // of favourites each time. The file keeps text, so a value equal once
+    // written is the same value.
+    const QString effective = settingsKey(key);
+    if (m_settings->contains(effective) && m_settings->value(effective) == value)
+        return;
+    m_settings->setValue(effective, value);
 }
 
 QSettings* App::settings() const { return m_settings; }
@@ -129,13 +133,19 @@ QString App::settingsFilePath(const QString& organization, const QString& applic
     return folder + "/" + organization + "/" + application + ".conf";
 }
 
-void App::checkSettingsFiles(const QString& organization, const QString& application)
+void App::openSettings(const QString& organization, const QString& application)
 {
     // The favourites are what the user made; they take the room first in
     // what is kept of a file too large.
     static const QRegularExpression favorites(QStringLiteral("^Favorite(s?Count|[0-9]+)$"));
     SettingsFileFormat::setKeptFirst(favorites);
+    // The store reads the files through the check, so nothing in them can
+    // stop the start; a file it found damaged is then set aside and
+    // repaired, and the user told.
+    m_settings = new QSettings(SettingsFileFormat::format(), QSettings::UserScope, organization, application, this);
     for (const QString& path : { settingsFilePath(organization, application), settingsFilePath(organization, QString()) }) {
+        if (!SettingsFileFormat::wasDamaged(path))
+            continue;
         const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
         if (!outcome.damaged)
             continue;
@@ -162,9 +172,7 @@ void App::reopenSettings()
 {
     delete m_settings;
     m_settings = nullptr;
-    checkSettingsFiles(QCoreApplication::organizationName(), QCoreApplication::applicationName());
-    m_settings = new QSettings(SettingsFileFormat::format(), QSettings::UserScope,
-                               QCoreApplication::organizationName(), QCoreApplication::applicationName(), this);
+    openSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
 }
 
 QString App::storeSettings()

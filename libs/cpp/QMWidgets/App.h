@@ -197,7 +197,7 @@ public slots:
     virtual void slotCheckUpdate();
 
 private:
-    void checkSettingsFiles(const QString& organization, const QString& application);
+    void openSettings(const QString& organization, const QString& application);
     void tellDamagedSettings();
 
     QSettings* m_settings = nullptr;

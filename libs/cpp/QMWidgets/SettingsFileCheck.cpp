@@ -665,6 +665,65 @@ SettingsFileCheck::Outcome examineFile(const QString& path, const QRegularExpres
     return examineDevice(file, file.size(), keptFirst);
 }
 
+// The entries of a settings text in the order Qt's reader applies them,
+// and, in `damaged`, whether anything in it makes the text damaged (the
+// same judgement as judge()'s, without keeping the lines).
+QVector<SettingsFileCheck::Entry> readEntries(QIODevice& device, int maximumUnit, bool* damaged)
+{
+    UnitReader reader(device, maximumUnit);
+    const bool byteOrderMark = reader.skipByteOrderMark();
+    QTextCodec* codec = byteOrderMark ? QTextCodec::codecForName("UTF-8") : nullptr;
+    struct Placed
+    {
+        QString section;
+        SettingsFileCheck::Entry entry;
+    };
+    QVector<Placed> placed;
+    QString section;
+    bool sectionDropped = false;
+    bool firstUnit = true;
+    bool harm = false;
+    Unit unit;
+    while (reader.next(&unit)) {
+        QByteArray keyPrefix;
+        if (firstUnit && byteOrderMark && unit.spaceOnlyBefore && !unit.overlong)
+            keyPrefix = kByteOrderMark + unit.raw.left(int(qMax<qint64>(unit.lineStart, 0)));
+        firstUnit = false;
+        if (unit.lineLength == 0)
+            break;
+        if (unit.overlong) {
+            harm = true;
+            if (unit.first == '[')
+                sectionDropped = true;
+            continue;
+        }
+        Parsed parsed = parse(unit, section, codec, keyPrefix);
+        if (parsed.kind == Parsed::Header) {
+            section = parsed.section;
+            sectionDropped = depthOf(parsed.section) - 1 > SettingsFileCheck::maximumKeyDepth;
+            harm = harm || sectionDropped;
+        } else if (parsed.kind == Parsed::Entry) {
+            const SettingsFileCheck::Entry& entry = parsed.entry;
+            harm = harm || sectionDropped || depthOf(entry.key) > SettingsFileCheck::maximumKeyDepth
+                   || holdsSerialised(entry.text, entry.list, entry.isList);
+            placed.append({ section, std::move(parsed.entry) });
+        } else if (parsed.kind == Parsed::Other) {
+            harm = harm || sectionDropped;
+        }
+    }
+    if (damaged)
+        *damaged = harm;
+    // Qt gathers the lines of each section, sections of one name together,
+    // and reads the sections in the order of their names.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.section < b.section; });
+    QVector<SettingsFileCheck::Entry> result;
+    result.reserve(placed.size());
+    for (Placed& p : placed)
+        result.append(std::move(p.entry));
+    return result;
+}
+
 } // namespace
 
 bool SettingsFileCheck::holdsSerialisedValue(const QByteArray& rawValue)
@@ -681,39 +740,7 @@ QVector<SettingsFileCheck::Entry> SettingsFileCheck::entries(const QByteArray& t
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     // No line is too long here: this is what Qt itself would make of it.
-    UnitReader reader(buffer, std::numeric_limits<int>::max() - 1);
-    const bool byteOrderMark = reader.skipByteOrderMark();
-    QTextCodec* codec = byteOrderMark ? QTextCodec::codecForName("UTF-8") : nullptr;
-    struct Placed
-    {
-        QString section;
-        int order;
-        Entry entry;
-    };
-    QVector<Placed> placed;
-    QString section;
-    bool firstUnit = true;
-    Unit unit;
-    while (reader.next(&unit)) {
-        QByteArray keyPrefix;
-        if (firstUnit && byteOrderMark && unit.spaceOnlyBefore)
-            keyPrefix = kByteOrderMark + unit.raw.left(int(qMax<qint64>(unit.lineStart, 0)));
-        firstUnit = false;
-        const Parsed parsed = parse(unit, section, codec, keyPrefix);
-        if (parsed.kind == Parsed::Header)
-            section = parsed.section;
-        else if (parsed.kind == Parsed::Entry)
-            placed.append({ section, placed.size(), parsed.entry });
-    }
-    // Qt gathers the lines of each section, sections of one name together,
-    // and reads the sections in the order of their names.
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.section < b.section; });
-    QVector<Entry> result;
-    result.reserve(placed.size());
-    for (const Placed& p : qAsConst(placed))
-        result.append(p.entry);
-    return result;
+    return readEntries(buffer, std::numeric_limits<int>::max() - 1, nullptr);
 }
 
 SettingsFileCheck::Outcome SettingsFileCheck::examine(const QString& path, const QRegularExpression& keptFirst)
@@ -722,9 +749,34 @@ SettingsFileCheck::Outcome SettingsFileCheck::examine(const QString& path, const
 }
 
 SettingsFileCheck::Outcome SettingsFileCheck::examine(QIODevice& device, qint64 size,
-                                                      const QRegularExpression& keptFirst)
+                                                      const QRegularExpression& keptFirst, QVector<Entry>* entries)
 {
-    return examineDevice(device, size, keptFirst);
+    if (!entries)
+        return examineDevice(device, size, keptFirst);
+    // One reading for a healthy text, the common case; a damaged one is
+    // read again for what can be kept.
+    bool damaged = size > maximumFileSize;
+    QVector<Entry> read;
+    if (!damaged)
+        read = readEntries(device, maximumLineLength, &damaged);
+    if (!damaged) {
+        *entries = std::move(read);
+        return Outcome();
+    }
+    if (!device.seek(0)) {
+        Outcome outcome;
+        outcome.damaged = true;
+        return outcome;
+    }
+    Outcome outcome = examineDevice(device, size, keptFirst);
+    if (outcome.damaged) {
+        *entries = SettingsFileCheck::entries(outcome.keptText);
+    } else if (device.seek(0)) {
+        // Both readings agree on what harms; should they not, the whole
+        // text as the thorough one judged it.
+        *entries = SettingsFileCheck::entries(device.readAll());
+    }
+    return outcome;
 }
 
 SettingsFileCheck::Outcome SettingsFileCheck::repair(const QString& path, const QRegularExpression& keptFirst)

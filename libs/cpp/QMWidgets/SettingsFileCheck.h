@@ -53,9 +53,12 @@ public:
     // The same judgement, leaving the file alone.
     static Outcome examine(const QString& path, const QRegularExpression& keptFirst = QRegularExpression());
     // The judgement of a settings text read from `device`, which holds
-    // `size` bytes.
+    // `size` bytes; with `entries`, also the entries of what can be kept,
+    // as entries() gives them.
+    struct Entry;
     static Outcome examine(QIODevice& device, qint64 size,
-                           const QRegularExpression& keptFirst = QRegularExpression());
+                           const QRegularExpression& keptFirst = QRegularExpression(),
+                           QVector<Entry>* entries = nullptr);
 
     // Whether Qt's reader would decode a serialised value from the raw text
     // after "=" in a settings line.

@@ -31,6 +31,13 @@ QRegularExpression& keptFirstPattern()
     return pattern;
 }
 
+// Whether the last reading of each file found it damaged.
+QHash<QString, bool>& damagedReads()
+{
+    static QHash<QString, bool> reads;
+    return reads;
+}
+
 QHash<QString, SettingsFileFormat::WriteResult>& writeResults()
 {
     static QHash<QString, SettingsFileFormat::WriteResult> results;
@@ -304,25 +311,26 @@ bool SettingsFileFormat::read(QIODevice& device, QSettings::SettingsMap& map)
         QMutexLocker locker(&stateMutex());
         keptFirst = keptFirstPattern();
     }
-    const qint64 size = device.size();
-    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::examine(device, size, keptFirst);
-    QByteArray text;
-    if (outcome.damaged) {
-        text = outcome.keptText;
-    } else {
-        if (!device.seek(0))
-            return false;
-        text = device.readAll();
-    }
-    const QVector<SettingsFileCheck::Entry> entries = SettingsFileCheck::entries(text);
-    for (const SettingsFileCheck::Entry& entry : entries) {
+    QVector<SettingsFileCheck::Entry> entries;
+    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::examine(device, device.size(), keptFirst, &entries);
+    for (const SettingsFileCheck::Entry& entry : qAsConst(entries)) {
         QVariant value;
         if (valueOf(entry, &value))
             map.insert(entry.key, value);
     }
+    if (auto* file = qobject_cast<QFileDevice*>(&device)) {
+        QMutexLocker locker(&stateMutex());
+        damagedReads().insert(QFileInfo(file->fileName()).absoluteFilePath(), outcome.damaged);
+    }
     // Lines Qt would call malformed are passed over, as Qt passes them;
     // the file is not a format error for that.
     return true;
+}
+
+bool SettingsFileFormat::wasDamaged(const QString& path)
+{
+    QMutexLocker locker(&stateMutex());
+    return damagedReads().value(QFileInfo(path).absoluteFilePath(), false);
 }
 
 QByteArray SettingsFileFormat::text(const QSettings::SettingsMap& map)

@@ -26,6 +26,9 @@ public:
     static void setKeptFirst(const QRegularExpression& pattern);
 
     static bool read(QIODevice& device, QSettings::SettingsMap& map);
+    // Whether the last reading of the file at `path` found it damaged (and
+    // read only what could be kept).
+    static bool wasDamaged(const QString& path);
     static bool write(QIODevice& device, const QSettings::SettingsMap& map);
 
     // The file's text for `map`, as Qt's INI writer makes it.
