@@ -507,6 +507,60 @@ private slots:
         QCOMPARE(menuTexts(next).mid(4), offered);
     }
 
+    // Thousands of favourites are all offered, in groups of at most forty
+    // per menu, named after their first and last, filled as they open; and
+    // a save keeps every one of them.
+    void manyFavoritesAreAllOfferedAndKept()
+    {
+        const int count = 5000;
+        QVariantMap values{{"FavoritesCount", count}};
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QString("Song %1").arg(i, 5, 10, QChar('0'));
+            names << name;
+            values.insert(QString("Favorite%1").arg(i), name + ":C\n,G\n7");
+        }
+        store(values);
+        Transposer t;
+        QStringList offered;
+        int largestMenu = 0;
+        QList<QMenu*> menus{favoritesMenu(t)};
+        while (!menus.isEmpty()) {
+            QMenu* menu = menus.takeFirst();
+            emit menu->aboutToShow();
+            int entries = 0;
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) {
+                    QMenu* group = action->menu();
+                    QVERIFY(group->isEmpty());
+                    menus << group;
+                    ++entries;
+                    QVERIFY2(action->text().startsWith("Song "), qPrintable(action->text()));
+                } else if (action->data().isValid()) {
+                    offered << action->data().toString();
+                    ++entries;
+                }
+            }
+            largestMenu = qMax(largestMenu, entries);
+        }
+        offered.sort();
+        QCOMPARE(offered, names);
+        QVERIFY2(largestMenu <= 40, qPrintable(QString::number(largestMenu)));
+        QCOMPARE(favoritesMenu(t)->actions().at(4)->text(), QString::fromUtf8("Song 00000 \u2013 Song 01599"));
+
+        t.setChords({"A\n"});
+        ModalSequence driver({answerName("Song 99999")});
+        menuAction(t, "&Save...")->trigger();
+        QVERIFY(driver.done());
+        App::instance()->reopenSettings();
+        bool countMatches = false;
+        const QStringList entries = storedEntries(&countMatches);
+        QCOMPARE(entries.size(), count + 1);
+        QVERIFY(countMatches);
+        QCOMPARE(entries.first(), QString("Song 00000:C\n,G\n7"));
+        QCOMPARE(entries.last(), QString("Song 99999:A\n"));
+    }
+
     void longFavoriteLoadsWhole()
     {
         QStringList chords;

@@ -69,6 +69,9 @@ private slots:
 
 private:
     void updateSoundText();
+    // Adds the favourites names[from] to names[to - 1] to `menu`, grouped
+    // into sub-menus filled when they open where there are many.
+    void addFavoriteEntries(QMenu* menu, const QStringList& names, int from, int to);
     // Reads the stored favourites afresh, applies `change` to them and
     // writes them back, with no other copy of the program in between; then
     // rebuilds the menu. Empty when the change reached the disk, else why
