@@ -507,9 +507,9 @@ private slots:
         QCOMPARE(menuTexts(next).mid(4), offered);
     }
 
-    // Thousands of favourites are all offered, in groups of at most forty
-    // per menu, named after their first and last, filled as they open; and
-    // a save keeps every one of them.
+    // Thousands of favourites are all offered, at most twenty-five to a
+    // menu, in groups named after their first and last, filled as they
+    // open; and a save keeps every one of them.
     void manyFavoritesAreAllOfferedAndKept()
     {
         const int count = 5000;
@@ -545,8 +545,8 @@ private slots:
         }
         offered.sort();
         QCOMPARE(offered, names);
-        QVERIFY2(largestMenu <= 40, qPrintable(QString::number(largestMenu)));
-        QCOMPARE(favoritesMenu(t)->actions().at(4)->text(), QString::fromUtf8("Song 00000 \u2013 Song 01599"));
+        QVERIFY2(largestMenu <= 25, qPrintable(QString::number(largestMenu)));
+        QCOMPARE(favoritesMenu(t)->actions().at(4)->text(), QString::fromUtf8("Song 00000 \u2013 Song 00624"));
 
         t.setChords({"A\n"});
         ModalSequence driver({answerName("Song 99999")});

@@ -36,11 +36,11 @@ const QString kDefaultFavorite = QStringLiteral(
 
 const char* const kCountKey = "FavoritesCount";
 
-// A menu lists at most this many favourites; more are grouped into
-// sub-menus named after their first and last favourite, filled when they
-// open. A flat menu of 200,000 entries takes seconds to build and cannot be
-// read.
-constexpr int kMenuFanOut = 40;
+// A menu lists at most this many favourites, as many rows as a small screen
+// shows; more are grouped into sub-menus named after their first and last
+// favourite, filled when they open. A flat menu of 200,000 entries takes
+// seconds to build and cannot be read.
+constexpr int kMenuFanOut = 25;
 
 QString menuText(const QString& name)
 {
