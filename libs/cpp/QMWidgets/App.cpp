@@ -213,7 +213,7 @@ void App::tellDamagedSettings()
                           .arg(m_damagedSettings.join("\n"));
     for (int i = 0; i < m_unrepairedSettings.size(); ++i)
         paragraphs << tr("The settings file %1 is damaged and could not be repaired on disk: %2. The settings that "
-                         "could be read are in use; changes to them cannot be kept.")
+                         "could be read are in use, but changes may not be kept.")
                           .arg(m_unrepairedSettings.at(i), m_unrepairedReasons.at(i));
     MMessageBox::warning(m_mainWidget, tr("Settings"), paragraphs.join("\n\n"));
 }
