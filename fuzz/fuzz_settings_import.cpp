@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-// Any file may be imported (run with -max_len large enough for deep
-// nesting, which fuzz/run.sh gives this harness). Whatever the pages took
+// Any file may be imported (run with -max_len large enough to nest past the
+// import's depth limit, which fuzz/run.sh gives this harness). Whatever the pages took
 // from it, the export they then write must import again, and a second
 // export must be the same text: settings exported once can always be
 // carried to another machine.

@@ -45,11 +45,11 @@ run_one() {
     for d in "$here/fuzz/seeds/$name" "$build/seeds/$name"; do
         [ -d "$d" ] && seeds+=("$d")
     done
-    # The import reaches its depth limit only with inputs of a few kilobytes
-    # and the nesting that stopped the program only with hundreds.
+    # The import's depth limit (256) is reached only by inputs of a few
+    # kilobytes, longer than libFuzzer's default limit.
     local defaults=()
     if [ "$name" = fuzz_settings_import ] && [[ " $* " != *" -max_len="* ]]; then
-        defaults+=(-max_len=400000)
+        defaults+=(-max_len=65536)
     fi
     echo "== $name ${defaults[*]} $*"
     "$build/fuzz/$name" -artifact_prefix="$build/findings/$name/" -print_final_stats=1 \
