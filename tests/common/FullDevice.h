@@ -1,9 +1,11 @@
 #pragma once
 
 // A device that takes only a given number of bytes of any file, as a full
-// disk does: the process may not grow a file past the limit, and the write
-// that would fails (EFBIG) instead of ending the process. Lets a test see a
-// save on a full disk without mounting anything, also as root.
+// disk does: while it is in force the process may not grow a file past the
+// limit, and the write that would fails (SIGXFSZ is ignored) instead of
+// ending the process. Tests of saves use it to see a full disk without
+// mounting one. It covers every file the process writes, so keep it around
+// the save alone.
 
 #include <csignal>
 #include <sys/resource.h>
