@@ -18,5 +18,12 @@ cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# The tests play through a sound server of the run's own (PulseAudio with a
+# null sink, see scripts/sound-server.sh), stopped when the run ends, also
+# on failure; the tests that record it must find it.
+sound_server=$(mktemp -d "${TMPDIR:-/tmp}/strumvale-sound.XXXXXX")
+trap 'bash "$here/scripts/sound-server.sh" stop "$sound_server"' EXIT
+eval "$(bash "$here/scripts/sound-server.sh" start "$sound_server")"
+export STRUMVALE_SOUND_SERVER=required
 cd "$build"
 ctest --output-on-failure -j"$jobs"

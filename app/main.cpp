@@ -2,6 +2,7 @@
 #include "PromotionEntries.h"
 
 #include <QMMultiMedia/SampleWarmUp.h>
+#include <QMMultiMedia/SoundNotice.h>
 #include <QMMusic/AppStyleSheet.h>
 #include <QMWidgets/App.h>
 #include <QMWidgets/EarlyStart.h>
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
     for (const QString& name : resources.entryList({QStringLiteral("banjo_440_*.mp3")}, QDir::Files))
         samples << resources.filePath(name);
     QMMultiMedia::SampleWarmUp::afterFirstPaint(&window, samples);
+    // Where nothing can be heard (no sound server or card, or no sound
+    // module), the user is told once why.
+    QMMultiMedia::SoundNotice::tellTheUser();
 
     app.setMainWidget(&window);
     app.scheduleRateReminder(5);

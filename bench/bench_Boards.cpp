@@ -89,10 +89,10 @@ void bench_Boards::pressToPlayRequest_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QPoint>("at");
     QTest::newRow("violin G3#") << "violin" << QPoint(246, 121);
-    // The guitar's last reference point: all 144 boxes are tested.
-    QTest::newRow("guitar C6#, last in the table") << "guitar" << QPoint(749, 74);
-    // The banjo's last run, clear of every earlier box: all 117 are tested.
-    QTest::newRow("banjo C6#, last in the table") << "banjo" << QPoint(760, 62);
+    // Every press tests every box, the nearest hit winning; these two
+    // boards have the most (144 and 115) and places whose boxes overlap.
+    QTest::newRow("guitar C6#") << "guitar" << QPoint(749, 74);
+    QTest::newRow("banjo C6") << "banjo" << QPoint(760, 62);
     QTest::newRow("piano C8") << "piano" << QPoint(785, 120);
 }
 

@@ -1,6 +1,8 @@
 // How long the GUI thread works to choose a chord (panel to the three
-// drawings painted) and to build the main window, and how long pressing play
-// keeps it busy.
+// drawings painted) and to build the main window, how long pressing play
+// keeps it busy, and the longest stall of the shown window's event loop
+// around twenty clicks on its play button, the first of the process
+// included.
 
 #include "MainPage.h"
 
@@ -16,6 +18,7 @@ class bench_ChordPage : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void playButtonStallsTheWindow();
     void chooseChordAndRepaint();
     void buildMainWindow();
     void pressPlay();
@@ -25,6 +28,45 @@ void bench_ChordPage::initTestCase()
 {
     QMWidgets::App::instance()->setValue("NeverShowItAgain", true);
     QMMusic::applyAppStyleSheet();
+}
+
+void bench_ChordPage::playButtonStallsTheWindow()
+{
+    QVERIFY(QFile::exists("Resources/banjo_440_E3.mp3"));
+    MainPage page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* play = page.findChild<QPushButton*>("PlayButton");
+    QVERIFY(play);
+    // A heartbeat every millisecond: the longest gap between two is the
+    // longest time the window could not answer.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    double worst = 0, first = 0;
+    bool watching = false;
+    QTimer heart;
+    heart.setTimerType(Qt::PreciseTimer);
+    connect(&heart, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (watching)
+            worst = std::max(worst, (now - last) / 1e6);
+        last = now;
+    });
+    heart.start(1);
+    QTest::qWait(100);
+    for (int i = 0; i < 20; ++i) {
+        watching = true;
+        last = clock.nsecsElapsed();
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTest::qWait(300);
+        watching = false;
+        if (i == 0)
+            first = worst;
+        QTest::qWait(200);
+    }
+    qInfo("longest stall of the window around a play click: %.2f ms (first click of the process %.2f ms)", worst,
+          first);
 }
 
 void bench_ChordPage::chooseChordAndRepaint()

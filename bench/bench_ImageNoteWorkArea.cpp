@@ -1,6 +1,8 @@
 // The annotation drawing area on a 3840 x 2160 screenshot:
 //  - a preview paint of a 500-segment pen stroke, against painting the same
 //    picture, overlay and 500 lines with one QPainter;
+//  - a preview paint of a 500-segment highlighter stroke drawn as a hand
+//    draws one (points a few pixels apart along a wave), against the pen's;
 //  - a blur preview paint over a 1920 x 1080 region, against converting the
 //    whole screenshot to ARGB32_Premultiplied;
 //  - full-size buffers first touched by a preview paint and by a finished
@@ -20,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -57,6 +60,13 @@ void paint(ImageNoteWorkArea& area, QPixmap& target)
 QPoint strokePoint(int i)
 {
     return QPoint(100 + (i * 37) % 3600, 100 + (i * 53) % 1900);
+}
+
+// Points a few pixels apart along a wave that crosses itself as it wraps.
+const int kWaveSegments = 500;
+QPoint wavePoint(int i)
+{
+    return QPoint(100 + (i * 6) % 3600, 1000 + int(300 * std::sin(i / 15.0)));
 }
 
 double medianMs(int rounds, const std::function<void()>& work)
@@ -180,8 +190,33 @@ int main(int argc, char** argv)
     const double gestureCopies = (minorFaults() - faults) / 100.0 / overlayPages;
     const long after = residentKb();
 
+    // Highlighter and pen strokes of 500 segments along a wave, each paint
+    // adding one more.
+    double wavePreview[2] = {0, 0};
+    const ImageNoteWorkArea::Mode waveModes[2] = {ImageNoteWorkArea::Highlighter, ImageNoteWorkArea::Pen};
+    for (int m = 0; m < 2; ++m) {
+        area.slotSetPixmap(picture);
+        area.slotSetMode(waveModes[m]);
+        press(area, wavePoint(0));
+        paint(area, target);
+        for (int i = 1; i < kWaveSegments; ++i) {
+            moveTo(area, wavePoint(i));
+            paint(area, target);
+        }
+        int next = kWaveSegments;
+        wavePreview[m] = medianMs(rounds, [&] {
+            moveTo(area, wavePoint(next++));
+            paint(area, target);
+        });
+        release(area, wavePoint(next));
+        paint(area, target);
+    }
+
     std::printf("pen stroke preview paint, 500 segments: %.2f ms; one QPainter, same drawing: %.2f ms; ratio %.2f\n",
                 strokePreview, strokeDirect, strokePreview / strokeDirect);
+    std::printf("highlighter stroke preview paint, %d segments along a wave: %.2f ms; pen, same stroke: %.2f ms; "
+                "ratio %.2f\n",
+                kWaveSegments, wavePreview[0], wavePreview[1], wavePreview[0] / wavePreview[1]);
     std::printf("blur preview paint, 1920 x 1080 region: %.2f ms; convertToFormat of the screenshot: %.2f ms; ratio %.2f\n",
                 blurPreview, convert, blurPreview / convert);
     std::printf("overlay-sized buffers first touched: per preview paint %.2f, per finished stroke %.2f, per line gesture %.2f\n",

@@ -1,13 +1,20 @@
-// The metronome at 208 beats a minute in real time, as a user hears and sees
-// it: for every beat, the monotonic time its face changed and the frame at
-// which its sound began in the mixed stream. Reports the faces' drift (the
-// error against the ideal grid, fitted over the run) and jitter, whether
-// every sound began on its exact frame, and whether a sound device played.
+// The metronome in real time, as a user hears and sees it. The sound is
+// recorded at a null sink of the benchmark's own on the sound server
+// (bench/SinkRecorder.h) and taken apart into its ticks and bells: where each
+// began in the sink's sample clock, the drift of the last onset against the
+// ideal grid, the jitter of the intervals, and the dropouts (any stretch that
+// is not exactly the ticks and bells mixed, such as silence inside a sounding
+// tick). The faces are timed by the monotonic clock as before.
 //
 // Usage (in a folder holding Resources/tick.wav and bell.wav):
-//   bench_Metronome [seconds]        default 300 (1040 beats)
-// A busy machine is part of the point: run it beside a build for the worst
-// case.
+//   bench_Metronome [seconds] [bpm] [--changes]
+//     seconds: default 300; bpm: default 208;
+//     --changes: three tempo changes (120, 60, then bpm) five seconds apart
+//     first; the grid is measured after the last.
+// Needs a sound server (scripts/sound-server.sh starts one); without one only
+// the faces are measured.
+
+#include "SinkRecorder.h"
 
 #include <QMMultiMedia/SampleEngine.h>
 #include <QMMultiMedia/SoundSample.h>
@@ -17,6 +24,8 @@
 
 #include <QFile>
 #include <QTimer>
+
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,100 +40,213 @@ struct Face
     qint64 shown;
 };
 
+std::vector<int> readPcm(const char* path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path, SFM_READ, &info);
+    std::vector<int> out;
+    if (!file)
+        return out;
+    std::vector<qint16> chunk(size_t(4096 * info.channels));
+    sf_count_t n;
+    while ((n = sf_readf_short(file, chunk.data(), 4096)) > 0)
+        for (sf_count_t f = 0; f < n; ++f)
+            out.push_back(chunk[size_t(f * info.channels)]);
+    sf_close(file);
+    return out;
+}
+
+struct Onset
+{
+    qint64 frame;
+    bool bell;
+};
+
+// Takes the recording apart: wherever something sounds that is not yet
+// explained, a tick or a bell must begin there exactly; it is taken out
+// whole. What cannot be explained is a dropout (a gap in a sounding tick
+// leaves the tick's own samples behind when it is taken out).
+std::vector<Onset> takeApart(std::vector<int> rest, const std::vector<int>& tick, const std::vector<int>& bell,
+                             int* dropouts, qint64* unexplained)
+{
+    std::vector<Onset> onsets;
+    *dropouts = 0;
+    *unexplained = 0;
+    const auto leading = [](const std::vector<int>& s) {
+        size_t z = 0;
+        while (z < s.size() && s[z] == 0)
+            ++z;
+        return qint64(z);
+    };
+    const qint64 tickLead = leading(tick), bellLead = leading(bell);
+    const auto matches = [&](qint64 at, const std::vector<int>& s) {
+        if (at < 0)
+            return false;
+        for (size_t i = 0; i < 64 && i < s.size(); ++i) {
+            const qint64 j = at + qint64(i);
+            if (j >= qint64(rest.size()))
+                return true;
+            if (std::abs(rest[size_t(j)] - s[i]) > 1)
+                return false;
+        }
+        return true;
+    };
+    qint64 lastBad = -1000;
+    for (qint64 p = 0; p < qint64(rest.size()); ++p) {
+        if (rest[size_t(p)] == 0)
+            continue;
+        const std::vector<int>* s = nullptr;
+        qint64 at = 0;
+        if (matches(p - tickLead, tick)) {
+            s = &tick;
+            at = p - tickLead;
+        } else if (matches(p - bellLead, bell)) {
+            s = &bell;
+            at = p - bellLead;
+        }
+        if (!s) {
+            if (std::abs(rest[size_t(p)]) > 1) {
+                if (p - lastBad > 441)
+                    ++*dropouts;
+                lastBad = p;
+                ++*unexplained;
+            }
+            continue;
+        }
+        onsets.push_back({at, s == &bell});
+        for (size_t i = 0; i < s->size() && at + qint64(i) < qint64(rest.size()); ++i)
+            rest[size_t(at) + i] -= (*s)[i];
+    }
+    return onsets;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QMWidgets::App app(argc, argv, "Halvory", "StrumvaleBench");
-    const int seconds = argc > 1 ? std::max(5, atoi(argv[1])) : 300;
-    if (!QFile::exists("Resources/tick.wav") || !QFile::exists("Resources/bell.wav"))
-        std::fprintf(stderr, "note: no Resources/tick.wav or bell.wav here: the stream stays silent\n");
+    int seconds = 300, bpm = 208;
+    bool changes = false;
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--changes")
+            changes = true;
+        else if (positional++ == 0)
+            seconds = std::max(5, atoi(argv[i]));
+        else
+            bpm = std::clamp(atoi(argv[i]), 38, 208);
+    }
+    if (!QFile::exists("Resources/tick.wav") || !QFile::exists("Resources/bell.wav")) {
+        std::fprintf(stderr, "no Resources/tick.wav or bell.wav here\n");
+        return 2;
+    }
+    bench::SinkRecorder recorder;
+    bool recording = recorder.createSink(QString("strumvale_metronome_%1").arg(QCoreApplication::applicationPid()));
+    QString error;
+    if (recording && !recorder.start(&error)) {
+        std::fprintf(stderr, "cannot record the sink: %s\n", qPrintable(error));
+        recording = false;
+    }
+    if (!recording)
+        std::printf("no sound server reachable (scripts/sound-server.sh starts one): faces only\n");
 
     QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::instance();
-    bool device = false;
-    QObject::connect(engine, &QMMultiMedia::SampleEngine::outputOpened, [&](bool d) { device = d; });
+    QString device = "none";
+    QObject::connect(engine, &QMMultiMedia::SampleEngine::outputOpened,
+                     [&](bool d) { device = d ? "sound server" : "silent clock"; });
 
     QMMusic::Metronome metronome(nullptr);
     metronome.resize(480, 640);
     metronome.show();
+    auto* controls = metronome.findChild<QMMusic::MetronomeControls*>();
     std::vector<Face> faces;
-    std::vector<qint64> onsets;
     QObject::connect(&metronome, &QMMusic::Metronome::beatShown,
                      [&](qint64 due, qint64 shown) { faces.push_back({due, shown}); });
-    QObject::connect(engine, &QMMultiMedia::SampleEngine::soundStarted,
-                     [&](quint64, qint64 frame, qint64) { onsets.push_back(frame); });
 
-    // Let the output open and the sounds decode, then start the tempo: the
-    // grid begins there.
-    QTimer::singleShot(1000, [&] {
-        faces.clear();
-        onsets.clear();
-        metronome.findChild<QMMusic::MetronomeControls*>()->setTempo(208);
-    });
-    QTimer::singleShot(1000 + seconds * 1000, &app, &QCoreApplication::quit);
-    app.exec();
-
-    const double periodNs = 60e9 / 208;
-    const size_t n = faces.size();
-    if (n < 3) {
-        std::printf("too few beats: %zu\n", n);
-        return 1;
-    }
-    // Error of each face against its due time on the ideal grid (the due
-    // times are t0 + k * period, checked here too).
-    const qint64 t0 = faces[0].due - qint64(std::llround(periodNs));
-    std::vector<double> k(n), err(n);
-    qint64 gridMismatch = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double beats = std::round((faces[i].due - t0) / periodNs);
-        k[i] = beats;
-        gridMismatch = std::max<qint64>(gridMismatch, std::llabs(faces[i].due - t0 - qint64(std::llround(beats * periodNs))));
-        err[i] = (faces[i].shown - (t0 + beats * periodNs)) / 1e6; // ms
-    }
-    double mk = 0, me = 0;
-    for (size_t i = 0; i < n; ++i) {
-        mk += k[i];
-        me += err[i];
-    }
-    mk /= n;
-    me /= n;
-    double sxy = 0, sxx = 0;
-    for (size_t i = 0; i < n; ++i) {
-        sxy += (k[i] - mk) * (err[i] - me);
-        sxx += (k[i] - mk) * (k[i] - mk);
-    }
-    const double slope = sxx > 0 ? sxy / sxx : 0; // ms per beat
-    const double drift = slope * (k.back() - k.front());
-    std::vector<double> jitter(n);
-    for (size_t i = 0; i < n; ++i)
-        jitter[i] = std::fabs(err[i] - me);
-    std::vector<double> sorted = jitter;
-    std::sort(sorted.begin(), sorted.end());
-    const double p99 = sorted[size_t(0.99 * double(n - 1))];
-
-    // Sounds: every onset on round(k * 2646000 / 208) frames from the first.
-    size_t exact = 0;
-    qint64 worst = 0;
-    if (!onsets.empty()) {
-        const qint64 rate = QMMultiMedia::SoundSample::kRate;
-        const auto offset = [rate](qint64 beats) { return (beats * 2 * 60 * rate + 208) / (2 * 208); };
-        // The first sound is beat 2 (beat 1 only lights its light); each
-        // onset's beat follows from its distance to the first.
-        for (size_t i = 0; i < onsets.size(); ++i) {
-            const qint64 beats = qint64(std::llround((onsets[i] - onsets[0]) / (60.0 * rate / 208)));
-            const qint64 off = onsets[i] - onsets[0] - (offset(beats + 2) - offset(2));
-            if (off == 0)
-                ++exact;
-            worst = std::max<qint64>(worst, std::llabs(off));
+    // Let the output open and the sounds decode (a sink just made may run
+    // seconds ahead of the clock at first); then the tempo changes (if
+    // asked) and the measured stretch, whose grid begins at its change.
+    int at = 3000;
+    if (changes) {
+        for (int tempo : {120, 60}) {
+            QTimer::singleShot(at, [controls, tempo] { controls->setTempo(tempo); });
+            at += 5000;
         }
     }
+    size_t measuredFrom = 0;
+    QTimer::singleShot(at, [&] {
+        faces.clear();
+        measuredFrom = recording ? recorder.frames() : 0;
+        controls->setTempo(bpm);
+    });
+    QTimer::singleShot(at + seconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    // The last sounds ring out before the recording stops.
+    QTimer::singleShot(1500, &app, &QCoreApplication::quit);
+    app.exec();
 
-    std::printf("sound device: %s\n", device ? "yes" : "no (silent output at real-time pace)");
-    std::printf("beats shown: %zu over %d s at 208 bpm (period %.4f ms)\n", n, seconds, periodNs / 1e6);
-    std::printf("due times off the grid: %lld ns at most\n", static_cast<long long>(gridMismatch));
-    std::printf("face: mean error %.3f ms, drift over the run %.4f ms, jitter max %.3f ms, p99 %.3f ms\n", me, drift,
-                sorted.back(), p99);
-    std::printf("sounds: %zu onsets, %zu on their exact grid frame, worst %lld frames\n", onsets.size(),
-                exact, static_cast<long long>(worst));
+    const double periodNs = 60e9 / bpm;
+    std::printf("output: %s; %d s at %d bpm%s\n", qPrintable(device), seconds, bpm,
+                changes ? ", after changes to 120 and 60 bpm" : "");
+    const size_t n = faces.size();
+    if (n >= 3) {
+        const qint64 t0 = faces[0].due - qint64(std::llround(periodNs));
+        std::vector<double> k(n), err(n);
+        for (size_t i = 0; i < n; ++i) {
+            k[i] = std::round((faces[i].due - t0) / periodNs);
+            err[i] = (faces[i].shown - (t0 + k[i] * periodNs)) / 1e6;
+        }
+        double me = 0;
+        for (double e : err)
+            me += e;
+        me /= double(n);
+        double worst = 0;
+        for (double e : err)
+            worst = std::max(worst, std::fabs(e - me));
+        std::printf("faces (monotonic clock): %zu beats, mean lateness %.3f ms, last against the grid %.3f ms, "
+                    "jitter max %.3f ms\n",
+                    n, me, err.back() - err.front(), worst);
+    }
+    if (!recording)
+        return 0;
+
+    recorder.stop();
+    double origin = 0;
+    const std::vector<qint16> raw = recorder.take(&origin);
+    const std::vector<int> tick = readPcm("Resources/tick.wav");
+    const std::vector<int> bell = readPcm("Resources/bell.wav");
+    int dropouts = 0;
+    qint64 unexplained = 0;
+    const std::vector<Onset> all =
+        takeApart(std::vector<int>(raw.begin(), raw.end()), tick, bell, &dropouts, &unexplained);
+    std::vector<Onset> onsets;
+    for (const Onset& o : all)
+        if (o.frame >= qint64(measuredFrom))
+            onsets.push_back(o);
+    std::printf("recording: %.1f s at the sink; %zu sounds in all, %d dropouts (%lld samples not ticks or bells)\n",
+                double(raw.size()) / 44100, all.size(), dropouts, static_cast<long long>(unexplained));
+    if (onsets.size() < 3) {
+        std::printf("too few sounds in the measured stretch: %zu\n", onsets.size());
+        return 1;
+    }
+    // Against the ideal grid in the sink's sample clock, from the first onset.
+    const double period = 60.0 * 44100 / bpm;
+    double worstJitter = 0, sumSq = 0;
+    size_t intervals = 0, bells = 0;
+    for (size_t i = 0; i < onsets.size(); ++i) {
+        bells += onsets[i].bell;
+        if (i == 0)
+            continue;
+        const double beats = std::round(double(onsets[i].frame - onsets[i - 1].frame) / period);
+        const double off = (double(onsets[i].frame - onsets[i - 1].frame) - beats * period) * 1000.0 / 44100;
+        worstJitter = std::max(worstJitter, std::fabs(off));
+        sumSq += off * off;
+        ++intervals;
+    }
+    const double lastBeats = std::round(double(onsets.back().frame - onsets.front().frame) / period);
+    const double drift = (double(onsets.back().frame - onsets.front().frame) - lastBeats * period) * 1000.0 / 44100;
+    std::printf("sounds (sink's sample clock): %zu onsets (%zu bells) over %.0f beats; drift of the last onset "
+                "%.4f ms; interval jitter max %.4f ms, rms %.4f ms\n",
+                onsets.size(), bells, lastBeats, drift, worstJitter, std::sqrt(sumSq / double(std::max<size_t>(1, intervals))));
     return 0;
 }

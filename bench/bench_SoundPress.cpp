@@ -1,41 +1,41 @@
-// A chord pressed on the note pool, as the chord page presses it: how long the
-// GUI thread works for the press, how long until the first audio sample
-// leaves the mixer, how far apart the strings start, and what twenty quick
-// presses cost in threads and memory. Built against a tree without the sample
-// engine it measures what the media player allows (GUI work, the state every
-// player reports, threads, memory).
+// Presses on the note pool, as the chord page, a board and a tuner press
+// them, measured where a listener hears them: at the sound server. A null
+// sink of the benchmark's own is recorded (bench/SinkRecorder.h); each press
+// is dated from the moment the pool is asked to the moment the sink renders
+// the first sample. The floor, in the same run, is a plain PulseAudio stream
+// of the chord's first note opened per press. Also: how far apart the
+// chord's five strings begin in the recording, the longest stall of the GUI
+// thread around a press, threads and memory.
 //
 // Usage: bench_SoundPress <resources folder> [--cold] [presses]
-//   --cold: no warm-up first, so the first press pays for the back end.
+//   --cold: the output is open (as after the program's first paint) but no
+//           note is decoded: the first press decodes its notes.
+// Needs a sound server (scripts/sound-server.sh starts one); without one it
+// says so and stops. Every wait has a time-out.
+
+#include "SinkRecorder.h"
 
 #include <QMMultiMedia/AudioPlayersPool.h>
 #include <QMMultiMedia/AudioPoolPlayer.h>
-#include <QMMultiMedia/NativeAudioPlayer.h>
-
-#if __has_include(<QMMultiMedia/SampleEngine.h>)
 #include <QMMultiMedia/SampleEngine.h>
-#define HAVE_SAMPLE_ENGINE 1
-#endif
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTest>
+#include <QTimer>
+
+#include <sndfile.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-qint64 nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using bench::steadyNs;
 
 long procStatus(const char* key)
 {
@@ -49,6 +49,22 @@ long procStatus(const char* key)
     return -1;
 }
 
+std::vector<qint16> readPcm(const QString& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    std::vector<qint16> out;
+    if (!file)
+        return out;
+    std::vector<qint16> chunk(size_t(4096 * info.channels));
+    sf_count_t n;
+    while ((n = sf_readf_short(file, chunk.data(), 4096)) > 0)
+        for (sf_count_t f = 0; f < n; ++f)
+            out.push_back(chunk[size_t(f * info.channels)]);
+    sf_close(file);
+    return out;
+}
+
 struct Stats
 {
     std::vector<double> v;
@@ -56,91 +72,151 @@ struct Stats
     double pct(double p) const
     {
         if (v.empty())
-            return 0;
+            return -1;
         std::vector<double> s = v;
         std::sort(s.begin(), s.end());
         return s[size_t(std::min<double>(double(s.size()) - 1, p * double(s.size() - 1) + 0.5))];
     }
-    QString line(const char* unit) const
+    QString line() const
     {
-        return QString("median %1 %4, p90 %2 %4, max %3 %4")
-            .arg(pct(0.5), 0, 'f', 2)
-            .arg(pct(0.9), 0, 'f', 2)
-            .arg(pct(1.0), 0, 'f', 2)
-            .arg(unit);
+        return QString("min %1, median %2, max %3 ms (%4 presses)")
+            .arg(pct(0), 0, 'f', 1)
+            .arg(pct(0.5), 0, 'f', 1)
+            .arg(pct(1), 0, 'f', 1)
+            .arg(v.size());
     }
 };
 
-struct Press
-{
-    double guiMs = 0;  // the press handler: the calls into the pool
-    double passMs = 0; // the rest of the pass, where the chord is handed over
-    double toSoundMs = -1;
-    double spreadMs = -1;
-};
+bench::SinkRecorder g_rec;
+double g_stallMs = 0; // longest gap between heartbeats while pressing
+qint64 g_lastBeat = 0;
+bool g_watching = false;
 
-QStringList g_chord;
-
-Press pressChord()
-{
-    QMMultiMedia::AudioPoolPlayer* pool = QMMultiMedia::AudioPoolPlayer::instance();
-    Press press;
-#ifdef HAVE_SAMPLE_ENGINE
-    QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::instance();
-    std::vector<qint64> frames, clocks;
-    const quint64 firstId = 0;
-    Q_UNUSED(firstId);
-    auto conn = QObject::connect(engine, &QMMultiMedia::SampleEngine::soundStarted,
-                                 [&](quint64, qint64 frame, qint64 clockNs) {
-                                     frames.push_back(frame);
-                                     clocks.push_back(clockNs);
-                                 });
-#endif
-    const qint64 t0 = nowNs();
-    for (const QString& s : g_chord)
-        pool->play(s);
-    const qint64 t1 = nowNs();
-    // The pass that hands the chord over ends here.
-    QCoreApplication::processEvents();
-    const qint64 t2 = nowNs();
-    press.guiMs = double(t1 - t0) / 1e6;
-    press.passMs = double(t2 - t1) / 1e6;
-#ifdef HAVE_SAMPLE_ENGINE
-    QElapsedTimer wait;
-    wait.start();
-    while (frames.size() < size_t(g_chord.size()) && wait.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    QObject::disconnect(conn);
-    if (!clocks.empty()) {
-        press.toSoundMs = double(*std::min_element(clocks.begin(), clocks.end()) - t0) / 1e6;
-        press.spreadMs = double(*std::max_element(frames.begin(), frames.end())
-                                - *std::min_element(frames.begin(), frames.end()))
-            * 1000.0 / 44100.0;
-    }
-#else
-    // The media player's own word: every player in the playing state.
-    QElapsedTimer wait;
-    wait.start();
-    const QList<QMMultiMedia::NativeAudioPlayer*> players = pool->pool()->players();
-    auto allPlaying = [&] {
-        for (auto* p : pool->pool()->players())
-            if (!p->isPlaying())
-                return false;
-        return true;
-    };
-    while (!allPlaying() && wait.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    press.toSoundMs = double(nowNs() - t0) / 1e6;
-#endif
-    return press;
-}
-
-void waitIdle(int ms)
+void wait(int ms)
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+// Until the sink has been silent for 200 ms and the engine holds no sound.
+bool waitQuiet(int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::existing();
+        if (g_rec.quietFrames() > 8820 && (!engine || (engine->soundCount() == 0 && engine->waitingCount() == 0)))
+            return true;
+        wait(10);
+    }
+    return false;
+}
+
+struct Press
+{
+    double toServerMs = -1;
+    qint64 onset = -1;
+};
+
+// Asks for the files and waits for the first sample at the sink.
+Press press(const QStringList& files)
+{
+    Press p;
+    const size_t from = g_rec.frames();
+    g_lastBeat = steadyNs();
+    g_watching = true;
+    const qint64 t0 = steadyNs();
+    for (const QString& f : files)
+        QMMultiMedia::AudioPoolPlayer::instance()->play(f);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const qint64 onset = g_rec.firstSound(from);
+        if (onset >= 0) {
+            p.onset = onset;
+            p.toServerMs = (g_rec.timeOfFrame(onset) - double(t0)) / 1e6;
+            break;
+        }
+    }
+    wait(100);
+    g_watching = false;
+    return p;
+}
+
+// The floor: a plain stream of the note opened for the press.
+Press pressPlain(const std::vector<qint16>& mono)
+{
+    Press p;
+    std::vector<qint16> stereo(mono.size() * 2);
+    for (size_t i = 0; i < mono.size(); ++i)
+        stereo[2 * i] = stereo[2 * i + 1] = qint16(mono[i] / 2);
+    const size_t from = g_rec.frames();
+    const qint64 t0 = steadyNs();
+    pa_sample_spec spec;
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = 44100;
+    spec.channels = 2;
+    int err = 0;
+    const QByteArray sink = g_rec.sink().toUtf8();
+    pa_simple* s = pa_simple_new(nullptr, "bench floor", PA_STREAM_PLAYBACK, sink.constData(), "note", &spec,
+                                 nullptr, nullptr, &err);
+    if (!s)
+        return p;
+    pa_simple_write(s, stereo.data(), stereo.size() * 2, &err);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000) {
+        const qint64 onset = g_rec.firstSound(from);
+        if (onset >= 0) {
+            p.onset = onset;
+            p.toServerMs = (g_rec.timeOfFrame(onset) - double(t0)) / 1e6;
+            break;
+        }
+        wait(1);
+    }
+    pa_simple_drain(s, &err);
+    pa_simple_free(s);
+    return p;
+}
+
+// Where each note of a chord begins in the recording, with the others held
+// at the common onset: the spread of those, in ms.
+double chordSpreadMs(const std::vector<qint16>& rec, qint64 onset, const std::vector<std::vector<qint16>>& notes)
+{
+    constexpr int span = 2048, search = 441;
+    std::vector<float> mixed(span, 0.0f);
+    for (const auto& n : notes)
+        for (int i = 0; i < span && i < int(n.size()); ++i)
+            mixed[size_t(i)] += n[size_t(i)] * 0.5f;
+    std::vector<qint64> found;
+    for (const auto& n : notes) {
+        double best = -1;
+        qint64 bestLag = 0;
+        for (int lag = -search; lag <= search; ++lag) {
+            double cost = 0;
+            for (int i = -search; i < span; ++i) {
+                const qint64 at = onset + i;
+                if (at < 0 || at >= qint64(rec.size()))
+                    continue;
+                // The others at the common onset, this one at onset + lag.
+                float expected = i >= 0 ? mixed[size_t(i)] - (i < int(n.size()) ? n[size_t(i)] * 0.5f : 0) : 0;
+                const int j = i - lag;
+                if (j >= 0 && j < int(n.size()))
+                    expected += n[size_t(j)] * 0.5f;
+                cost += std::fabs(rec[size_t(at)] - expected);
+            }
+            if (best < 0 || cost < best) {
+                best = cost;
+                bestLag = lag;
+            }
+        }
+        found.push_back(bestLag);
+    }
+    const auto [lo, hi] = std::minmax_element(found.begin(), found.end());
+    return double(*hi - *lo) * 1000.0 / 44100.0;
 }
 
 } // namespace
@@ -155,91 +231,122 @@ int main(int argc, char** argv)
     }
     const QDir resources(args[1]);
     const bool cold = args.contains("--cold");
-    int presses = 30;
+    int presses = 20;
     for (const QString& a : args.mid(2))
         if (a.toInt() > 0)
             presses = a.toInt();
-    // A G chord of the banjo's five strings.
+    QStringList chord;
     for (const char* note : {"G4", "D3", "G3", "B3", "D4"})
-        g_chord << resources.filePath(QString("banjo_440_%1.mp3").arg(note));
-    for (const QString& s : g_chord) {
+        chord << resources.filePath(QString("banjo_440_%1.mp3").arg(note));
+    const QString boardNote = resources.filePath("guitar_440_Fd2.mp3");
+    const QString tunerString = resources.filePath("guitar_440_E2.mp3");
+    for (const QString& s : chord + QStringList{boardNote, tunerString}) {
         if (!QFile::exists(s)) {
             std::fprintf(stderr, "missing %s\n", qPrintable(s));
             return 2;
         }
     }
+    if (!g_rec.createSink(QString("strumvale_bench_%1").arg(QCoreApplication::applicationPid()))) {
+        std::printf("no sound server reachable (start one with scripts/sound-server.sh): nothing measured\n");
+        return 1;
+    }
+    QString error;
+    if (!g_rec.start(&error)) {
+        std::printf("cannot record the sink: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The GUI thread's heartbeat: the longest gap while pressing is its
+    // longest stall.
+    QTimer heart;
+    heart.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heart, &QTimer::timeout, [] {
+        const qint64 now = steadyNs();
+        if (g_watching)
+            g_stallMs = std::max(g_stallMs, double(now - g_lastBeat) / 1e6);
+        g_lastBeat = now;
+    });
+    heart.start(1);
+    wait(300);
     const long rssStart = procStatus("VmRSS:");
-#ifdef HAVE_SAMPLE_ENGINE
-    bool device = false;
+    QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    QString device = "none";
     QObject::connect(QMMultiMedia::SampleEngine::instance(), &QMMultiMedia::SampleEngine::outputOpened,
-                     [&](bool d) { device = d; });
+                     [&](bool d) { device = d ? "sound server" : "silent clock"; });
     if (!cold) {
         // What the program does in the idle moment after its first paint.
         QStringList all;
         for (const QString& name : resources.entryList({"banjo_440_*.mp3"}, QDir::Files))
             all << resources.filePath(name);
         QMMultiMedia::SampleEngine::instance()->warmUp(all);
-        waitIdle(3000);
+        wait(3000);
+    } else {
+        // As the program does after its first paint, the output opens; the
+        // notes are not decoded yet. A person needs this long to press
+        // after the window shows.
+        QMMultiMedia::SampleEngine::instance()->warmUp();
+        wait(500);
     }
-#else
-    if (!cold) {
-        // The media back end loaded once, as a first sound would load it.
-        QMMultiMedia::NativeAudioPlayer warm;
-        warm.setFile(g_chord[0]);
-        waitIdle(1500);
-    }
-#endif
-    Stats gui, pass, toSound, spread;
-    Press first;
-    for (int i = 0; i < presses; ++i) {
-        const Press p = pressChord();
-        if (i == 0)
-            first = p;
-        gui.add(p.guiMs);
-        pass.add(p.passMs);
-        toSound.add(p.toSoundMs);
-        if (p.spreadMs >= 0)
-            spread.add(p.spreadMs);
-        waitIdle(150);
-    }
-    waitIdle(2500);
-    const long rssOne = procStatus("VmRSS:");
-    long maxThreads = 0;
-    int maxPlayers = 0;
-    for (int i = 0; i < 20; ++i) {
-        pressChord();
-        maxThreads = std::max(maxThreads, procStatus("Threads:"));
-        maxPlayers = std::max(maxPlayers, int(QMMultiMedia::AudioPoolPlayer::instance()->pool()->players().size()));
-        waitIdle(20);
-    }
-    QElapsedTimer t;
-    t.start();
-    while (!QMMultiMedia::AudioPoolPlayer::instance()->pool()->players().isEmpty() && t.elapsed() < 15000)
-        waitIdle(20);
-    waitIdle(500);
-    const long rssTwenty = procStatus("VmRSS:");
 
-#ifdef HAVE_SAMPLE_ENGINE
-    std::printf("engine: sample engine, output %s\n", device ? "sound device" : "silent (no device)");
-#else
-    std::printf("engine: one media player per sound\n");
-#endif
-    std::printf("%s, %d presses of a 5-note chord\n", cold ? "cold start" : "after warm-up", presses);
-    std::printf("first press: GUI %.2f ms, to first sample %.2f ms, strings %.2f ms apart\n", first.guiMs,
-                first.toSoundMs, first.spreadMs);
-    std::printf("GUI work per press (the handler): %s\n", qPrintable(gui.line("ms")));
-    std::printf("rest of the pass (handing over, and whatever else was queued): %s\n",
-                qPrintable(pass.line("ms")));
-#ifdef HAVE_SAMPLE_ENGINE
-    std::printf("press to first sample out of the mixer: %s\n", qPrintable(toSound.line("ms")));
-    std::printf("strings' start spread: %s\n", qPrintable(spread.line("ms")));
-#else
-    std::printf("press to every player reporting playing: %s\n", qPrintable(toSound.line("ms")));
-#endif
-    std::printf("20 quick presses: up to %d players, %ld threads; RSS %ld KiB at start, %ld after one "
-                "round, %ld after 20 presses (%+ld KiB)\n",
-                maxPlayers, maxThreads, rssStart, rssOne, rssTwenty, rssTwenty - rssOne);
+    const std::vector<qint16> floorNote = readPcm(chord[0]);
+    std::vector<std::vector<qint16>> chordPcm;
+    for (const QString& f : chord)
+        chordPcm.push_back(readPcm(f));
+    Stats chordStats, boardStats, tunerStats, floorStats;
+    double chordFirst = -1, boardFirst = -1, tunerFirst = -1;
+    std::vector<qint64> chordOnsets;
+    int timeouts = 0;
+    for (int i = 0; i < presses; ++i) {
+        timeouts += !waitQuiet(10000);
+        const Press c = press(chord);
+        if (c.toServerMs >= 0) {
+            chordStats.add(c.toServerMs);
+            chordOnsets.push_back(c.onset);
+        } else {
+            ++timeouts;
+        }
+        if (i == 0)
+            chordFirst = c.toServerMs;
+        timeouts += !waitQuiet(10000);
+        const Press b = press({boardNote});
+        if (b.toServerMs >= 0)
+            boardStats.add(b.toServerMs);
+        if (i == 0)
+            boardFirst = b.toServerMs;
+        timeouts += !waitQuiet(10000);
+        const Press t = press({tunerString});
+        if (t.toServerMs >= 0)
+            tunerStats.add(t.toServerMs);
+        if (i == 0)
+            tunerFirst = t.toServerMs;
+        timeouts += !waitQuiet(10000);
+        const Press f = pressPlain(floorNote);
+        if (f.toServerMs >= 0)
+            floorStats.add(f.toServerMs);
+    }
+    waitQuiet(10000);
+    const long rssAfter = procStatus("VmRSS:");
+    const long threads = procStatus("Threads:");
+    g_rec.stop();
+    double origin = 0;
+    const std::vector<qint16> rec = g_rec.take(&origin);
+    Stats spread;
+    for (qint64 onset : chordOnsets)
+        spread.add(chordSpreadMs(rec, onset, chordPcm));
+
+    std::printf("output: %s; %s, %d rounds (chord, board note, tuner string, plain stream)\n", qPrintable(device),
+                cold ? "cold start, output open, nothing decoded" : "after warm-up", presses);
+    std::printf("press to first sample at the server:\n");
+    std::printf("  banjo chord (5 notes): first %.1f ms; %s\n", chordFirst, qPrintable(chordStats.line()));
+    std::printf("  board note (guitar F#2): first %.1f ms; %s\n", boardFirst, qPrintable(boardStats.line()));
+    std::printf("  tuner string (guitar E2): first %.1f ms; %s\n", tunerFirst, qPrintable(tunerStats.line()));
+    std::printf("  floor, a plain PulseAudio stream per press: %s\n", qPrintable(floorStats.line()));
+    std::printf("chord strings' onsets in the recording, spread: median %.3f ms, max %.3f ms\n", spread.pct(0.5),
+                spread.pct(1));
+    std::printf("GUI thread: longest stall around a press %.1f ms\n", g_stallMs);
+    std::printf("threads %ld; RSS %ld KiB at start, %ld KiB after the presses (%+ld KiB)\n", threads, rssStart,
+                rssAfter, rssAfter - rssStart);
+    if (timeouts)
+        std::printf("%d waits timed out\n", timeouts);
     std::fflush(stdout);
-    // The media players' threads may still be winding down.
     std::_Exit(0);
 }

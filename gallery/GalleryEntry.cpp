@@ -54,4 +54,10 @@ void setStatusSink(std::function<void(const QString&)> sink)
     statusSink() = std::move(sink);
 }
 
+QString writtenNote(const QString& note, int accidental)
+{
+    const QString sign = accidental > 0 ? QStringLiteral("\u266F") : accidental < 0 ? QStringLiteral("\u266D") : QString();
+    return note.left(1) + sign + note.mid(1);
+}
+
 } // namespace Gallery

@@ -37,6 +37,10 @@ const Entry* findEntry(const QString& id);
 void status(const QString& text);
 void setStatusSink(std::function<void(const QString&)> sink);
 
+// A note as a musician writes it, from the letter and octave and the
+// accidental a board or the staff announces: "G3", "C♯4", "B♭3".
+QString writtenNote(const QString& note, int accidental);
+
 // A main page as the host creates it: without a parent, with its shop
 // entries added once, at the given size.
 template <typename Page>

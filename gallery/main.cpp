@@ -1,6 +1,7 @@
 #include "GalleryEntry.h"
 #include "GalleryHost.h"
 
+#include <QMMultiMedia/SoundNotice.h>
 #include <QMWidgets/App.h>
 #include <QMWidgets/MakerAddresses.h>
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     }
 
     Gallery::applyStyleSheets();
+    // Where nothing can be heard, the user is told once why.
+    QMMultiMedia::SoundNotice::tellTheUser();
     if (args.isEmpty()) {
         QWidget* chooser = Gallery::createChooser();
         chooser->setAttribute(Qt::WA_DeleteOnClose);

@@ -37,7 +37,7 @@ public:
 
     void showNote(const QString& note, int accidental)
     {
-        const QString text = tr("noteChanged(\"%1\", %2)").arg(note).arg(accidental);
+        const QString text = Gallery::writtenNote(note, accidental);
         m_label->setText(text);
         Gallery::status(text);
     }

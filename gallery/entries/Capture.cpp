@@ -1,7 +1,9 @@
 #include "../GalleryEntry.h"
 
+#include <MTools/RegularFile.h>
 #include <QMWidgets/FileDialog.h>
 #include <QMWidgets/MMessageBox.h>
+#include <QMWidgets/PictureHeader.h>
 #include <QMWidgets/_ImageNoteEditor/ColorWidget.h>
 #include <QMWidgets/_ImageNoteEditor/ImageNoteEditor.h>
 #include <QMWidgets/_ImageNoteEditor/ScreenCropper.h>
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -95,6 +98,63 @@ QWidget* capture()
     return nullptr;
 }
 
+// The largest picture the editor opens. It keeps the picture, the drawings
+// over it and a copy of them per step of its history, so a larger one would
+// take gigabytes.
+constexpr qint64 MaximumPicturePixels = 100000000;
+// No picture format packs more pixels into one byte than this (a one-bit PNG
+// of a single colour comes near): a file announcing more is damaged or made
+// to exhaust the memory of whoever decodes it.
+constexpr qint64 MaximumPixelsPerByte = 10000;
+
+// The picture in the chosen file, decoded only once its header shows a size
+// the editor can hold and the file can carry; else null and `problem` says
+// why. Anything but a regular file (a named pipe would block the window) is
+// refused before it is opened.
+QImage readChosenPicture(const QString& path, QString* problem)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString notAFile = MTools::RegularFile::problem(path);
+    if (!notAFile.isEmpty()) {
+        *problem = QObject::tr("\"%1\" cannot be opened: %2.").arg(shown, notAFile);
+        return QImage();
+    }
+    QSize size = QMWidgets::PictureHeader::announcedSize(path);
+    const bool checkedFormat = size.isValid();
+    // Formats beyond the common ones: their own readers tell the size from
+    // the header too.
+    if (!checkedFormat)
+        size = QImageReader(path).size();
+    if (!size.isValid() || size.isEmpty()) {
+        *problem = QObject::tr("\"%1\" cannot be read as a picture.").arg(shown);
+        return QImage();
+    }
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > MaximumPicturePixels) {
+        *problem = QObject::tr("\"%1\" is too large to annotate: %2 × %3 pixels. "
+                               "Pictures of up to %4 megapixels can be opened.")
+                       .arg(shown)
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(MaximumPicturePixels / 1000000);
+        return QImage();
+    }
+    const qint64 bytes = QFileInfo(path).size();
+    if (pixels > bytes * MaximumPixelsPerByte) {
+        *problem = QObject::tr("\"%1\" cannot be read as a picture: it announces %2 × %3 pixels in only %4 bytes.")
+                       .arg(shown)
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(bytes);
+        return QImage();
+    }
+    const QImage picture = checkedFormat ? QMWidgets::PictureHeader::read(path, MaximumPicturePixels)
+                                         : QImageReader(path).read();
+    if (picture.isNull())
+        *problem = QObject::tr("\"%1\" cannot be read as a picture.").arg(shown);
+    return picture;
+}
+
 // Opens the editor on a picture file, with new captures chained as above.
 QWidget* annotate()
 {
@@ -109,12 +169,10 @@ QWidget* annotate()
         QTimer::singleShot(0, [] { returnToGallery(); });
         return nullptr;
     }
-    QImageReader reader(file);
-    const QImage picture = reader.read();
+    QString problem;
+    const QImage picture = readChosenPicture(file, &problem);
     if (picture.isNull()) {
-        QMWidgets::MMessageBox::warning(galleryChooser(), QObject::tr("Annotate a picture"),
-                                        QObject::tr("\"%1\" cannot be read as a picture: %2")
-                                            .arg(QDir::toNativeSeparators(file), reader.errorString()));
+        QMWidgets::MMessageBox::warning(galleryChooser(), QObject::tr("Annotate a picture"), problem);
         QTimer::singleShot(0, [] { returnToGallery(); });
         return nullptr;
     }

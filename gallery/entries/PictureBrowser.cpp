@@ -3,13 +3,14 @@
 #include <QMViewer/PreviewArea.h>
 #include <QMViewer/Viewer.h>
 #include <QMWidgets/DirView.h>
+#include <QMWidgets/FirstPaintHook.h>
 #include <QMWidgets/IconView.h>
 #include <QMWidgets/ListWidgetItem.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -17,9 +18,14 @@
 #include <QRadialGradient>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <memory>
 
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
@@ -30,7 +36,8 @@ QT_WARNING_POP
 // folder's pictures in the icon view, a click previews one, a double click
 // opens the full-window viewer over the folder (Escape comes back), and the
 // edit and operation requests, which the viewer leaves to its host, are
-// shown in the status line. A folder of sample pictures is drawn at start.
+// shown in the status line. It opens on the folder given after its id on
+// the command line, or on a folder of sample pictures drawn at start.
 namespace {
 
 QImage samplePicture(int index, const QSize& size)
@@ -63,6 +70,26 @@ QImage samplePicture(int index, const QSize& size)
         painter.drawLine(QPointF(size.width() * 0.05, y), QPointF(size.width() * 0.95, y + size.height() * 0.02 * (index % 3)));
     }
     return image;
+}
+
+// The sample folder, drawn on a worker thread so the window paints first.
+// Shared with the worker, which may still be drawing when the browser closes:
+// the folder goes when both are done with it.
+struct SampleFolder
+{
+    QTemporaryDir dir;
+    std::atomic<bool> wanted {true};
+};
+
+// The first argument after the entry's id that names a folder.
+QString folderFromArguments()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    const int id = arguments.indexOf(QStringLiteral("picture-browser"));
+    for (int i = id + 1; id > 0 && i < arguments.size(); ++i)
+        if (QFileInfo(arguments.at(i)).isDir())
+            return QFileInfo(arguments.at(i)).absoluteFilePath();
+    return QString();
 }
 
 class PictureBrowser : public QWidget
@@ -111,15 +138,31 @@ public:
                 Gallery::status(tr("%1 requested: %2").arg(QString(operation).remove('&'), path));
             });
         }
+        // The first picture listed is previewed, as if the user had clicked it.
+        connect(m_iconView->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+            if (m_previewFirst && m_iconView->count() > 0) {
+                m_previewFirst = false;
+                m_iconView->setCurrentRow(0);
+                if (auto* first = dynamic_cast<QMWidgets::ListWidgetItem*>(m_iconView->item(0)))
+                    m_preview->displayItem(first->filePath());
+            }
+        });
 
-        writeSamples();
-        showFolder(m_samples.path());
-        if (m_iconView->count() > 0) {
-            m_iconView->setCurrentRow(0);
-            if (auto* first = dynamic_cast<QMWidgets::ListWidgetItem*>(m_iconView->item(0)))
-                m_preview->displayItem(first->filePath());
-        }
+        // Nothing is read or drawn before the window's first frame.
+        const QString given = folderFromArguments();
+        QMWidgets::FirstPaintHook::after(this, [this, given] {
+            if (given.isEmpty())
+                writeSamples();
+            else
+                showFolder(given);
+        });
         resize(1100, 620);
+    }
+
+    ~PictureBrowser() override
+    {
+        if (m_samples)
+            m_samples->wanted = false;
     }
 
 private:
@@ -127,14 +170,26 @@ private:
 
     void writeSamples()
     {
-        if (!m_samples.isValid())
+        m_samples = std::make_shared<SampleFolder>();
+        if (!m_samples->dir.isValid())
             return;
-        const char* names[] = {"dawn.jpg", "meadow.jpg", "dusk.png", "harbour.jpg", "summit.png", "orchard.jpg"};
-        int index = 0;
-        for (const char* name : names) {
-            samplePicture(index, QSize(960, 640)).save(m_samples.filePath(name));
-            ++index;
-        }
+        QPointer<PictureBrowser> browser(this);
+        QThreadPool::globalInstance()->start([samples = m_samples, browser] {
+            const char* names[] = {"dawn.jpg", "meadow.jpg", "dusk.png", "harbour.jpg", "summit.png", "orchard.jpg"};
+            int index = 0;
+            for (const char* name : names) {
+                if (!samples->wanted)
+                    return;
+                samplePicture(index, QSize(960, 640)).save(samples->dir.filePath(name));
+                ++index;
+            }
+            const QString folder = samples->dir.path();
+            // Queued to the browser, which drops it if it has gone meanwhile.
+            QMetaObject::invokeMethod(qApp, [browser, folder] {
+                if (browser)
+                    browser->showFolder(folder);
+            }, Qt::QueuedConnection);
+        });
     }
 
     void showFolder(const QString& folder)
@@ -158,24 +213,26 @@ private:
     {
         if (path.isEmpty())
             return;
-        // The folder's pictures by name; a header check is enough to tell.
+        // The viewer steps through the pictures the icon view lists, in its
+        // order; what the view has not read yet is not among them.
         QList<QString> pictures;
-        const QDir folder = QFileInfo(path).absoluteDir();
-        for (const QFileInfo& file : folder.entryInfoList(QStringList() << "*.*", QDir::Files, QDir::Name))
-            if (QImageReader(file.absoluteFilePath()).canRead())
-                pictures << file.absoluteFilePath();
+        for (int i = 0; i < m_iconView->count(); ++i)
+            if (auto* item = dynamic_cast<QMWidgets::ListWidgetItem*>(m_iconView->item(i)))
+                pictures << item->filePath();
+        if (!pictures.contains(path))
+            pictures << path;
         m_viewer->displayItem(path);
         m_viewer->slotSetItems(pictures);
         m_stack->setCurrentIndex(1);
-        m_viewer->setFocus();
     }
 
-    QTemporaryDir m_samples;
+    std::shared_ptr<SampleFolder> m_samples;
     QMWidgets::DirView* m_dirView;
     QMWidgets::IconView* m_iconView;
     QMViewer::PreviewArea* m_preview;
     QMViewer::Viewer* m_viewer;
     QStackedLayout* m_stack;
+    bool m_previewFirst = true;
 };
 
 } // namespace

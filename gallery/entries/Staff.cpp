@@ -71,7 +71,7 @@ private:
         QMMusic::applyStaffGeometry(m_staff, QMMusic::staffGeometry(page));
         m_staffRow->addWidget(m_staff);
         connect(m_staff, &QMMusic::NotesWidget::noteChanged, this, [this](const QString& note, int accidental) {
-            const QString text = tr("noteChanged(\"%1\", %2)").arg(note).arg(accidental);
+            const QString text = Gallery::writtenNote(note, accidental);
             m_announced->setText(text);
             Gallery::status(text);
         });

@@ -151,7 +151,7 @@ private:
 
         connect(m_widget, &QMMusic::DecoratedNotesWidget::noteChanged, this,
                 [this](const QString& note, int accidental) {
-                    m_line->setText(tr("noteChanged(\"%1\", %2)").arg(note).arg(accidental));
+                    m_line->setText(Gallery::writtenNote(note, accidental));
                 });
         connect(m_widget, &QMMusic::DecoratedNotesWidget::needNextNote, this, [this] { deliverNote(); });
         connect(m_widget, &QMMusic::DecoratedNotesWidget::trainingStarted, this, [](bool started) {

@@ -1,9 +1,9 @@
 #include <MTools/FileSaver.h>
 
+#include "FullDevice.h"
+
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -20,31 +20,6 @@ void writeDirectly(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
-
-// A device that takes only `bytes` bytes of any file, as a full disk
-// does: the process may not grow a file past the limit, and the write that
-// would fails instead of ending the process.
-class FullDevice
-{
-public:
-    explicit FullDevice(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDevice()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_before {};
-    void (*m_handler)(int) = nullptr;
-};
 
 } // namespace
 

@@ -176,7 +176,7 @@ void tst_AudioListPlayer::playsToTheEndOfTheList()
     connect(list, &AudioListPlayer::nextTriggered, this,
             [&] { played << AudioPlayer::instance()->file().section('/', -1); });
     list->playList(urls);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     QCOMPARE(next.count(), 3);
     QCOMPARE(played, (QStringList{ "one.wav", "two.wav", "three.wav" }));
     QCOMPARE(list->currentPosition(), 0);

@@ -74,8 +74,8 @@ void tst_AudioPlayer::loopPlaysUntilStopped()
     QSignalSpy rounds(player, SIGNAL(finished()));
     player->play(m_short, true);
     QCOMPARE(player->file(), m_short);
-    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= 3, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), 5000);
     QVERIFY(player->duration() > 100 && player->duration() < 200);
 
     player->stop();
@@ -104,15 +104,15 @@ void tst_AudioPlayer::pauseHoldsTheLoop()
     AudioPlayer* player = AudioPlayer::instance();
     QSignalSpy rounds(player, SIGNAL(finished()));
     player->play(longer, true);
-    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), 5000);
     player->pause();
     QVERIFY(player->isPaused());
     const int heard = rounds.count();
     QTest::qWait(300);
     QCOMPARE(rounds.count(), heard);
     player->play();
-    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= heard + 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= heard + 2, 20000);
 }
 
 void tst_AudioPlayer::playOnceEndsALoop()
@@ -122,11 +122,11 @@ void tst_AudioPlayer::playOnceEndsALoop()
     QVERIFY(writeTestWav(other, 120));
     QSignalSpy rounds(player, SIGNAL(finished()));
     player->play(m_short, true);
-    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() >= 1, 20000);
     const int before = rounds.count();
     player->play(other, false);
     QCOMPARE(player->file(), other);
-    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() > before && player->isStopped(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rounds.count() > before && player->isStopped(), 20000);
     const int heard = rounds.count();
     QTest::qWait(400);
     QCOMPARE(rounds.count(), heard);

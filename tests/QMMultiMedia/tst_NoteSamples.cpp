@@ -98,7 +98,7 @@ private slots:
         QTest::addColumn<QString>("lowest");
         QTest::addColumn<QString>("highest");
         QTest::newRow("banjo page") << "banjo" << "Cd3" << "Cd6";
-        QTest::newRow("banjo board") << "banjo" << "D3" << "Cd6";
+        QTest::newRow("banjo board") << "banjo" << "D3" << "C6";
         QTest::newRow("guitar page and board") << "guitar" << "E2" << "D6";
         QTest::newRow("balalaika page and board") << "balalaika" << "E4" << "E6";
         QTest::newRow("mandolin page and board") << "mandolin" << "G3" << "A6";

@@ -2,6 +2,7 @@
 
 #include <QMMultiMedia/SampleDecoder.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,26 +29,25 @@ class tst_SampleDecoder : public QObject
     QTemporaryDir dir;
 
 private slots:
-    void layoutsBecomeMixerPcm_data()
+    void layoutsAreKeptCompact_data()
     {
         QTest::addColumn<int>("rate");
         QTest::addColumn<int>("channels");
         QTest::addColumn<int>("bits");
-        QTest::addColumn<int>("expectedChannels");
-        QTest::newRow("mono 16-bit 44.1 kHz") << 44100 << 1 << 16 << 1;
-        QTest::newRow("stereo 16-bit 44.1 kHz") << 44100 << 2 << 16 << 2;
-        // Converted only to a fully named format: stereo.
-        QTest::newRow("mono 8-bit 44.1 kHz") << 44100 << 1 << 8 << 2;
-        QTest::newRow("mono 16-bit 22.05 kHz") << 22050 << 1 << 16 << 1;
-        QTest::newRow("stereo 16-bit 48 kHz") << 48000 << 2 << 16 << 2;
+        QTest::newRow("mono 16-bit 44.1 kHz") << 44100 << 1 << 16;
+        QTest::newRow("stereo 16-bit 44.1 kHz") << 44100 << 2 << 16;
+        QTest::newRow("mono 8-bit 44.1 kHz") << 44100 << 1 << 8;
+        QTest::newRow("mono 16-bit 22.05 kHz") << 22050 << 1 << 16;
+        QTest::newRow("stereo 16-bit 48 kHz") << 48000 << 2 << 16;
     }
 
-    void layoutsBecomeMixerPcm()
+    void layoutsAreKeptCompact()
     {
+        // Whatever the file holds is kept as 16 bits at its own rate, mono
+        // where it is mono: half the memory of stereo at the mixer's rate.
         QFETCH(int, rate);
         QFETCH(int, channels);
         QFETCH(int, bits);
-        QFETCH(int, expectedChannels);
         // Half a second of a 441 Hz tone, the right channel inverted.
         const int frames = rate / 2;
         const QString file = dir.filePath(QString("tone-%1-%2-%3.wav").arg(rate).arg(channels).arg(bits));
@@ -60,6 +60,8 @@ private slots:
         SampleDecoder decoder([&](const QString& key, SampleDecoder::Result r,
                                   std::shared_ptr<const SoundSample> s) {
             QCOMPARE(key, QString("tone"));
+            if (r == SampleDecoder::Result::Playable)
+                return;
             ++out.calls;
             out.result = r;
             out.sample = s;
@@ -68,18 +70,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(out.calls, 1, 15000);
         QCOMPARE(int(out.result), int(SampleDecoder::Result::Decoded));
         const SoundSample& s = *out.sample;
-        QCOMPARE(s.channels(), expectedChannels);
-        QVERIFY2(std::abs(s.frames() - 22050) <= 2, qPrintable(QString::number(s.frames())));
+        QVERIFY(s.complete());
+        QCOMPARE(s.channels(), channels);
+        QCOMPARE(s.rate(), rate);
+        QCOMPARE(s.frames(), qint64(frames));
+        QCOMPARE(s.bytes(), qint64(frames) * channels * 2);
         QCOMPARE(s.durationMs(), 500);
-        // The tone is still there, at its pitch: 100 frames per period at
-        // the mixer's rate, whatever the file's rate.
+        // The tone is still there, at its pitch: 20.25 periods in it is at
+        // its crest, half a period later at its trough.
         const qint16* d = s.data();
-        const int c = s.channels();
-        const int at = 2025; // a quarter period after a zero crossing
-        QVERIFY2(std::abs(d[at * c] - 16000) < 16000 / (bits == 8 ? 20 : 100), qPrintable(QString::number(d[at * c])));
-        QVERIFY(std::abs(d[(at + 50) * c] + 16000) < 16000 / (bits == 8 ? 20 : 100));
+        const int at = int(std::lround(20.25 * rate / 441.0));
+        const int half = int(std::lround(0.5 * rate / 441.0));
+        const int tolerance = 16000 / (bits == 8 ? 20 : 100);
+        QVERIFY2(std::abs(d[at * channels] - 16000) < tolerance, qPrintable(QString::number(d[at * channels])));
+        QVERIFY(std::abs(d[(at + half) * channels] + 16000) < tolerance);
         if (channels == 2)
             QVERIFY(std::abs(d[at * 2 + 1] + d[at * 2]) < 400);
+    }
+
+    void noteIsPlayableBeforeItIsDecoded()
+    {
+        // A banjo note as the build makes it: offered after its first
+        // stretch, then completed in place, mono at the file's rate.
+        const QString note = QStringLiteral(STRUMVALE_RESOURCES_DIR "/banjo_440_G3.mp3");
+        QVERIFY(QFile::exists(note));
+        std::shared_ptr<const SoundSample> playable, decoded;
+        qint64 framesWhenOffered = -1;
+        int calls = 0;
+        SampleDecoder decoder([&](const QString&, SampleDecoder::Result r, std::shared_ptr<const SoundSample> s) {
+            if (r == SampleDecoder::Result::Playable) {
+                playable = s;
+                framesWhenOffered = s->frames();
+                QVERIFY(!decoded);
+            } else {
+                ++calls;
+                QCOMPARE(int(r), int(SampleDecoder::Result::Decoded));
+                decoded = s;
+            }
+        });
+        decoder.decode("note", note, true);
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 15000);
+        QVERIFY(playable);
+        QCOMPARE(decoded, playable);
+        QVERIFY(framesWhenOffered >= SampleDecoder::kFirstFrames);
+        QVERIFY(decoded->complete());
+        QCOMPARE(decoded->channels(), 1);
+        QCOMPARE(decoded->rate(), 44100);
+        QVERIFY2(decoded->frames() > 44100, qPrintable(QString::number(decoded->frames())));
+        QCOMPARE(decoded->bytes(), decoded->frames() * 2);
     }
 
     void badInputFailsOnce_data()
@@ -98,6 +136,8 @@ private slots:
             QVERIFY(wav::write(file, content));
         Outcome out;
         SampleDecoder decoder([&](const QString&, SampleDecoder::Result r, std::shared_ptr<const SoundSample> s) {
+            if (r == SampleDecoder::Result::Playable)
+                return;
             ++out.calls;
             out.result = r;
             out.sample = s;
@@ -120,6 +160,8 @@ private slots:
         })));
         Outcome out;
         SampleDecoder decoder([&](const QString&, SampleDecoder::Result r, std::shared_ptr<const SoundSample> s) {
+            if (r == SampleDecoder::Result::Playable)
+                return;
             ++out.calls;
             out.result = r;
             out.sample = s;

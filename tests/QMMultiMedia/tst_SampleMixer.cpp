@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using QMMultiMedia::SampleMixer;
 using QMMultiMedia::SoundSample;
 
@@ -171,6 +173,71 @@ private slots:
         QCOMPARE(firstNonZero(renderLeft(mixer, 1)), -1);
         // A stopped sound has not ended: nobody is told it played through.
         QVERIFY(mixer.takeEnded().isEmpty());
+    }
+
+    void soundAtAnotherRateKeepsItsPitchAndLength_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("mono 22.05 kHz") << 22050 << 1;
+        QTest::newRow("stereo 11.025 kHz") << 11025 << 2;
+        QTest::newRow("mono 48 kHz") << 48000 << 1;
+    }
+
+    void soundAtAnotherRateKeepsItsPitchAndLength()
+    {
+        // A ramp rising by 100 per frame of the sample: played at the
+        // mixer's rate it rises by 100 * rate / 44100 per mixer frame, lasts
+        // as long as it did in its file, and the right channel keeps its own
+        // values.
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        const int frames = rate / 10; // 100 ms
+        QVector<qint16> pcm(frames * channels);
+        for (int f = 0; f < frames; ++f) {
+            pcm[f * channels] = qint16(f * 100 % 30000);
+            if (channels == 2)
+                pcm[f * 2 + 1] = qint16(-1000);
+        }
+        SampleMixer mixer;
+        mixer.start({{1, std::make_shared<const SoundSample>(pcm, channels, rate)}});
+        QVector<qint16> out(4410 * 2 + 400);
+        mixer.render(out.data(), 4410 + 200);
+        int last = -1;
+        for (int f = 0; f < 4410 + 200; ++f) {
+            if (out[2 * f] != 0 || out[2 * f + 1] != 0)
+                last = f;
+        }
+        QVERIFY2(std::abs(last - 4409) <= 2, qPrintable(QString::number(last)));
+        const double step = 100.0 * rate / 44100;
+        for (int f : {10, 100, 1000}) {
+            const double expected = std::fmod(f * step, 30000.0);
+            QVERIFY2(std::abs(out[2 * f] - expected) <= 1.0 + (expected < step ? 30000 : 0),
+                     qPrintable(QString("%1: %2 against %3").arg(f).arg(out[2 * f]).arg(expected)));
+            QCOMPARE(int(out[2 * f + 1]), channels == 2 ? -1000 : int(out[2 * f]));
+        }
+        QCOMPARE(mixer.takeEnded().size(), 1);
+    }
+
+    void growingSoundEndsOnlyOnceFinished()
+    {
+        // A note handed out while its decoder still appends to it: what is
+        // there plays, and the sound ends only when no more can come.
+        auto growing = std::make_shared<SoundSample>(1, SoundSample::kRate, 3 * kBlock);
+        const QVector<qint16> ones(kBlock, 7);
+        growing->append(ones.constData(), kBlock);
+        SampleMixer mixer;
+        mixer.start({{1, growing}});
+        QVector<int> left = renderLeft(mixer, 2);
+        QCOMPARE(int(std::count(left.begin(), left.end(), 7)), kBlock);
+        QVERIFY(mixer.takeEnded().isEmpty());
+        QCOMPARE(mixer.voiceCount(), 1);
+        growing->append(ones.constData(), kBlock);
+        growing->finish();
+        left = renderLeft(mixer, 2);
+        QCOMPARE(int(std::count(left.begin(), left.end(), 7)), kBlock);
+        QCOMPARE(mixer.takeEnded().size(), 1);
+        QCOMPARE(mixer.voiceCount(), 0);
     }
 
     void notifierCalledOnlyForBlocksThatStartOrEnd()

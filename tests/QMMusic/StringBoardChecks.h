@@ -16,54 +16,32 @@ namespace StringBoardChecks {
 
 using BoardTestKit::Point;
 
-// What a board's table holds on purpose besides open note + fret. The
-// board keeps these as they are; listing them here keeps every other point
-// checked, and a listed point that leaves the table fails the check.
-struct Quirks
-{
-    // Points named otherwise than their string's open note raised by their
-    // fret (the fret being the place they lie at).
-    QVector<Point> misnamed;
-    // A short string that begins at a fret of its own and is named by its
-    // open note wherever it is pressed; 0 for none.
-    int droneString = 0;
-    int droneFrom = 0;
-    // Notes the table tests after all the others, in this order.
-    QStringList last;
-};
-
-// Each point's note is its string's open note raised by its fret (the
-// points past the last fret sound the open string), each fret of a string
-// appears once, and along a string the frets rise from left to right, the
-// points past the last fret beyond them all.
-inline void tableMeansWhatItSays(const QVector<Point>& points, const QStringList& tuning,
-                                 const Quirks& quirks = {})
+// Each point's note is its string's open note raised by the frets it lies
+// above where the string begins (the points past the last fret sound the
+// open string). A string begins at its lowest fret: the nut for most, the
+// fifth fret for a banjo's short fifth string. Each fret of a string appears
+// once, and along a string the frets rise from left to right, the points
+// past the last fret beyond them all. No point is let off.
+inline void tableMeansWhatItSays(const QVector<Point>& points, const QStringList& tuning)
 {
     QVERIFY(!points.isEmpty());
+    QMap<int, int> begins;  // string -> its lowest fret
+    for (const Point& p : points)
+        if (p.fret >= 0)
+            begins[p.string] = begins.contains(p.string) ? qMin(begins[p.string], p.fret) : p.fret;
     QSet<QPair<int, int>> places;
     QMap<int, QMap<int, int>> xByFret;  // string -> fret -> x
     QMap<int, int> firstBeyond;         // string -> x of its leftmost point past the last fret
-    auto same = [](const Point& a, const Point& b) {
-        return a.note == b.note && a.x == b.x && a.y == b.y && a.string == b.string && a.fret == b.fret;
-    };
-    for (const Point& q : quirks.misnamed)
-        QVERIFY2(std::any_of(points.begin(), points.end(), [&](const Point& p) { return same(p, q); }),
-                 qPrintable(QString("%1 at (%2, %3) is not in the table").arg(q.note).arg(q.x).arg(q.y)));
     for (const Point& p : points) {
         const QString where = QString("%1 at (%2, %3)").arg(p.note).arg(p.x).arg(p.y);
         QVERIFY2(p.string >= 1 && p.string <= tuning.size(), qPrintable(where));
         QVERIFY2(p.fret >= -1, qPrintable(where));
-        if (std::any_of(quirks.misnamed.begin(), quirks.misnamed.end(),
-                        [&](const Point& q) { return same(p, q); }))
-            continue;
-        if (p.string == quirks.droneString)
-            QVERIFY2(p.fret < 0 || p.fret >= quirks.droneFrom,
-                     qPrintable(where + " lies before the short string begins"));
         const int open = BoardTestKit::pitchOf(tuning.at(p.string - 1));
-        const int sounding = p.string == quirks.droneString ? open : open + qMax(p.fret, 0);
+        const int sounding = p.fret < 0 ? open : open + p.fret - begins.value(p.string);
         QVERIFY2(BoardTestKit::pitchOf(p.note) == sounding,
                  qPrintable(where + " on the " + tuning.at(p.string - 1) + " string, fret "
-                            + QString::number(p.fret)));
+                            + QString::number(p.fret) + " sounds "
+                            + BoardTestKit::boardNoteOf(sounding)));
         if (p.fret < 0) {
             firstBeyond[p.string] = qMin(firstBeyond.value(p.string, p.x), p.x);
             continue;
@@ -83,7 +61,7 @@ inline void tableMeansWhatItSays(const QVector<Point>& points, const QStringList
     }
 }
 
-// The points of one note are tested together, the naturals first, each
+// The points of one note are kept together, the naturals first, each
 // group rising in pitch; the notes in `last` follow all the others.
 inline void runsAreInTestOrder(const QVector<Point>& points, const QStringList& last = {})
 {
@@ -106,12 +84,12 @@ inline void runsAreInTestOrder(const QVector<Point>& points, const QStringList& 
 
 // Both of the above, for a table read from its CSV file.
 inline QVector<Point> checkedTable(const QString& word, const QStringList& tuning,
-                                   const Quirks& quirks = {})
+                                   const QStringList& last = {})
 {
     const QVector<Point> points = BoardTestKit::readPoints(word);
-    tableMeansWhatItSays(points, tuning, quirks);
+    tableMeansWhatItSays(points, tuning);
     if (!QTest::currentTestFailed())
-        runsAreInTestOrder(points, quirks.last);
+        runsAreInTestOrder(points, last);
     return points;
 }
 
@@ -132,25 +110,68 @@ inline void listsHoldTheTableNotes(const QVector<Point>& points, const QStringLi
 }
 
 // Every point names its own note at 800 x 194 and, through its four picture
-// pixels, at 1600 x 388; a point in `shadowed` (its place and the note it
-// gives) lies in the box of an earlier point and gives that note instead.
+// pixels, at 1600 x 388: a press right on a place is never taken by another.
 template <typename Board>
-void everyPointNamesItsNote(Board& board, const QVector<Point>& points, const QVector<Point>& shadowed = {})
+void everyPointNamesItsNote(Board& board, const QVector<Point>& points)
 {
-    auto expected = [&](const Point& p) {
-        for (const Point& s : shadowed)
-            if (s.x == p.x && s.y == p.y)
-                return s.note;
-        return p.note;
-    };
     board.setFixedSize(800, 194);
     for (const Point& p : points)
-        QVERIFY2(board.noteAt(p.x, p.y) == expected(p),
-                 qPrintable(QString("(%1, %2) gives %3, not %4").arg(p.x).arg(p.y).arg(board.noteAt(p.x, p.y), expected(p))));
+        QVERIFY2(board.noteAt(p.x, p.y) == p.note,
+                 qPrintable(QString("(%1, %2) gives %3, not %4").arg(p.x).arg(p.y).arg(board.noteAt(p.x, p.y), p.note)));
     board.setFixedSize(1600, 388);
     for (const Point& p : points)
         for (const QPoint& d : {QPoint(0, 0), QPoint(1, 1)})
-            QCOMPARE(board.noteAt(2 * p.x + d.x(), 2 * p.y + d.y()), expected(p));
+            QCOMPARE(board.noteAt(2 * p.x + d.x(), 2 * p.y + d.y()), p.note);
+}
+
+// Every place keeps its own fret. Along its row a press names the place's
+// note from midway to the place before it on the string to midway to the
+// place after it (as far as its box reaches), and no place is left a sliver:
+// its box gives its note at least three quarters as often as the boxes of
+// its neighbours on the string give theirs. (Frets close in towards the
+// body, so neighbours differ a little; a place whose box its neighbours
+// have taken keeps a third of theirs or less.)
+template <typename Board>
+void placesKeepTheirFrets(Board& board, const QVector<Point>& points)
+{
+    board.setFixedSize(800, 194);
+    auto region = [&](const Point& p) {
+        int count = 0;
+        for (int y = p.y - 5; y <= p.y + 4; ++y)
+            for (int x = p.x - 16; x <= p.x + 15; ++x)
+                count += board.noteAt(x, y) == p.note ? 1 : 0;
+        return count;
+    };
+    QMap<int, QVector<Point>> strings;
+    for (const Point& p : points)
+        strings[p.string].append(p);
+    for (QVector<Point>& row : strings) {
+        std::sort(row.begin(), row.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+        QVector<int> regions;
+        for (const Point& p : row)
+            regions << region(p);
+        for (int i = 0; i < row.size(); ++i) {
+            const Point& p = row[i];
+            const QString where = QString("%1 at (%2, %3), string %4 fret %5")
+                                      .arg(p.note).arg(p.x).arg(p.y).arg(p.string).arg(p.fret);
+            int from = p.x - 16, to = p.x + 15;
+            if (i > 0)
+                from = qMax(from, (row[i - 1].x + p.x) / 2 + 1);
+            if (i + 1 < row.size())
+                to = qMin(to, (p.x + row[i + 1].x + 1) / 2 - 1);
+            for (int x = from; x <= to; ++x)
+                QVERIFY2(board.noteAt(x, p.y) == p.note,
+                         qPrintable(where + QString(": x %1 gives %2").arg(x).arg(board.noteAt(x, p.y))));
+            int neighbours = 1 << 30;
+            if (i > 0)
+                neighbours = qMin(neighbours, regions[i - 1]);
+            if (i + 1 < row.size())
+                neighbours = qMin(neighbours, regions[i + 1]);
+            if (row.size() > 1)
+                QVERIFY2(4 * regions[i] >= 3 * neighbours,
+                         qPrintable(where + QString(": %1 points against %2").arg(regions[i]).arg(neighbours)));
+        }
+    }
 }
 
 // Scanned over the whole frame, the board names exactly its training notes.

@@ -18,7 +18,11 @@ class tst_ChordStandardView : public QObject
 private slots:
     void banjoDiagram_data();
     void banjoDiagram();
-    void banjoFretNumbersSitOnTheLowestLine();
+    void banjoFretNumbersStandBelowTheLowestLine();
+    void fretNumbersStandApartUnderTheirSpaces_data();
+    void fretNumbersStandApartUnderTheirSpaces();
+    void markersOfNeighbouringStringsKeepApart_data();
+    void markersOfNeighbouringStringsKeepApart();
     void bass2StartsAtFretFiveWithoutNut_data();
     void bass2StartsAtFretFiveWithoutNut();
     void plainInstrumentsHaveSevenFretLines();
@@ -76,7 +80,7 @@ void tst_ChordStandardView::banjoDiagram()
         QVERIFY(isWhite(image, point.x(), point.y()));
 }
 
-void tst_ChordStandardView::banjoFretNumbersSitOnTheLowestLine()
+void tst_ChordStandardView::banjoFretNumbersStandBelowTheLowestLine()
 {
     ChordStandardView view;
     view.setInstrument("banjo");
@@ -85,13 +89,137 @@ void tst_ChordStandardView::banjoFretNumbersSitOnTheLowestLine()
     // The name stands at the top centre.
     QVERIFY(hasDarkPixel(image, QRect(130, 0, 40, 34)));
     QVERIFY(!hasDarkPixel(image, QRect(0, 0, 110, 26)));
-    // Numbers 1..6 under the middle of each fret space, baseline y 165.
+    // Numbers 1..6 under the middle of each fret space, below the fifth
+    // string's line (y 165, 4 wide), not on it.
     for (int i = 1; i <= 6; ++i) {
         const int x = 30 + i * 40;
-        QVERIFY2(hasDarkPixel(image, QRect(x - 23, 147, 13, 16)), qPrintable(QString::number(i)));
+        QVERIFY2(hasDarkPixel(image, QRect(x - 26, 172, 12, 28)), qPrintable(QString::number(i)));
     }
-    // Nothing below the lowest line.
-    QVERIFY(!hasDarkPixel(image, QRect(30, 169, 260, 31)));
+    QVERIFY(!hasDarkPixel(image, QRect(50, 146, 240, 16)));
+    QVERIFY(!hasDarkPixel(image, QRect(50, 168, 240, 2)));
+}
+
+namespace {
+// The columns of an area holding a dark pixel.
+QVector<bool> inkColumns(const QImage& image, const QRect& area)
+{
+    QVector<bool> columns(area.width(), false);
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom() && !columns[x - area.left()]; ++y)
+            columns[x - area.left()] = isDark(image, x, y);
+    return columns;
+}
+} // namespace
+
+void tst_ChordStandardView::fretNumbersStandApartUnderTheirSpaces_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<int>("strings");
+    QTest::addColumn<QSize>("size");
+    // Sizes the chord pages give their diagrams, and larger.
+    QTest::newRow("bass2 small") << "bass2" << 4 << QSize(250, 100);
+    QTest::newRow("bass2") << "bass2" << 4 << QSize(300, 200);
+    QTest::newRow("bass2 narrow") << "bass2" << 4 << QSize(200, 160);
+    QTest::newRow("banjo small") << "banjo" << 5 << QSize(350, 100);
+    QTest::newRow("guitar small") << "guitar" << 6 << QSize(350, 100);
+    QTest::newRow("balalaika") << "balalaika" << 3 << QSize(300, 200);
+}
+
+// Each number whole inside its own fret space, the lowest line above it and
+// the view's edge below it left clear.
+void tst_ChordStandardView::fretNumbersStandApartUnderTheirSpaces()
+{
+    QFETCH(QString, instrument);
+    QFETCH(int, strings);
+    QFETCH(QSize, size);
+    ChordStandardView view;
+    view.setInstrument(instrument);
+    view.setChord(0, QVector<int>(strings, -1), "X");
+    const QImage image = renderWidget(view, size);
+    const int w = size.width(), h = size.height();
+    const int s = (h - 10) / (strings + 1);
+    const int lowest = 10 + strings * s;
+    const int frets = instrument == "bass2" ? 9 : 7;
+    const int d = (w - 60) / (frets - 1);
+    // Below the lowest line's own pixels, away from the ends of the fret
+    // lines and the nut.
+    const int pen = qMax(1, h / 50);
+    const QRect below(31, lowest + (pen + 1) / 2, w - 62, h - lowest - (pen + 1) / 2);
+    QVector<bool> rows(below.height(), false);
+    for (int y = below.top(); y <= below.bottom(); ++y)
+        for (int x = below.left(); x <= below.right(); ++x) {
+            const int fromFret = (x - 30) % d;
+            if (x - 30 > (frets - 1) * d || fromFret <= h / 40 + 1 || fromFret >= d - h / 40 - 1)
+                continue;
+            rows[y - below.top()] = rows[y - below.top()] || isDark(image, x, y);
+        }
+    int first = -1, last = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i]) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    QVERIFY(first >= 0);
+    QVERIFY2(first >= 2, qPrintable(QString("numbers touch the lowest line: %1").arg(first)));
+    QVERIFY2(below.top() + last < h - 1, "numbers touch the edge");
+    const QRect numbers(31, below.top() + first, w - 62, last - first + 1);
+    const QVector<bool> columns = inkColumns(image, numbers);
+    for (int i = 1; i < frets; ++i) {
+        // Ink under this space, none on the fret lines' columns either side.
+        const int left = 30 + (i - 1) * d, right = 30 + i * d;
+        bool ink = false;
+        for (int x = left + 1; x < right; ++x)
+            ink = ink || columns[x - 31];
+        QVERIFY2(ink, qPrintable(QString("no number %1").arg(i)));
+        for (int x : {left, right})
+            if (x - 31 >= 0 && x - 31 < columns.size())
+                QVERIFY2(!columns[x - 31], qPrintable(QString("number %1 reaches x %2").arg(i).arg(x)));
+    }
+}
+
+void tst_ChordStandardView::markersOfNeighbouringStringsKeepApart_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QVector<int>>("fingering");
+    QTest::addColumn<QSize>("size");
+    // Open strings and strings not played stacked left of the nut, at the
+    // sizes the chord pages give their diagrams.
+    QTest::newRow("guitar E") << "guitar" << QVector<int>{0, 2, 2, 1, 0, 0} << QSize(350, 100);
+    QTest::newRow("guitar open") << "guitar" << QVector<int>{0, 0, 0, 0, 0, 0} << QSize(350, 100);
+    QTest::newRow("guitar mixed") << "guitar" << QVector<int>{-1, 0, -1, 0, -1, 0} << QSize(350, 90);
+    QTest::newRow("guitar large") << "guitar" << QVector<int>{0, 0, 0, 0, 0, 0} << QSize(300, 200);
+    QTest::newRow("banjo G") << "banjo" << QVector<int>{0, 0, 0, 0, 0} << QSize(350, 100);
+    QTest::newRow("ukulele C") << "ukulele" << QVector<int>{0, 0, 0, 3} << QSize(350, 80);
+    QTest::newRow("guitar dots") << "guitar" << QVector<int>{1, 1, 1, 1, 1, 1} << QSize(350, 100);
+}
+
+// Between the markers of two neighbouring strings a white row remains.
+void tst_ChordStandardView::markersOfNeighbouringStringsKeepApart()
+{
+    QFETCH(QString, instrument);
+    QFETCH(QVector<int>, fingering);
+    QFETCH(QSize, size);
+    ChordStandardView view;
+    view.setInstrument(instrument);
+    view.setChord(0, fingering, "X");
+    const QImage image = renderWidget(view, size);
+    const int h = size.height(), n = fingering.size();
+    const int s = (h - 10) / (n + 1);
+    const int d = (size.width() - 60) / 6;
+    // Left of the nut, and in the first fret space clear of its lines.
+    for (const QRect& column : {QRect(0, 0, 30 - h / 40 - 2, h), QRect(30 + h / 40 + 2, 0, d - h / 40 - 4, h)}) {
+        for (int k = 1; k < n; ++k) {
+            const int top = 10 + k * s, bottom = 10 + (k + 1) * s;
+            bool clear = false;
+            for (int y = top; y <= bottom && !clear; ++y) {
+                bool white = true;
+                for (int x = column.left(); x <= column.right() && white; ++x)
+                    white = !isDark(image, x, y) || std::abs(y - top) <= h / 100 || std::abs(y - bottom) <= h / 100;
+                clear = white;
+            }
+            QVERIFY2(clear, qPrintable(QString("strings %1 and %2 at x %3").arg(k).arg(k + 1).arg(column.left())));
+        }
+    }
 }
 
 // "bass2" (four strings, s = 38, lines at 48, 86, 124, 162; 9 fret lines

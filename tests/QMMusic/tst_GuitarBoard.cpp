@@ -39,6 +39,7 @@ private slots:
     void tableMeansWhatItSays();
     void listsHoldTheTableNotes();
     void everyPointNamesItsNote();
+    void placesKeepTheirFrets();
     void scanNamesTheTrainingNotes();
     void examples_data();
     void examples();
@@ -77,6 +78,12 @@ void tst_GuitarBoard::everyPointNamesItsNote()
     StringBoardChecks::everyPointNamesItsNote(board, BoardTestKit::readPoints("Guitar"));
 }
 
+void tst_GuitarBoard::placesKeepTheirFrets()
+{
+    GuitarBoard board;
+    StringBoardChecks::placesKeepTheirFrets(board, BoardTestKit::readPoints("Guitar"));
+}
+
 void tst_GuitarBoard::scanNamesTheTrainingNotes()
 {
     ProbeGuitar board;
@@ -89,9 +96,11 @@ void tst_GuitarBoard::examples_data()
         // Box edges around E2's open string.
         {800, 104, 132, "E2"}, {800, 88, 127, "E2"}, {800, 119, 136, "E2"}, {800, 87, 132, ""},
         {800, 120, 132, ""}, {800, 104, 137, ""}, {800, 104, 126, "A2"}, {800, 182, 136, "F2#"},
-        // Where boxes overlap, the point tested first wins.
-        {800, 775, 148, "E2"}, {800, 760, 148, "D4"}, {800, 106, 82, "B3"}, {800, 224, 129, "G2"},
-        {800, 141, 116, "A2#"}, {800, 335, 120, "D3#"}, {800, 437, 122, "B3"},
+        // Where boxes overlap, the nearer place wins, along a string and
+        // across neighbouring strings alike.
+        {800, 775, 148, "D4"}, {800, 778, 148, "E2"}, {800, 760, 148, "D4"}, {800, 106, 82, "E4"},
+        {800, 106, 83, "B3"}, {800, 224, 129, "C3"}, {800, 224, 130, "G2"}, {800, 141, 116, "D3#"},
+        {800, 141, 117, "A2#"}, {800, 335, 120, "G3#"}, {800, 335, 121, "D3#"}, {800, 437, 122, "B3"},
         // The open strings again at the right end.
         {800, 788, 74, "E4"}, {800, 788, 89, "B3"}, {800, 788, 103, "G3"}, {800, 789, 119, "D3"},
         {800, 787, 133, "A2"}, {800, 787, 149, "E2"},

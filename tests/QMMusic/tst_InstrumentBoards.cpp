@@ -8,7 +8,6 @@
 #include <QMMusic/NoteNames.h>
 #include <QMMusic/UkuleleBoard.h>
 
-#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -55,9 +54,7 @@ struct Kind
     int points;
     int runs;
     QStringList tuning;  // top row first
-    StringBoardChecks::Quirks quirks;
-    // Reference points that lie in an earlier point's box, with the note they give.
-    QVector<Point> shadowed;
+    QStringList last;    // notes the table keeps after all the others
     Order overlayOrder;
     Order trainingOrder;
     const char* firstPath;  // the overlay map's first and last keys
@@ -77,28 +74,21 @@ Kind kind(Kind k)
 const QVector<Kind>& kinds()
 {
     static const QVector<Kind> all = {
-        kind<QMMusic::UkuleleBoard>({"Ukulele", 79, 25, {"A4", "E4", "C4", "G4"}, {}, {},
+        kind<QMMusic::UkuleleBoard>({"Ukulele", 79, 25, {"A4", "E4", "C4", "G4"}, {},
                                      Order::Chromatic, Order::NaturalsThenSharps,
                                      ":/Ukulele_A4.png", ":/Ukulele_Gd5.png", {}, {}}),
-        // "A6" is tested after the sharps, so "G6#" takes the part of its box they share.
-        kind<QMMusic::MandolinBoard>({"Mandolin", 84, 39, {"E5", "A4", "D4", "G3"}, {{}, 0, 0, {"A6"}}, {},
+        // "A6" comes after the sharps.
+        kind<QMMusic::MandolinBoard>({"Mandolin", 84, 39, {"E5", "A4", "D4", "G3"}, {"A6"},
                                       Order::Letters, Order::Letters,
                                       ":/Mandolin_A3.png", ":/Mandolin_Gd6.png", {}, {}}),
-        kind<QMMusic::BalalaikaBoard>({"Balalaika", 63, 25, {"A4", "E4", "E4"}, {}, {},
+        kind<QMMusic::BalalaikaBoard>({"Balalaika", 63, 25, {"A4", "E4", "E4"}, {},
                                        Order::Letters, Order::Letters,
                                        ":/Balalaika_A4.png", ":/Balalaika_Gd5.png", {}, {}}),
-        // Past its nineteenth fret the first string names every place a
-        // semitone high, and the second string's "A5#" shares the place of
-        // its "A5"; the fifth string begins at the fifth fret and names "G4"
-        // throughout.
-        kind<QMMusic::BanjoBoard>({"Banjo", 117, 36, {"D4", "B3", "G3", "D3", "G4"},
-                                   {{{"A5#", 705, 65, 1, 19}, {"B5", 724, 64, 1, 20}, {"C6", 741, 65, 1, 21},
-                                     {"C6#", 757, 65, 1, 22}, {"A5#", 758, 78, 2, 22}},
-                                    5, 5, {}},
-                                   {{"B4", 755, 102}, {"G5", 730, 77}, {"A5", 705, 65}, {"A5", 758, 78}},
+        // The short fifth string begins at the fifth fret, as its open G4.
+        kind<QMMusic::BanjoBoard>({"Banjo", 115, 35, {"D4", "B3", "G3", "D3", "G4"}, {},
                                    Order::Letters, Order::Letters,
                                    ":/Banjo_A3.png", ":/Banjo_Gd5.png", {}, {}}),
-        kind<QMMusic::BassBoard>({"Bass", 88, 36, {"G2", "D2", "A1", "E1"}, {}, {{"D4", 719, 59}},
+        kind<QMMusic::BassBoard>({"Bass", 88, 36, {"G2", "D2", "A1", "E1"}, {},
                                   Order::Letters, Order::NaturalsThenSharps,
                                   ":/Bass_A1.png", ":/Bass_Gd3.png", {}, {}}),
     };
@@ -150,18 +140,6 @@ QStringList fileNames(const QStringList& notes)
     return names;
 }
 
-// Every place of the 800 x 194 frame where the board gives `note`.
-QSet<QPair<int, int>> placesOf(BoardBase& board, const QString& note)
-{
-    board.setFixedSize(800, 194);
-    QSet<QPair<int, int>> places;
-    for (int y = 0; y < 194; ++y)
-        for (int x = 0; x < 800; ++x)
-            if (board.noteAt(x, y) == note)
-                places.insert({x, y});
-    return places;
-}
-
 // The sample files the build makes, as prefix -> lowest and highest pitch.
 QMap<QString, QPair<int, int>> sampleRanges()
 {
@@ -199,6 +177,8 @@ private slots:
     void listsHoldTheTableNotesInTheirOrder();
     void everyPointNamesItsNote_data() { addWords(); }
     void everyPointNamesItsNote();
+    void placesKeepTheirFrets_data() { addWords(); }
+    void placesKeepTheirFrets();
     void scanNamesTheTrainingNotesOnly_data() { addWords(); }
     void scanNamesTheTrainingNotesOnly();
     void everyNoteHasASample_data() { addWords(); }
@@ -207,8 +187,6 @@ private slots:
     void pressSoundsTheInstrument();
     void examples_data();
     void examples();
-    void narrowRegions_data();
-    void narrowRegions();
 };
 
 void tst_InstrumentBoards::eachIsABoardOfItsInstrument()
@@ -229,7 +207,7 @@ void tst_InstrumentBoards::tableMeansWhatItSays()
 {
     QFETCH(QString, word);
     const Kind& k = kindOf(word);
-    const QVector<Point> points = StringBoardChecks::checkedTable(word, k.tuning, k.quirks);
+    const QVector<Point> points = StringBoardChecks::checkedTable(word, k.tuning, k.last);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(points.size(), k.points);
@@ -260,7 +238,14 @@ void tst_InstrumentBoards::everyPointNamesItsNote()
     QFETCH(QString, word);
     const Kind& k = kindOf(word);
     std::unique_ptr<BoardBase> board = k.make();
-    StringBoardChecks::everyPointNamesItsNote(*board, BoardTestKit::readPoints(word), k.shadowed);
+    StringBoardChecks::everyPointNamesItsNote(*board, BoardTestKit::readPoints(word));
+}
+
+void tst_InstrumentBoards::placesKeepTheirFrets()
+{
+    QFETCH(QString, word);
+    std::unique_ptr<BoardBase> board = kindOf(word).make();
+    StringBoardChecks::placesKeepTheirFrets(*board, BoardTestKit::readPoints(word));
 }
 
 void tst_InstrumentBoards::scanNamesTheTrainingNotesOnly()
@@ -293,7 +278,7 @@ void tst_InstrumentBoards::pressSoundsTheInstrument_data()
     QTest::newRow("Ukulele") << "Ukulele" << QPoint(148, 119) << "C4" << 1 << "ukulele_440_Cd4.mp3";
     QTest::newRow("Mandolin") << "Mandolin" << QPoint(699, 63) << "A6" << 0 << "mandolin_440_A6.mp3";
     QTest::newRow("Balalaika") << "Balalaika" << QPoint(228, 101) << "F4" << 1 << "balalaika_440_Fd4.mp3";
-    QTest::newRow("Banjo") << "Banjo" << QPoint(547, 111) << "G4" << 0 << "banjo_440_G4.mp3";
+    QTest::newRow("Banjo") << "Banjo" << QPoint(547, 111) << "D5" << 0 << "banjo_440_D5.mp3";
     QTest::newRow("Bass") << "Bass" << QPoint(759, 58) << "D4" << 1 << "bass_440_Dd4.mp3";
 }
 
@@ -345,8 +330,9 @@ void tst_InstrumentBoards::examples_data()
         {"Ukulele", {800, 719, 62, "A4"}},
         {"Ukulele", {800, 782, 154, "G4"}},
         {"Ukulele", {800, 782, 155, ""}},
-        // Overlaps: the earlier box wins.
-        {"Ukulele", {800, 680, 120, "C4"}},
+        // Where boxes overlap, the nearer place wins: fret 15 or the body.
+        {"Ukulele", {800, 680, 120, "D5#"}},
+        {"Ukulele", {800, 681, 120, "C4"}},
         {"Ukulele", {800, 570, 119, "B4"}},
         // Past the last fret, the open string.
         {"Ukulele", {800, 770, 92, "E4"}},
@@ -356,11 +342,13 @@ void tst_InstrumentBoards::examples_data()
         {"Ukulele", {800, 300, 78, ""}},  // between rows
 
         {"Mandolin", {1600, 380, 222, "G3"}},
-        {"Mandolin", {1600, 1412, 258, "G3"}},
+        {"Mandolin", {1600, 1412, 258, "C5"}},  // (706, 129): nearer fret 17 than the body
+        {"Mandolin", {1600, 1420, 258, "G3"}},
         {"Mandolin", {1600, 1410, 260, "C5"}},
         {"Mandolin", {800, 712, 130, "G3"}},
         {"Mandolin", {800, 699, 63, "A6"}},
-        {"Mandolin", {800, 690, 63, "G6#"}},
+        {"Mandolin", {800, 690, 63, "A6"}},
+        {"Mandolin", {800, 689, 63, "G6#"}},
         {"Mandolin", {800, 174, 106, "G3"}},
         {"Mandolin", {800, 173, 111, ""}},
         {"Mandolin", {800, 190, 116, ""}},
@@ -372,9 +360,10 @@ void tst_InstrumentBoards::examples_data()
         {"Mandolin", {800, 300, 88, ""}},
 
         {"Balalaika", {1600, 254, 252, "E4"}},
-        {"Balalaika", {1600, 1544, 196, "E4"}},
+        {"Balalaika", {1600, 1544, 196, "B5"}},  // (772, 98): nearer fret 19 than the body
         {"Balalaika", {800, 769, 98, "B5"}},
-        {"Balalaika", {800, 770, 98, "E4"}},
+        {"Balalaika", {800, 773, 98, "B5"}},
+        {"Balalaika", {800, 774, 98, "E4"}},
         {"Balalaika", {800, 177, 99, "F4"}},
         {"Balalaika", {800, 177, 126, "F4"}},
         {"Balalaika", {800, 611, 98, "E5"}},
@@ -393,20 +382,30 @@ void tst_InstrumentBoards::examples_data()
         {"Banjo", {800, 780, 101, "D3"}},
         {"Banjo", {800, 781, 64, "D4"}},
         {"Banjo", {800, 80, 88, "G3"}},
-        // The fifth string: "G4" wherever it is pressed, nothing before its fifth fret.
+        // The fifth string: G4 where it begins at the fifth fret, a semitone
+        // more a fret from there, nothing before it, open again at the body.
         {"Banjo", {800, 305, 111, "G4"}},
-        {"Banjo", {800, 547, 111, "G4"}},
+        {"Banjo", {800, 387, 112, "A4"}},
+        {"Banjo", {800, 547, 111, "D5"}},
+        {"Banjo", {800, 758, 114, "C6"}},
         {"Banjo", {800, 780, 113, "G4"}},
         {"Banjo", {800, 289, 111, "G4"}},
         {"Banjo", {800, 288, 111, ""}},
-        // Reference points inside earlier boxes.
-        {"Banjo", {800, 755, 102, "B4"}},
+        // The first string's frets 20 to 22, the second string's 21.
+        {"Banjo", {800, 724, 64, "A5#"}},
+        {"Banjo", {800, 741, 65, "B5"}},
+        {"Banjo", {800, 757, 65, "C6"}},
+        {"Banjo", {800, 741, 77, "G5#"}},
+        // Where boxes overlap, the nearer place wins; midway, the natural.
+        {"Banjo", {800, 755, 102, "C5"}},
         {"Banjo", {800, 730, 77, "G5"}},
         {"Banjo", {800, 705, 65, "A5"}},
         {"Banjo", {800, 758, 78, "A5"}},
-        {"Banjo", {800, 721, 88, "D5"}},
+        {"Banjo", {800, 715, 88, "D5"}},
+        {"Banjo", {800, 716, 88, "D5#"}},
         {"Banjo", {800, 724, 88, "D5#"}},
-        {"Banjo", {800, 725, 88, "E5"}},
+        {"Banjo", {800, 732, 88, "D5#"}},
+        {"Banjo", {800, 733, 88, "E5"}},
         {"Banjo", {800, 64, 88, "G3"}},
         {"Banjo", {800, 63, 88, ""}},
         {"Banjo", {800, 300, 40, ""}},
@@ -419,11 +418,11 @@ void tst_InstrumentBoards::examples_data()
         {"Bass", {800, 785, 56, "G2"}},
         {"Bass", {800, 57, 103, "E1"}},
         {"Bass", {800, 56, 103, ""}},
-        {"Bass", {800, 719, 59, "D4"}},
-        {"Bass", {800, 750, 58, "D4"}},
-        {"Bass", {800, 751, 58, "D4#"}},
-        {"Bass", {800, 753, 114, "B2"}},
-        {"Bass", {800, 754, 114, "C3"}},
+        {"Bass", {800, 719, 59, "C4#"}},
+        {"Bass", {800, 747, 58, "D4"}},
+        {"Bass", {800, 748, 58, "D4#"}},
+        {"Bass", {800, 748, 114, "B2"}},
+        {"Bass", {800, 749, 114, "C3"}},
         {"Bass", {800, 300, 85, ""}},
     };
     QTest::addColumn<QString>("word");
@@ -444,44 +443,6 @@ void tst_InstrumentBoards::examples()
     std::unique_ptr<BoardBase> board = kindOf(word).make();
     board->setFixedSize(width, width * 194 / 800);
     QCOMPARE(board->noteAt(press.x(), press.y()), note);
-}
-
-void tst_InstrumentBoards::narrowRegions_data()
-{
-    // Notes whose boxes earlier boxes nearly cover: every place of the frame
-    // that still gives them, as rectangles of scaled points.
-    QTest::addColumn<QString>("word");
-    QTest::addColumn<QString>("note");
-    QTest::addColumn<QVector<QRect>>("regions");
-    QTest::addColumn<int>("count");
-    QTest::newRow("banjo A5#") << "Banjo" << "A5#"
-                               << QVector<QRect>{QRect(QPoint(689, 68), QPoint(689, 69)),
-                                                 QRect(QPoint(742, 82), QPoint(773, 82))}
-                               << 34;
-    QTest::newRow("banjo C6#") << "Banjo" << "C6#"
-                               << QVector<QRect>{QRect(QPoint(757, 60), QPoint(764, 68)),
-                                                 QRect(QPoint(757, 69), QPoint(772, 69))}
-                               << 88;
-    QTest::newRow("bass C4#") << "Bass" << "C4#"
-                              << QVector<QRect>{QRect(QPoint(713, 54), QPoint(718, 62)),
-                                                QRect(QPoint(713, 63), QPoint(734, 63))}
-                              << 76;
-}
-
-void tst_InstrumentBoards::narrowRegions()
-{
-    QFETCH(QString, word);
-    QFETCH(QString, note);
-    QFETCH(QVector<QRect>, regions);
-    QFETCH(int, count);
-    QSet<QPair<int, int>> expected;
-    for (const QRect& r : regions)
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                expected.insert({x, y});
-    QCOMPARE(expected.size(), count);
-    std::unique_ptr<BoardBase> board = kindOf(word).make();
-    QCOMPARE(placesOf(*board, note), expected);
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_InstrumentBoards)

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -108,6 +109,11 @@ const QMMusic::StaffPosition* distinctiveEntry(const QString& instrument)
 
 QImage pictureOf(const char* path) { return QImage(QString::fromLatin1(path)); }
 
+bool darkAt(const QImage& image, int x, int y)
+{
+    return image.valid(x, y) && qGray(image.pixel(x, y)) < 128;
+}
+
 } // namespace
 
 class tst_NoteFindingPage : public QObject
@@ -119,6 +125,8 @@ private slots:
     void pianoKeyReachesTheStaffAndTheHiddenTrainer();
     void pianoPageHasNoSlotsOthersTheTwoModes();
     void sidePicturesArePortraitAndDistinct();
+    void headsStayWholeAndClearOfTheClefs_data();
+    void headsStayWholeAndClearOfTheClefs();
 
 private:
     UrlCatcher m_catcher;
@@ -184,7 +192,10 @@ void tst_NoteFindingPage::everyPageAsTheHostShowsIt()
     QVERIFY(staff->isVisible());
     QVERIFY(!trainer->isVisible());
     QVERIFY(staff->height() > 0);
-    QCOMPARE(staff->lineSpacing(), float(staff->height()) * geometry.scale / float(geometry.linesCount));
+    // The page's spacing, closed up a little at most where its lowest note
+    // would otherwise hang below the staff.
+    const float spacing = float(staff->height()) * geometry.scale / float(geometry.linesCount);
+    QVERIFY(staff->lineSpacing() <= spacing && staff->lineSpacing() >= 0.95f * spacing);
     const QMMusic::StaffPosition* entry = distinctiveEntry(word);
     QVERIFY2(entry, "the instrument's row has no head position of its own");
     const float s = float(staff->height()) / float(QMMusic::StaffReferenceHeight);
@@ -265,6 +276,92 @@ void tst_NoteFindingPage::sidePicturesArePortraitAndDistinct()
         }
     }
     QCOMPARE(seen.size(), 16);
+}
+
+void tst_NoteFindingPage::headsStayWholeAndClearOfTheClefs_data()
+{
+    QTest::addColumn<QString>("word");
+    for (const PageKind& k : pageKinds())
+        QTest::newRow(k.word) << QString(k.word);
+}
+
+namespace {
+// Every note of the page's instrument on its staff at the page's present
+// size: the head whole inside the staff and off the clefs, and so is its
+// sharp.
+void checkHeads(QMMusic::NotesWidget* staff, const QString& word)
+{
+    const QString at = QString(" at %1 x %2").arg(staff->window()->width()).arg(staff->window()->height());
+    const QRect treble = staff->trebleClefRect();
+    const QRect bass = staff->bassClefRect();
+    QVERIFY(!treble.isEmpty() || !bass.isEmpty());
+    // The sign buttons and the note's label change with the note; the
+    // comparisons below leave them out.
+    QVector<QRect> children;
+    for (QWidget* child : staff->findChildren<QWidget*>())
+        children << child->geometry();
+    auto outsideChildren = [&](int x, int y) {
+        return std::none_of(children.begin(), children.end(), [&](const QRect& r) { return r.contains(x, y); });
+    };
+    for (const QMMusic::StaffPositionRow& row : QMMusic::staffPositionTable()) {
+        if (QLatin1String(row.instrument) != word)
+            continue;
+        for (const QMMusic::StaffPosition& entry : row.entries) {
+            const QString note = QString::fromLatin1(entry.note);
+            staff->slotShowNote(note, 0);
+            const QRect head = staff->noteHeadRect();
+            QVERIFY2(!head.isEmpty(), qPrintable(note + at + " shows no head"));
+            QVERIFY2(staff->rect().contains(head), qPrintable(note + at + " is cut by the staff's edge"));
+            QVERIFY2(!head.intersects(treble) && !head.intersects(bass), qPrintable(note + at + " sits on a clef"));
+            // The head and, left of it, where its sharp goes, about as high.
+            const QRect area = QRect(0, head.top() - 2 * head.height(), head.right() + 1, 4 * head.height())
+                                   .intersected(staff->rect());
+            const QImage natural = staff->grab(area).toImage();
+            int ink = 0;
+            for (int y = head.top(); y <= head.bottom(); ++y)
+                for (int x = head.left(); x <= head.right(); ++x)
+                    ink += darkAt(natural, x - area.left(), y - area.top()) ? 1 : 0;
+            QVERIFY2(ink * 3 >= head.width() * head.height(), qPrintable(note + at + " is not drawn in its place"));
+
+            // The sharp: whatever the sign adds to the drawing.
+            staff->slotShowNote(note, 1);
+            QCOMPARE(staff->noteHeadRect(), head);
+            const QImage sharp = staff->grab(area).toImage();
+            QRect sign;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x < head.left(); ++x)
+                    if (darkAt(sharp, x - area.left(), y - area.top()) && !darkAt(natural, x - area.left(), y - area.top())
+                        && outsideChildren(x, y))
+                        sign |= QRect(x, y, 1, 1);
+            QVERIFY2(!sign.isEmpty(), qPrintable(note + at + " shows no sharp"));
+            QVERIFY2(sign.left() > 0 && sign.right() < staff->width() - 1,
+                     qPrintable(note + at + " has its sharp cut by the staff's edge"));
+            QVERIFY2(!sign.intersects(treble) && !sign.intersects(bass),
+                     qPrintable(note + at + " has its sharp on a clef"));
+        }
+    }
+}
+} // namespace
+
+void tst_NoteFindingPage::headsStayWholeAndClearOfTheClefs()
+{
+    QFETCH(QString, word);
+    std::unique_ptr<BaseMainPage> main(kind(word)->make());
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    auto* staff = main->findChild<QMMusic::NotesWidget*>();
+    QVERIFY(staff);
+    // 800 x 600, a laptop's screen and the whole of a full-HD screen.
+    for (const QSize& size : {QSize(800, 600), QSize(1366, 768), QSize(1920, 1080)}) {
+        main->resize(size);
+        QTRY_COMPARE(main->size(), size);
+        // The layouts place the staff on their next turn.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        checkHeads(staff, word);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_NoteFindingPage)

@@ -163,7 +163,7 @@ private slots:
     void signButtonsActAsOneRadioGroup();
     void settersOnlyStore();
     void linesAtTheDefaultGeometry();
-    void pointerTakesTheStepAbove();
+    void pointerNamesTheNearestLineOrSpace();
     void headStandsAtTheCentreAndVanishesAtTheOrigin();
     void hiddenStavesDrawLedgerLinesAndNoClef();
     void picturesAreScaledOncePerSize();
@@ -188,6 +188,8 @@ private slots:
     void shownNoteStaysInItsBand_data();
     void shownNoteStaysInItsBand();
     void everyShownNoteIsNamedAsGiven();
+    void pointerOnALineOrSpaceNamesItsNote_data();
+    void pointerOnALineOrSpaceNamesItsNote();
     void everyNameableNoteHasASample_data();
     void everyNameableNoteHasASample();
     void rendersPageGeometries_data();
@@ -326,23 +328,27 @@ void tst_NotesWidget::linesAtTheDefaultGeometry()
     QVERIFY(darkCount(image, QRect(0, 201, 80, 60)) == 0);
 }
 
-void tst_NotesWidget::pointerTakesTheStepAbove()
+void tst_NotesWidget::pointerNamesTheNearestLineOrSpace()
 {
+    // Spacing 10: the F5 line at y 100, the E5 space at 105, the D5 line at
+    // 110; each note from a quarter spacing above its place to a quarter
+    // below.
     ProbeStaff staff;
     QVERIFY(show(staff, QSize(400, 270)));
     QSignalSpy changed(&staff, &NotesWidget::noteChanged);
-    for (int y : {100, 104, 105, 109})
+    for (int y : {98, 100, 102, 103, 105, 107, 108})
         hover(staff, QPoint(150, y));
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.count(), 3);
     QCOMPARE(changed.at(0), (QList<QVariant>{"F5", 0}));
     QCOMPARE(changed.at(1), (QList<QVariant>{"E5", 0}));
-    QCOMPARE(staff.label(), labelOf("", "E5", "mi5"));
+    QCOMPARE(changed.at(2), (QList<QVariant>{"D5", 0}));
+    QCOMPARE(staff.label(), labelOf("", "D5", "re5"));
 
     // The sign goes with the next note.
     QTest::mouseClick(signButton(staff, "SharpSignButton"), Qt::LeftButton);
-    hover(staff, QPoint(150, 152));
-    QCOMPARE(changed.count(), 3);
-    QCOMPARE(changed.at(2), (QList<QVariant>{"C4", 1}));
+    hover(staff, QPoint(150, 150));
+    QCOMPARE(changed.count(), 4);
+    QCOMPARE(changed.at(3), (QList<QVariant>{"C4", 1}));
     QCOMPARE(staff.label(), "<CENTER><FONT SIZE=\"10\">#C4</FONT><br><FONT SIZE=\"5\">(#do4)</FONT></CENTER>");
 }
 
@@ -468,7 +474,7 @@ void tst_NotesWidget::clickFoldsAndPlays_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<int>("accidental");
     QTest::addColumn<QString>("file");
-    // Default geometry at height 270: step s spans y 5s to 5s + 4.
+    // Default geometry at height 270: step s spans y 5s - 2 to 5s + 2.
     QTest::newRow("E4 sharp") << 142 << "SharpSignButton" << "E4" << 1 << "F4";
     QTest::newRow("B4 sharp") << 122 << "SharpSignButton" << "B4" << 1 << "C5";
     QTest::newRow("C4 flat") << 152 << "FlatSignButton" << "C4" << -1 << "B3";
@@ -506,10 +512,10 @@ void tst_NotesWidget::everyClickSoundsAndAnnounces()
     PlayRecorder played;
 
     QTest::mouseClick(signButton(staff, "SharpSignButton"), Qt::LeftButton);
-    hover(staff, QPoint(200, 143));
+    hover(staff, QPoint(200, 141));
     QCOMPARE(changed.count(), 1);
-    QTest::mouseClick(&staff, Qt::LeftButton, {}, QPoint(200, 143));
-    QTest::mouseClick(&staff, Qt::LeftButton, {}, QPoint(201, 141));
+    QTest::mouseClick(&staff, Qt::LeftButton, {}, QPoint(200, 141));
+    QTest::mouseClick(&staff, Qt::LeftButton, {}, QPoint(201, 139));
     QCOMPARE(changed.count(), 3);
     for (const QList<QVariant>& call : changed)
         QCOMPARE(call, (QList<QVariant>{"E4", 1}));
@@ -567,10 +573,12 @@ void tst_NotesWidget::headNoHigherThanTheSpaceAboveTheFirstLine()
     QCOMPARE(staff.resolved(), QString("D6"));
     QCOMPARE(headMiddle(staff.grab().toImage(), 200), -1.0f);
 
+    // D6's band begins a quarter spacing above its space.
     const float d6 = stepY(staff, stepOf("D6"), 5);
-    hover(staff, QPoint(200, int(std::ceil(d6))));
+    const int bandTop = int(std::ceil(d6 - staff.lineSpacing() / 4.0f));
+    hover(staff, QPoint(200, bandTop));
     QVERIFY(std::fabs(headMiddle(staff.grab().toImage(), 200) - d6) <= staff.lineSpacing() / 6.0f);
-    hover(staff, QPoint(200, int(std::ceil(d6)) - 1));
+    hover(staff, QPoint(200, bandTop - 1));
     QCOMPARE(headMiddle(staff.grab().toImage(), 200), -1.0f);
     QCOMPARE(changed.count(), 2);
 }
@@ -585,7 +593,10 @@ void tst_NotesWidget::showNoteLabelsMovesAndStaysQuiet()
     staff.slotShowNote("C4", 1);
     QVERIFY(signButton(staff, "SharpSignButton")->isChecked());
     QVERIFY(!signButton(staff, "NaturalSignButton")->isChecked());
-    QCOMPARE(staff.pointer(), QPoint(10, 184));
+    // Stored at 184, below C4's band (its line at 180, a quarter of the
+    // spacing of 12 either way): the band's nearest pixel.
+    QCOMPARE(staff.notePosition("C4"), QPoint(10, 184));
+    QCOMPARE(staff.pointer(), QPoint(10, 182));
     QCOMPARE(staff.resolved(), QString("C4"));
     // Named again by the repaint, now with the octave.
     QCOMPARE(staff.label(), labelOf("#", "C4", "do4"));
@@ -767,32 +778,31 @@ void tst_NotesWidget::shownNoteStaysInItsBand_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("note");
-    QTest::addColumn<bool>("stored");
-    // Heights at which the stored position falls one band too high, and
-    // neighbours that fall right.
-    QTest::newRow("ukulele F5 at 201") << "Ukulele" << 201 << "F5" << false;
-    QTest::newRow("ukulele E5 at 201") << "Ukulele" << 201 << "E5" << true;
-    QTest::newRow("ukulele F5 at 271") << "Ukulele" << 271 << "F5" << false;
-    QTest::newRow("ukulele F4 at 288") << "Ukulele" << 288 << "F4" << false;
-    QTest::newRow("ukulele F5 at 272") << "Ukulele" << 272 << "F5" << true;
-    QTest::newRow("guitar D6 at 271") << "guitar" << 271 << "D6" << false;
-    QTest::newRow("guitar C3 at 270") << "guitar" << 270 << "C3" << false;
-    QTest::newRow("guitar G2 at 271") << "guitar" << 271 << "G2" << false;
-    QTest::newRow("guitar C5 at 272") << "guitar" << 272 << "C5" << false;
-    QTest::newRow("guitar D6 at 272") << "guitar" << 272 << "D6" << true;
-    QTest::newRow("mandolin G4 at 270") << "Mandolin" << 270 << "G4" << false;
-    QTest::newRow("mandolin A5 at 270") << "Mandolin" << 270 << "A5" << false;
-    QTest::newRow("mandolin B4 at 271") << "Mandolin" << 271 << "B4" << false;
-    QTest::newRow("mandolin C6 at 272") << "Mandolin" << 272 << "C6" << false;
-    QTest::newRow("mandolin A6 at 272") << "Mandolin" << 272 << "A6" << true;
-    QTest::newRow("bass G2 at 271") << "Bass" << 271 << "G2" << false;
-    QTest::newRow("bass E1 at 271") << "Bass" << 271 << "E1" << true;
-    QTest::newRow("violin D4 at 271") << "Violin" << 271 << "D4" << false;
-    QTest::newRow("violin D4 at 272") << "Violin" << 272 << "D4" << true;
-    QTest::newRow("banjo D4 at 272") << "Banjo" << 272 << "D4" << false;
-    QTest::newRow("banjo D3 at 272") << "Banjo" << 272 << "D3" << true;
-    QTest::newRow("balalaika E6 at 270") << "Balalaika" << 270 << "E6" << true;
-    QTest::newRow("piano C8 at 270") << "piano" << 270 << "C8" << true;
+    // Pages and heights at which stored positions fall near the edges of
+    // their notes' bands, on either side.
+    QTest::newRow("ukulele F5 at 201") << "Ukulele" << 201 << "F5";
+    QTest::newRow("ukulele E5 at 201") << "Ukulele" << 201 << "E5";
+    QTest::newRow("ukulele F5 at 271") << "Ukulele" << 271 << "F5";
+    QTest::newRow("ukulele F4 at 288") << "Ukulele" << 288 << "F4";
+    QTest::newRow("ukulele F5 at 272") << "Ukulele" << 272 << "F5";
+    QTest::newRow("guitar D6 at 271") << "guitar" << 271 << "D6";
+    QTest::newRow("guitar C3 at 270") << "guitar" << 270 << "C3";
+    QTest::newRow("guitar G2 at 271") << "guitar" << 271 << "G2";
+    QTest::newRow("guitar C5 at 272") << "guitar" << 272 << "C5";
+    QTest::newRow("guitar D6 at 272") << "guitar" << 272 << "D6";
+    QTest::newRow("mandolin G4 at 270") << "Mandolin" << 270 << "G4";
+    QTest::newRow("mandolin A5 at 270") << "Mandolin" << 270 << "A5";
+    QTest::newRow("mandolin B4 at 271") << "Mandolin" << 271 << "B4";
+    QTest::newRow("mandolin C6 at 272") << "Mandolin" << 272 << "C6";
+    QTest::newRow("mandolin A6 at 272") << "Mandolin" << 272 << "A6";
+    QTest::newRow("bass G2 at 271") << "Bass" << 271 << "G2";
+    QTest::newRow("bass E1 at 271") << "Bass" << 271 << "E1";
+    QTest::newRow("violin D4 at 271") << "Violin" << 271 << "D4";
+    QTest::newRow("violin D4 at 272") << "Violin" << 272 << "D4";
+    QTest::newRow("banjo D4 at 272") << "Banjo" << 272 << "D4";
+    QTest::newRow("banjo D3 at 272") << "Banjo" << 272 << "D3";
+    QTest::newRow("balalaika E6 at 270") << "Balalaika" << 270 << "E6";
+    QTest::newRow("piano C8 at 270") << "piano" << 270 << "C8";
 }
 
 void tst_NotesWidget::shownNoteStaysInItsBand()
@@ -800,12 +810,13 @@ void tst_NotesWidget::shownNoteStaysInItsBand()
     QFETCH(QString, page);
     QFETCH(int, height);
     QFETCH(QString, note);
-    QFETCH(bool, stored);
     ProbeStaff staff(page);
     QVERIFY(show(staff, QSize(400, height)));
     const int offset = QMMusic::staffGeometry(page).linesOffset;
-    const float half = staff.lineSpacing() / 2.0f;
-    const float bandTop = stepY(staff, stepOf(note), offset);
+    const float quarter = staff.lineSpacing() / 4.0f;
+    const float place = stepY(staff, stepOf(note), offset);
+    const float bandTop = place - quarter;
+    const float bandEnd = place + quarter;
     const int value = staff.notePosition(note).y();
     QVERIFY(value > 0);
     QSignalSpy changed(&staff, &NotesWidget::noteChanged);
@@ -815,18 +826,19 @@ void tst_NotesWidget::shownNoteStaysInItsBand()
     QCOMPARE(staff.label(), labelOf("", note, syllableOf(note)));
     QCOMPARE(staff.resolved(), note);
     QCOMPARE(changed.count(), 0);
+    // The stored position where it lies in the note's band, otherwise the
+    // band's pixel nearest to it.
     const int y = staff.pointer().y();
-    if (stored) {
-        QCOMPARE(y, value);
-    } else {
-        // Moved to the band's first whole pixel, the nearest one inside.
-        QVERIFY(value < bandTop);
+    if (value < bandTop)
         QCOMPARE(y, int(std::ceil(bandTop)));
-    }
-    QVERIFY(y >= bandTop && y < bandTop + half);
-    const float middle = headMiddle(staff.grab().toImage(), 200);
+    else if (value >= bandEnd)
+        QCOMPARE(y, int(std::ceil(bandEnd)) - 1);
+    else
+        QCOMPARE(y, value);
+    QVERIFY(y >= bandTop && y < bandEnd);
+    const float middle = headMiddle(staff.grab().toImage(), staff.width() / 2);
     // Heads a band apart are half a spacing apart.
-    QVERIFY2(std::fabs(middle - bandTop) <= half / 3.0f, qPrintable(QString("head at %1, note at %2").arg(middle).arg(bandTop)));
+    QVERIFY2(std::fabs(middle - place) <= quarter / 1.5f, qPrintable(QString("head at %1, note at %2").arg(middle).arg(place)));
 }
 
 void tst_NotesWidget::everyShownNoteIsNamedAsGiven()
@@ -854,19 +866,84 @@ void tst_NotesWidget::everyShownNoteIsNamedAsGiven()
     }
 }
 
+void tst_NotesWidget::pointerOnALineOrSpaceNamesItsNote_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const QMMusic::StaffGeometry& geometry : QMMusic::staffGeometries())
+        QTest::newRow(geometry.instrument) << QString(geometry.instrument);
+}
+
+// Every note of every instrument, at heights a page gives its staff: the
+// pointer on the note's line (the pixel row the line is drawn on) or in the
+// middle of its space names that note, and so does the pointer anywhere in
+// the band a quarter spacing above and below.
+void tst_NotesWidget::pointerOnALineOrSpaceNamesItsNote()
+{
+    QFETCH(QString, page);
+    const QMMusic::StaffGeometry& geometry = QMMusic::staffGeometry(page);
+    const QMMusic::StaffPositionRow* row = nullptr;
+    for (const QMMusic::StaffPositionRow& r : QMMusic::staffPositionTable())
+        if (page.toLower() == r.instrument)
+            row = &r;
+    QVERIFY(row);
+    // Hovering over the drawn staff.
+    for (int height : {301, 640}) {
+        ProbeStaff staff(page);
+        QVERIFY(show(staff, QSize(240, height)));
+        const QImage image = staff.grab().toImage();
+        QSignalSpy changed(&staff, &NotesWidget::noteChanged);
+        for (const QMMusic::StaffPosition& entry : row->entries) {
+            const QString note = entry.note;
+            const int step = stepOf(note);
+            int y = int(std::lround(stepY(staff, step, geometry.linesOffset)));
+            if (step % 2 == 0 && step / 2 >= geometry.firstLine && step / 2 < geometry.linesCount) {
+                // The row the line is drawn on, whole or as a ledger line.
+                int most = -1;
+                const int around = y;
+                for (int r = around - 1; r <= around + 1; ++r) {
+                    const int count = darkCount(image, QRect(0, r, image.width(), 1));
+                    if (count > most) {
+                        most = count;
+                        y = r;
+                    }
+                }
+            }
+            hover(staff, QPoint(staff.width() / 2, y));
+            QVERIFY2(!changed.isEmpty() && changed.last().at(0).toString() == note,
+                     qPrintable(QString("%1 at height %2, y %3 names %4").arg(note).arg(height).arg(y).arg(staff.resolved())));
+        }
+    }
+    // The bands, at every height from the smallest a page gives its staff.
+    ProbeStaff staff(page);
+    for (int height = 270; height <= 1200; height += 31) {
+        staff.resize(240, height);
+        const float d = staff.lineSpacing();
+        for (const QMMusic::StaffPosition& entry : row->entries) {
+            const QString note = entry.note;
+            const float place = stepY(staff, stepOf(note), geometry.linesOffset);
+            // (A hair inside the band's edges: the staff measures in its own rounding.)
+            for (int y : {int(std::lround(place)), int(std::ceil(place - d / 4.0f + 0.05f)),
+                          int(std::floor(place + d / 4.0f - 0.05f))})
+                QVERIFY2(staff.nameAt(y) == note,
+                         qPrintable(QString("%1 at height %2: y %3 names %4").arg(note).arg(height).arg(y).arg(staff.nameAt(y))));
+        }
+    }
+}
+
 void tst_NotesWidget::everyNameableNoteHasASample_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("lowest");
     QTest::addColumn<QString>("highest");
     // What each page's lines and spaces reach with all three signs, folded
-    // to file names; the piano's notes beyond its keys stay silent.
+    // to file names, as far as their heads show whole; the piano's notes
+    // beyond its keys stay silent.
     QTest::newRow("piano") << "piano" << "A0" << "C8";
     QTest::newRow("ukulele") << "Ukulele" << "Ad3" << "Dd6";
     QTest::newRow("guitar") << "guitar" << "Cd2" << "Dd6";
     QTest::newRow("violin") << "Violin" << "Fd3" << "Dd6";
     QTest::newRow("bass") << "Bass" << "Dd1" << "Dd4";
-    QTest::newRow("balalaika") << "Balalaika" << "Ad3" << "Fd6";
+    QTest::newRow("balalaika") << "Balalaika" << "B3" << "Fd6";
     QTest::newRow("banjo") << "Banjo" << "Cd3" << "Dd6";
     QTest::newRow("mandolin") << "Mandolin" << "Fd3" << "Ad6";
 }
@@ -886,10 +963,13 @@ void tst_NotesWidget::everyNameableNoteHasASample()
     QSet<int> reached;
     for (int height = 270; height <= 1200; ++height) {
         staff.resize(60, height);
-        // Every step from the head at the bottom edge up to the highest head
+        // Every step from the lowest head drawn whole up to the highest head
         // drawn; found by halving, since below a drawn head all are drawn.
-        const int bottom = stepOf(staff.nameAt(height - 1));
-        int hidden = -1, shown = height - 1;
+        int lowest = height - 1;
+        while (lowest > 0 && staff.nameAt(lowest).isEmpty())
+            --lowest;
+        const int bottom = stepOf(staff.nameAt(lowest));
+        int hidden = -1, shown = lowest;
         while (shown - hidden > 1) {
             const int middle = (hidden + shown) / 2;
             (staff.nameAt(middle).isEmpty() ? hidden : shown) = middle;

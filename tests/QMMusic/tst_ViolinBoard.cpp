@@ -26,6 +26,7 @@ private slots:
     void tableMeansWhatItSays();
     void listsHoldTheTableNotes();
     void everyPointNamesItsNote();
+    void placesKeepTheirFrets();
     void scanNamesTheTrainingNotes();
     void examples_data();
     void examples();
@@ -54,6 +55,12 @@ void tst_ViolinBoard::everyPointNamesItsNote()
 {
     ViolinBoard board;
     StringBoardChecks::everyPointNamesItsNote(board, BoardTestKit::readPoints("Violin"));
+}
+
+void tst_ViolinBoard::placesKeepTheirFrets()
+{
+    ViolinBoard board;
+    StringBoardChecks::placesKeepTheirFrets(board, BoardTestKit::readPoints("Violin"));
 }
 
 void tst_ViolinBoard::scanNamesTheTrainingNotes()

@@ -1,3 +1,5 @@
+#include "HugeHeaderPictures.h"
+
 #include <QMViewer/PreviewArea.h>
 #include <QMViewer/Thumbnail.h>
 
@@ -5,6 +7,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using QMViewer::PreviewArea;
 using QMViewer::Thumbnail;
@@ -33,6 +39,44 @@ QAction* findAction(QMenu* menu, const QString& text)
     return nullptr;
 }
 
+// Files are read off the GUI thread; the area says when it has shown one.
+bool settled(const PreviewArea& area)
+{
+    return QTest::qWaitFor([&area] { return !area.isLoading(); }, 10000);
+}
+
+bool anyPixelIs(const QImage& image, const QColor& colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// The memory the process holds now, and the most it has held, in bytes.
+qint64 residentBytes()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+qint64 peakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// The picture the area holds, read at the size it was shown.
+class OpenPreviewArea : public PreviewArea
+{
+public:
+    QSize heldSize() const { return sourcePicture.size(); }
+};
+
 bool rowIs(const QImage& image, int y, const QColor& colour)
 {
     for (int x = 0; x < image.width(); ++x)
@@ -54,7 +98,12 @@ private slots:
     void widePictureIsLetterboxed();
     void negateIsPassedOnWithItsMenuText();
     void operationsOutsideTheMenuAreIgnored();
-    void failedLoadKeepsThePicture();
+    void unreadableFileSaysWhy_data();
+    void unreadableFileSaysWhy();
+    void hugeAnnouncementIsRefusedWithLittleMemory_data();
+    void hugeAnnouncementIsRefusedWithLittleMemory();
+    void largePictureIsReadAtTheSizeShown();
+    void onlyTheNewestRequestIsShown();
     void pixmapKeepsTheFileForEdit();
     void redisplayReadsTheFileAgain();
     void emptyPictureShowsGreyQuietly();
@@ -133,6 +182,7 @@ void tst_PreviewArea::widePictureIsLetterboxed()
     PreviewArea area;
     area.resize(100, 100);
     area.displayItem(m_red);
+    QVERIFY(settled(area));
     const QImage shown = area.displayedPixmap().toImage();
     QCOMPARE(shown.size(), QSize(100, 100));
     for (int y = 0; y < 100; ++y) {
@@ -171,20 +221,126 @@ void tst_PreviewArea::operationsOutsideTheMenuAreIgnored()
     QCOMPARE(operate.count(), 0);
 }
 
-void tst_PreviewArea::failedLoadKeepsThePicture()
+void tst_PreviewArea::unreadableFileSaysWhy_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << "missing.png" << QByteArray() << "does not exist";
+    QTest::newRow("damaged PNG") << "damaged.png" << QByteArray("\x89PNG\r\n\x1a\n and then nothing a decoder can use")
+                                 << "cannot be read";
+    QTest::newRow("words") << "notes.jpg" << QByteArray("words, not pixels") << "cannot be read";
+    QTest::newRow("folder") << "folder.png" << QByteArray() << "it is a folder";
+    QTest::newRow("named pipe") << "pipe.png" << QByteArray() << "not a regular file";
+    QTest::newRow("more pixels than its bytes hold")
+        << "packed.gif" << HugeHeaderPictures::gif(9000, 9000) << "announces 9000 \u00d7 9000 pixels";
+}
+
+// A file that cannot be shown says why in place of a picture; the picture
+// shown before never stands under its name.
+void tst_PreviewArea::unreadableFileSaysWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, why);
+    const QString path = m_dir.filePath(name);
+    if (name.startsWith("folder"))
+        QVERIFY(QDir(m_dir.path()).mkpath(name));
+    else if (name.startsWith("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (!content.isEmpty())
+        QVERIFY(HugeHeaderPictures::write(path, content));
+
     PreviewArea area;
     area.resize(100, 100);
     area.displayItem(m_blue);
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("Cannot load %1.").arg(m_dir.filePath("missing.png"))));
-    area.displayItem(m_dir.filePath("missing.png"));
-    QCOMPARE(area.displayedPixmap().toImage().pixelColor(50, 50), QColor(Qt::blue));
-    area.resize(60, 60);
-    area.grab();
-    QCOMPARE(area.displayedPixmap().toImage().pixelColor(30, 30), QColor(Qt::blue));
+    QVERIFY(settled(area));
+    QVERIFY(area.placeholderText().isEmpty());
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("Cannot load %1.").arg(path)));
+    area.displayItem(path);
+    QVERIFY(settled(area));
+    QVERIFY2(area.placeholderText().contains(why), qPrintable(area.placeholderText()));
+    QVERIFY2(area.placeholderText().contains(name), qPrintable(area.placeholderText()));
+    QVERIFY(!anyPixelIs(area.grab().toImage(), Qt::blue));
+    // Requests name the file whose note is on show.
     QSignalSpy edit(&area, &PreviewArea::editItem);
     area.slotEditItem();
-    QCOMPARE(edit.at(0).at(0).toString(), m_blue);
+    QCOMPARE(edit.at(0).at(0).toString(), path);
+
+    // The next good file shows again.
+    area.displayItem(m_red);
+    QVERIFY(settled(area));
+    QVERIFY(area.placeholderText().isEmpty());
+    QVERIFY(anyPixelIs(area.displayedPixmap().toImage(), Qt::red));
+}
+
+void tst_PreviewArea::hugeAnnouncementIsRefusedWithLittleMemory_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("why");
+    // Qt's BMP reader refuses a header this large before anything else.
+    for (const QString& format : HugeHeaderPictures::formats())
+        QTest::newRow(qPrintable(format)) << format
+                                          << (format == "bmp" ? "cannot be read" : "is too large to show: 20000 \u00d7 20000");
+}
+
+// A file of a few hundred bytes announcing 20000 x 20000 pixels would take
+// 1.6 GB to decode.
+void tst_PreviewArea::hugeAnnouncementIsRefusedWithLittleMemory()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, why);
+    const QString path = m_dir.filePath("huge." + format);
+    QVERIFY(HugeHeaderPictures::write(path, HugeHeaderPictures::picture(format, 20000, 20000)));
+    PreviewArea area;
+    area.resize(300, 200);
+    const qint64 before = residentBytes();
+    QVERIFY(before > 0);
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("Cannot load %1.").arg(path)));
+    area.displayItem(path);
+    QVERIFY(settled(area));
+    QVERIFY2(area.placeholderText().contains(why), qPrintable(area.placeholderText()));
+    const qint64 grown = peakResidentBytes() - before;
+    QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString("%1 MB").arg(grown / (1024 * 1024))));
+}
+
+// A photograph is read at the size of the area, not its own, and read again
+// when the area grows.
+void tst_PreviewArea::largePictureIsReadAtTheSizeShown()
+{
+    const QString path = m_dir.filePath("large.jpg");
+    QImage large(2400, 1200, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    QVERIFY(large.save(path, "JPG"));
+    OpenPreviewArea area;
+    area.resize(120, 120);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.displayItem(path);
+    QVERIFY(settled(area));
+    const qreal ratio = area.devicePixelRatioF();
+    QVERIFY2(area.heldSize().width() <= qRound(120 * ratio), qPrintable(QString::number(area.heldSize().width())));
+    QVERIFY(anyPixelIs(area.displayedPixmap().toImage(), QColor(Qt::darkGray)));
+
+    area.resize(600, 400);
+    QTRY_VERIFY_WITH_TIMEOUT(area.heldSize().width() >= qRound(590 * ratio), 10000);
+    QVERIFY(area.heldSize().width() <= 2400);
+    QVERIFY(area.placeholderText().isEmpty());
+}
+
+// Pictures asked for one after another: the last one stays, whichever read
+// ends first.
+void tst_PreviewArea::onlyTheNewestRequestIsShown()
+{
+    PreviewArea area;
+    area.resize(60, 60);
+    for (int round = 0; round < 5; ++round) {
+        area.displayItem(m_red);
+        area.displayItem(m_blue);
+    }
+    QVERIFY(settled(area));
+    QTest::qWait(50);
+    QCOMPARE(area.displayedPixmap().toImage().pixelColor(30, 30), QColor(Qt::blue));
 }
 
 void tst_PreviewArea::pixmapKeepsTheFileForEdit()
@@ -192,6 +348,7 @@ void tst_PreviewArea::pixmapKeepsTheFileForEdit()
     PreviewArea area;
     area.resize(100, 100);
     area.displayItem(m_blue);
+    QVERIFY(settled(area));
     QPixmap green(50, 50);
     green.fill(Qt::green);
     area.displayPixmap(green);
@@ -208,10 +365,12 @@ void tst_PreviewArea::redisplayReadsTheFileAgain()
     PreviewArea area;
     area.resize(100, 100);
     area.displayItem(m_blue);
+    QVERIFY(settled(area));
     writePicture(m_dir, "blue.png", QSize(100, 100), Qt::magenta);
     area.grab();
     QCOMPARE(area.displayedPixmap().toImage().pixelColor(50, 50), QColor(Qt::blue));
     area.redisplay();
+    QVERIFY(settled(area));
     QCOMPARE(area.displayedPixmap().toImage().pixelColor(50, 50), QColor(Qt::magenta));
 }
 

@@ -1,7 +1,13 @@
+#include "HugeHeaderPictures.h"
+
 #include <QMViewer/SimpleViewer.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using QMViewer::SimpleViewer;
 
@@ -10,6 +16,7 @@ class tst_SimpleViewer : public QObject
     Q_OBJECT
 private slots:
     void stretchesThePictureOverItself();
+    void unreadableFileLeavesGrey_data();
     void unreadableFileLeavesGrey();
 };
 
@@ -29,17 +36,41 @@ void tst_SimpleViewer::stretchesThePictureOverItself()
         QCOMPARE(shot.pixelColor(p), QColor(Qt::red));
 }
 
+void tst_SimpleViewer::unreadableFileLeavesGrey_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not a picture") << "broken.png" << QByteArray("not a picture");
+    QTest::newRow("missing") << "missing.png" << QByteArray();
+    // Read at every paint: a pipe would hold the window, a giant picture
+    // would take 1.6 GB each time.
+    QTest::newRow("named pipe") << "pipe.png" << QByteArray();
+    QTest::newRow("20000 x 20000 announced") << "huge.jpg" << HugeHeaderPictures::jpeg(20000, 20000);
+    QTest::newRow("20000 x 20000 GIF screen") << "huge.gif" << HugeHeaderPictures::gif(20000, 20000);
+}
+
 void tst_SimpleViewer::unreadableFileLeavesGrey()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    QFile broken(dir.filePath("broken.png"));
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("not a picture");
-    broken.close();
+    const QString path = dir.filePath(name);
+    if (name.startsWith("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (!content.isEmpty())
+        QVERIFY(HugeHeaderPictures::write(path, content));
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    QFile statm("/proc/self/statm");
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const qint64 before = statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+
     SimpleViewer viewer;
     viewer.resize(30, 30);
-    viewer.slotSetItem(broken.fileName());
+    viewer.slotSetItem(path);
     QCOMPARE(viewer.grab().toImage().pixelColor(15, 15), QColor(Qt::darkGray));
+    getrusage(RUSAGE_SELF, &usage);
+    QVERIFY2(qint64(usage.ru_maxrss) * 1024 - before < 200LL * 1024 * 1024, "memory stays bounded");
 }
 
 QTEST_MAIN(tst_SimpleViewer)

@@ -1,8 +1,10 @@
 #include <QMViewer/Viewer.h>
 
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -29,6 +31,8 @@ private slots:
     void slideShowTogglesAndStepsBack();
     void keyStopsTheShowAndStillActs();
     void menuOffersOnlyTheSlideShow();
+    void keysReachTheShownViewer_data();
+    void keysReachTheShownViewer();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -49,6 +53,9 @@ void tst_Viewer::initTestCase()
 
 QString tst_Viewer::shown(Viewer& viewer) const
 {
+    // Files are read off the GUI thread.
+    if (!QTest::qWaitFor([&viewer] { return !viewer.isLoading(); }, 5000))
+        return QString("still loading");
     const QColor colour = viewer.displayedPixmap().toImage().pixelColor(10, 10);
     for (const auto& picture : pictures)
         if (picture.second == colour)
@@ -190,6 +197,55 @@ void tst_Viewer::menuOffersOnlyTheSlideShow()
     QCOMPARE(menu->actions().first()->text(), QString("&Slide show"));
     menu->actions().first()->trigger();
     QVERIFY(viewer.findChild<QTimer*>()->isActive());
+}
+
+void tst_Viewer::keysReachTheShownViewer_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("seen");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("page up shows the next") << int(Qt::Key_PageUp) << "c" << false;
+    QTest::newRow("page down shows the previous") << int(Qt::Key_PageDown) << "a" << false;
+    QTest::newRow("space shows the previous") << int(Qt::Key_Space) << "a" << false;
+    QTest::newRow("escape asks to hide") << int(Qt::Key_Escape) << "b" << true;
+}
+
+// A browser as a host builds one: a double click on an item in a list whose
+// items can be renamed in place swaps the page for the viewer. The keys are
+// typed into the window, as a keyboard does, not sent to the viewer.
+void tst_Viewer::keysReachTheShownViewer()
+{
+    QFETCH(int, key);
+    QFETCH(QString, seen);
+    QFETCH(bool, hidden);
+    QWidget host;
+    auto* stack = new QStackedLayout(&host);
+    auto* list = new QListWidget;
+    list->setViewMode(QListView::IconMode);
+    auto* item = new QListWidgetItem("b", list);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    auto* viewer = new Viewer;
+    stack->addWidget(list);
+    stack->addWidget(viewer);
+    connect(list, &QListWidget::itemDoubleClicked, viewer, [&] {
+        viewer->displayItem(path("b.png"));
+        viewer->slotSetItems({path("a.png"), path("b.png"), path("c.png")});
+        stack->setCurrentWidget(viewer);
+    });
+    QSignalSpy hide(viewer, &Viewer::hideMe);
+    host.resize(200, 200);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    list->setFocus();
+    const QPoint centre = list->visualItemRect(item).center();
+    QTest::mouseDClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier, list->viewport()->mapTo(&host, centre));
+    QCOMPARE(stack->currentWidget(), viewer);
+    QCOMPARE(shown(*viewer), QString("b"));
+
+    QTest::keyClick(host.windowHandle(), Qt::Key(key));
+    QCOMPARE(shown(*viewer), seen);
+    QCOMPARE(hide.count(), hidden ? 1 : 0);
 }
 
 QTEST_MAIN(tst_Viewer)

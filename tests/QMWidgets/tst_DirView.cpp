@@ -17,6 +17,7 @@ class tst_DirView : public QObject
     Q_OBJECT
 private slots:
     void clickReportsFolderOrFile();
+    void treeListsFoldersOnly();
     void showsNamesOnlyAtItsSize();
     void modelGoesWithTheView();
 };
@@ -37,15 +38,40 @@ void tst_DirView::clickReportsFolderOrFile()
     QSignalSpy item(&view, &DirView::showItem);
 
     emit tree->clicked(model->index(dir.filePath("songs")));
+    // The file has no place in the tree; another column of a valid row, and
+    // no row at all: nothing.
     emit tree->clicked(model->index(dir.filePath("cover.png")));
-    // Another column of a valid row, and no row at all: nothing.
-    emit tree->clicked(model->index(dir.filePath("cover.png"), 1));
+    emit tree->clicked(model->index(dir.filePath("songs"), 1));
     emit tree->clicked(QModelIndex());
 
     QCOMPARE(content.count(), 1);
     QCOMPARE(QFileInfo(content.at(0).at(0).toString()), QFileInfo(dir.filePath("songs")));
-    QCOMPARE(item.count(), 1);
-    QCOMPARE(QFileInfo(item.at(0).at(0).toString()), QFileInfo(dir.filePath("cover.png")));
+    QCOMPARE(item.count(), 0);
+}
+
+// The tree is for finding folders: their files are the icon view's, and
+// listed here they bury the folders.
+void tst_DirView::treeListsFoldersOnly()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("songs/old"));
+    QVERIFY(QDir(dir.path()).mkdir("tunes.2024"));
+    for (const char* name : {"cover.png", "notes.txt", "nodot"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(dir.filePath("cover.png"), dir.filePath("link.png")));
+
+    DirView view;
+    auto* model = qobject_cast<QDirModel*>(view.findChild<QTreeView*>()->model());
+    const QModelIndex folder = model->index(dir.path());
+    QVERIFY(folder.isValid());
+    QSet<QString> names;
+    for (int row = 0; row < model->rowCount(folder); ++row)
+        names << model->index(row, 0, folder).data().toString();
+    QCOMPARE(names, (QSet<QString>{"songs", "tunes.2024"}));
+    const QModelIndex songs = model->index(dir.filePath("songs"));
+    QCOMPARE(model->rowCount(songs), 1);
 }
 
 void tst_DirView::showsNamesOnlyAtItsSize()

@@ -1,3 +1,5 @@
+#include "HugeHeaderPictures.h"
+
 #include <QMWidgets/IconView.h>
 #include <QMWidgets/IconViewDragPayload.h>
 #include <QMWidgets/ListWidgetItem.h>
@@ -5,11 +7,20 @@
 #include <QDataStream>
 #include <QDir>
 #include <QDragMoveEvent>
+#include <QElapsedTimer>
+#include <QLinearGradient>
 #include <QMimeData>
+#include <QPainter>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <ctime>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using QMWidgets::IconView;
 using QMWidgets::IconViewDragPayload;
@@ -41,6 +52,34 @@ void writeText(const QString& path)
     file.write("words, not pixels");
 }
 
+// Pictures are read off the GUI thread; the view says when it is done.
+bool listed(const IconView& view)
+{
+    return QTest::qWaitFor([&view] { return !view.isListing(); }, 20000);
+}
+
+qint64 residentBytes()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+qint64 peakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
 QSet<QString> captions(const QListWidget& view)
 {
     QSet<QString> result;
@@ -56,8 +95,12 @@ class tst_IconView : public QObject
     Q_OBJECT
 private slots:
     void listsPicturesOnly();
-    void captionIsTheBaseName_data();
-    void captionIsTheBaseName();
+    void captionKeepsAllButTheExtension_data();
+    void captionKeepsAllButTheExtension();
+    void gridHoldsWhateverThePicture_data();
+    void gridHoldsWhateverThePicture();
+    void listingKeepsTheWindowAnswering();
+    void pipesAndHugePicturesDoNotHoldTheListing();
     void listingAgainReplacesTheItems();
     void clicksReportThePath();
     void dragOverAcceptsOnlyPieces();
@@ -80,6 +123,7 @@ void tst_IconView::listsPicturesOnly()
 
     IconView view;
     view.addItems(dir.path());
+    QVERIFY(listed(view));
     QCOMPARE(view.count(), 2);
     QCOMPARE(captions(view), (QSet<QString>{"a", "c"}));
     // Locations follow the listing order, which is the file system's.
@@ -104,16 +148,18 @@ void tst_IconView::listsPicturesOnly()
     QCOMPARE(locations, (QList<QPoint>{QPoint(0, 0), QPoint(0, 1)}));
 }
 
-void tst_IconView::captionIsTheBaseName_data()
+void tst_IconView::captionKeepsAllButTheExtension_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("dots after the first") << "photo.2020.png" << QStringList{"photo"};
+    QTest::newRow("dates in the name") << "holiday.2024.08.jpg" << QStringList{"holiday.2024.08"};
+    QTest::newRow("dots after the first") << "photo.2020.png" << QStringList{"photo.2020"};
+    QTest::newRow("one dot") << "dawn.png" << QStringList{"dawn"};
     QTest::newRow("no dot at all") << "nodot" << QStringList{};
     QTest::newRow("picture named like text") << "shot.txt" << QStringList{"shot"};
 }
 
-void tst_IconView::captionIsTheBaseName()
+void tst_IconView::captionKeepsAllButTheExtension()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, expected);
@@ -122,10 +168,133 @@ void tst_IconView::captionIsTheBaseName()
     writePicture(dir.filePath(file), "PNG");
     IconView view;
     view.addItems(dir.path());
+    QVERIFY(listed(view));
     QStringList shown;
     for (int i = 0; i < view.count(); ++i)
         shown << view.item(i)->text();
     QCOMPARE(shown, expected);
+}
+
+void tst_IconView::gridHoldsWhateverThePicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("very wide") << "panorama.png" << QSize(4000, 20);
+    QTest::newRow("very tall") << "tower.png" << QSize(20, 3000);
+    QTest::newRow("very long name") << "a_very_long_panorama_name_from_the_holiday_trip_to_the_coast.png"
+                                    << QSize(3000, 40);
+    QTest::newRow("long name with spaces") << "the view from the top of the hill in the morning.png" << QSize(40, 30);
+}
+
+// One odd picture among ordinary ones: every item keeps the same cell, so
+// the grid stays a grid.
+void tst_IconView::gridHoldsWhateverThePicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    for (int i = 0; i < 5; ++i)
+        writePicture(dir.filePath(QString("p%1.png").arg(i)), "PNG");
+    QImage odd(size, QImage::Format_RGB32);
+    odd.fill(Qt::green);
+    QVERIFY(odd.save(dir.filePath(name), "PNG"));
+
+    IconView view;
+    view.resize(400, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QCOMPARE(view.count(), 6);
+    const QSize cell = view.gridSize();
+    QVERIFY(cell.isValid());
+    QSet<int> lefts;
+    QSet<int> tops;
+    for (int i = 0; i < view.count(); ++i) {
+        const QRect rect = view.visualItemRect(view.item(i));
+        QVERIFY2(rect.width() <= cell.width() && rect.height() <= cell.height(),
+                 qPrintable(QString("%1: %2 x %3").arg(view.item(i)->text()).arg(rect.width()).arg(rect.height())));
+        lefts << rect.left();
+        tops << rect.top();
+    }
+    // Six items in rows of three cells of 400 pixels' width: two rows, and
+    // the columns line up.
+    QCOMPARE(lefts.size(), 3);
+    QCOMPARE(tops.size(), 2);
+}
+
+// Reading a folder with a photograph of 8000 x 6000 pixels: a 10 ms timer
+// keeps firing. A gap on a machine busy with other work is not the view's
+// doing, so a gap counts only by the time the GUI thread itself worked in it.
+void tst_IconView::listingKeepsTheWindowAnswering()
+{
+    QTemporaryDir dir;
+    {
+        QImage photo(8000, 6000, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        QLinearGradient gradient(0, 0, 8000, 6000);
+        gradient.setColorAt(0, Qt::darkBlue);
+        gradient.setColorAt(1, Qt::yellow);
+        painter.fillRect(photo.rect(), gradient);
+        painter.end();
+        QVERIFY(photo.save(dir.filePath("photo.jpg"), "JPG", 90));
+    }
+    for (int i = 0; i < 3; ++i)
+        writePicture(dir.filePath(QString("small%1.jpg").arg(i)), "JPG");
+
+    IconView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QElapsedTimer clock;
+    double longestWall = 0;
+    double longestWork = 0;
+    double lastTick = 0;
+    double lastCpu = threadCpuMs();
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        const double cpu = threadCpuMs();
+        longestWall = qMax(longestWall, now - lastTick);
+        longestWork = qMax(longestWork, cpu - lastCpu);
+        lastTick = now;
+        lastCpu = cpu;
+    });
+    clock.start();
+    lastCpu = threadCpuMs();
+    ticker.start();
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QTest::qWait(30);
+    ticker.stop();
+    QCOMPARE(view.count(), 4);
+    qDebug("longest gap %.1f ms, of which the GUI thread worked %.1f ms", longestWall, longestWork);
+    QVERIFY2(longestWall < 50 || longestWork < 50, qPrintable(QString::number(longestWork)));
+}
+
+// A named pipe among the pictures is passed over without waiting on it; a
+// picture announcing 20000 x 20000 pixels is listed with a note instead of
+// being decoded.
+void tst_IconView::pipesAndHugePicturesDoNotHoldTheListing()
+{
+    QTemporaryDir dir;
+    writePicture(dir.filePath("a.png"), "PNG");
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.jpg")).constData(), 0600), 0);
+    QVERIFY(HugeHeaderPictures::write(dir.filePath("huge.jpg"), HugeHeaderPictures::jpeg(20000, 20000)));
+    IconView view;
+    const qint64 before = residentBytes();
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QCOMPARE(captions(view), (QSet<QString>{"a", "huge"}));
+    for (int i = 0; i < view.count(); ++i) {
+        QListWidgetItem* item = view.item(i);
+        QCOMPARE(item->data(Qt::UserRole).value<QPixmap>().size(), QSize(80, 80));
+        if (item->text() == "huge")
+            QVERIFY2(item->toolTip().contains("too large"), qPrintable(item->toolTip()));
+    }
+    const qint64 grown = peakResidentBytes() - before;
+    QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString("%1 MB").arg(grown / (1024 * 1024))));
 }
 
 void tst_IconView::listingAgainReplacesTheItems()
@@ -136,11 +305,17 @@ void tst_IconView::listingAgainReplacesTheItems()
     IconView view;
     view.addItems(dir.path());
     view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QCOMPARE(view.count(), 2);
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
     QCOMPARE(view.count(), 2);
     writePicture(dir.filePath("c.png"), "PNG");
     view.reload();
+    QVERIFY(listed(view));
     QCOMPARE(captions(view), (QSet<QString>{"a", "b", "c"}));
     view.addItems(dir.filePath("missing"));
+    QVERIFY(listed(view));
     QCOMPARE(view.count(), 0);
 }
 
@@ -153,6 +328,7 @@ void tst_IconView::clicksReportThePath()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.addItems(dir.path());
+    QVERIFY(listed(view));
     QCOMPARE(view.count(), 1);
     QSignalSpy shown(&view, &IconView::showItem);
     QSignalSpy opened(&view, &IconView::showViewerItem);
@@ -260,29 +436,48 @@ void tst_IconView::newerListingWins()
     writePicture(second.filePath("new2.png"), "PNG");
 
     IconView view;
-    // A folder click arriving while the first folder loads: the handler runs
-    // inside the first listing's event processing.
+    // A folder click arriving while the first folder loads: after the first
+    // picture of the first folder has appeared, and before it appeared.
     bool switched = false;
-    QTimer::singleShot(0, &view, [&] {
-        switched = true;
-        view.addItems(second.path());
+    connect(view.model(), &QAbstractItemModel::rowsInserted, this, [&] {
+        if (!switched) {
+            switched = true;
+            view.addItems(second.path());
+        }
     });
     view.addItems(first.path());
+    QVERIFY(listed(view));
     QVERIFY(switched);
     QCOMPARE(captions(view), (QSet<QString>{"new1", "new2"}));
     QCOMPARE(view.count(), 2);
+    // Locations count from 0 again in the new listing.
+    QSet<int> rows;
+    for (int i = 0; i < view.count(); ++i)
+        rows << view.item(i)->data(Qt::UserRole + 1).toPoint().y();
+    QCOMPARE(rows, (QSet<int>{0, 1}));
+
+    view.addItems(first.path());
+    view.addItems(second.path());
+    QVERIFY(listed(view));
+    QCOMPARE(captions(view), (QSet<QString>{"new1", "new2"}));
 }
 
 void tst_IconView::deletedDuringListing()
 {
     QTemporaryDir dir;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 20; ++i)
         writePicture(dir.filePath(QString("p%1.png").arg(i)), "PNG");
+    // Deleted with reads still under way, and from its own item signal.
     auto* view = new IconView;
-    QTimer::singleShot(0, view, [view] { delete view; });
-    QPointer<IconView> watch(view);
     view->addItems(dir.path());
-    QVERIFY(!watch);
+    delete view;
+    auto* other = new IconView;
+    QPointer<IconView> watch(other);
+    connect(other->model(), &QAbstractItemModel::rowsInserted, other, [other] { other->deleteLater(); });
+    other->addItems(dir.path());
+    QTRY_VERIFY_WITH_TIMEOUT(!watch, 10000);
+    // The reads still running end into nothing.
+    QTest::qWait(300);
 }
 
 void tst_IconView::copiedItemHasNoPath()

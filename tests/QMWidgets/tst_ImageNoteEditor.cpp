@@ -1,7 +1,7 @@
 // ImageNoteEditor: the window's buttons, menus and swatch as a user meets
 // them, the picture it is given, what its tools and thickness menu make the
-// drawing area draw, and the answers to its two questions (a new screenshot
-// over unsaved changes, closing with unsaved changes).
+// drawing area draw, and the answers to its questions (a new screenshot over
+// unsaved changes, closing and quitting with unsaved changes).
 
 #include "AppTestMain.h"
 #include "ModalDriver.h"
@@ -12,6 +12,7 @@
 #include <QMWidgets/_ImageNoteEditor/ImageNoteEditor.h>
 #include <QMWidgets/_ImageNoteEditor/ImageNoteWorkArea.h>
 #include <QMWidgets/_ImageNoteEditor/NoteEditDragPreview.h>
+#include <QMWidgets/_ImageNoteEditor/NoteEditWidget.h>
 
 #include <QFileDialog>
 #include <QLayout>
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 using QMWidgets::ImageNoteEditor;
@@ -125,6 +127,14 @@ class tst_ImageNoteEditor : public QObject
 
 private:
     QTemporaryDir m_dir;
+
+    // A rectangle, so that there are unsaved changes.
+    void drawSomething(ImageNoteEditor& editor)
+    {
+        QTest::mouseClick(button(editor, "ImageNoteEditorRectangle"), Qt::LeftButton);
+        drag(workAreaOf(editor), QPoint(20, 20), QPoint(120, 80));
+        QVERIFY(workAreaOf(editor)->isModified());
+    }
 
     // An editor on the white picture, shown, with the pen colour yellow.
     void open(ImageNoteEditor& editor)
@@ -401,30 +411,34 @@ private slots:
     }
 
     // A new screenshot and closing, with every answer to their questions.
+    // "modified": "opened" is a picture as it arrived, "saved" one drawn on
+    // and saved, "drawn" one with a drawing not yet saved.
     void questionAnswers_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("modified");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<int>("newShots");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("new shot, nothing to lose") << "new" << false << "" << false << false << 1 << false;
-        QTest::newRow("new shot, No") << "new" << true << "No" << true << true << 0 << false;
-        QTest::newRow("new shot, box closed") << "new" << true << "" << true << true << 0 << false;
-        QTest::newRow("new shot, Yes") << "new" << true << "Yes" << true << false << 1 << false;
-        QTest::newRow("close, nothing to lose") << "close" << false << "" << false << false << 0 << false;
-        QTest::newRow("close, Yes") << "close" << true << "Yes" << true << true << 0 << true;
-        QTest::newRow("close, No") << "close" << true << "No" << true << false << 0 << false;
-        QTest::newRow("close, Cancel") << "close" << true << "Cancel" << true << true << 0 << false;
-        QTest::newRow("close, box closed") << "close" << true << "" << true << true << 0 << false;
+        QTest::newRow("new shot, picture as it arrived") << "new" << "opened" << "" << false << false << 1 << false;
+        QTest::newRow("new shot, nothing to lose") << "new" << "saved" << "" << false << false << 1 << false;
+        QTest::newRow("new shot, No") << "new" << "drawn" << "No" << true << true << 0 << false;
+        QTest::newRow("new shot, box closed") << "new" << "drawn" << "" << true << true << 0 << false;
+        QTest::newRow("new shot, Yes") << "new" << "drawn" << "Yes" << true << false << 1 << false;
+        QTest::newRow("close, picture as it arrived") << "close" << "opened" << "" << false << false << 0 << false;
+        QTest::newRow("close, nothing to lose") << "close" << "saved" << "" << false << false << 0 << false;
+        QTest::newRow("close, Yes") << "close" << "drawn" << "Yes" << true << true << 0 << true;
+        QTest::newRow("close, No") << "close" << "drawn" << "No" << true << false << 0 << false;
+        QTest::newRow("close, Cancel") << "close" << "drawn" << "Cancel" << true << true << 0 << false;
+        QTest::newRow("close, box closed") << "close" << "drawn" << "" << true << true << 0 << false;
     }
 
     void questionAnswers()
     {
         QFETCH(QString, action);
-        QFETCH(bool, modified);
+        QFETCH(QString, modified);
         QFETCH(QString, answer);
         QFETCH(bool, asked);
         QFETCH(bool, visible);
@@ -434,7 +448,9 @@ private slots:
         ImageNoteEditor editor;
         open(editor);
         ImageNoteWorkArea* area = workAreaOf(editor);
-        if (!modified) {
+        if (modified != "opened")
+            drawSomething(editor);
+        if (modified == "saved") {
             save(editor, QString("before-%1.png").arg(QTest::currentDataTag()).replace(' ', '_'));
             QVERIFY(!area->isModified());
         }
@@ -465,8 +481,134 @@ private slots:
         QCOMPARE(QFileInfo::exists(savedName), saved);
         if (saved)
             QVERIFY(!area->isModified());
-        else if (modified)
+        else if (modified == "drawn")
             QVERIFY(area->isModified());
+    }
+
+    // Quit and the application menu's quit lose unsaved drawings as surely
+    // as closing does, so they ask the same question; the application ends
+    // unless the user keeps the editor.
+    void quitAsksLikeClosing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("modified");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<bool>("saved");
+        const QStringList hows = {"ImageNoteEditorQuit", "ImageNoteEditorApp"};
+        for (const QString& how : hows) {
+            const QString name = how == hows.first() ? "quit button" : "application menu";
+            QTest::newRow(qPrintable(name + ", picture as it arrived")) << how << "opened" << "" << false << true << false;
+            QTest::newRow(qPrintable(name + ", nothing to lose")) << how << "saved" << "" << false << true << false;
+            QTest::newRow(qPrintable(name + ", Yes")) << how << "drawn" << "Yes" << true << true << true;
+            QTest::newRow(qPrintable(name + ", No")) << how << "drawn" << "No" << true << true << false;
+            QTest::newRow(qPrintable(name + ", Cancel")) << how << "drawn" << "Cancel" << true << false << false;
+            QTest::newRow(qPrintable(name + ", box closed")) << how << "drawn" << "" << true << false << false;
+        }
+        QTest::newRow("Yes, save dialog cancelled") << hows.first() << "drawn" << "Yes" << true << false << false;
+    }
+
+    void quitAsksLikeClosing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, modified);
+        QFETCH(QString, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, quits);
+        QFETCH(bool, saved);
+        const bool cancelSave = QString(QTest::currentDataTag()).contains("cancelled");
+
+        ImageNoteEditor editor;
+        open(editor);
+        if (modified != "opened")
+            drawSomething(editor);
+        if (modified == "saved")
+            save(editor, QString("quit-before-%1.png").arg(QTest::currentDataTag()).replace(' ', '_'));
+        const QString savedName =
+            m_dir.filePath(QString("quit-%1.png").arg(QTest::currentDataTag()).replace(' ', '_').replace(',', ""));
+
+        bool seen = false;
+        QPointer<QTimer> driver;
+        // Still here a moment after the answer: the editor was kept.
+        QTimer stayed;
+        stayed.setSingleShot(true);
+        QObject::connect(&stayed, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(0, &editor, [&] {
+            driver = answerBox(answer, [&](QWidget* box) {
+                seen = true;
+                QCOMPARE(box->parentWidget(), static_cast<QWidget*>(&editor));
+                if (answer == "Yes") {
+                    whenModal(
+                        [&](QWidget* modal) {
+                            auto* dialog = qobject_cast<QFileDialog*>(modal);
+                            if (dialog && !cancelSave) {
+                                dialog->selectFile(savedName);
+                                static_cast<QDialog*>(dialog)->accept();
+                            } else {
+                                modal->close();
+                            }
+                        },
+                        box);
+                }
+            });
+            if (how == "ImageNoteEditorQuit")
+                button(editor, how)->click();
+            else
+                emit qobject_cast<QMWidgets::AppButton*>(button(editor, how))->quitPressed();
+            stayed.start(300);
+        });
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        giveUp.start(10000);
+        const int result = QApplication::exec();
+        delete driver.data();
+        QCOMPARE(seen, asked);
+        QCOMPARE(result, quits ? 0 : 7);
+        QCOMPARE(QFileInfo::exists(savedName), saved);
+        QCOMPARE(workAreaOf(editor)->isModified(), modified == "drawn" && !saved);
+    }
+
+    // With a note open, choosing another tool ends the note as typed, and
+    // the next drag over the place where its box was draws on the picture.
+    void anotherToolEndsTheNoteAndTheNextDragDraws()
+    {
+        ImageNoteEditor editor;
+        open(editor);
+        ImageNoteWorkArea* area = workAreaOf(editor);
+        auto* note = area->findChild<QMWidgets::NoteEditWidget*>();
+        menuEntry(thicknessMenu(editor), "3px")->trigger();
+        QTest::mouseClick(button(editor, "ImageNoteEditorText"), Qt::LeftButton);
+        drag(area, QPoint(10, 10), QPoint(10, 10));
+        QVERIFY(note->isVisible());
+        QTest::keyClicks(note->textEdit(), "Hi");
+        QTest::mouseClick(button(editor, "ImageNoteEditorRectangle"), Qt::LeftButton);
+        QVERIFY(!note->isVisible());
+
+        // The drag goes to whatever widget is under the pointer, as a
+        // person's would.
+        const QPoint from(40, 40);
+        const QPoint to(120, 80);
+        QWidget* under = area->childAt(from);
+        QVERIFY2(!under, under ? qPrintable(under->metaObject()->className()) : "");
+        QWindow* window = editor.windowHandle();
+        const auto at = [&](const QPoint& p) { return area->mapTo(&editor, p); };
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(from));
+        QTest::mouseMove(window, at((from + to) / 2));
+        QTest::mouseMove(window, at(to));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(to));
+        QCoreApplication::processEvents();
+        area->repaint();
+        const QImage drawn = area->compositePixmap().toImage();
+        QVERIFY(isInk(drawn.pixelColor(40, 60)));
+        QVERIFY(isInk(drawn.pixelColor(120, 60)));
+        // And the note's text is in the picture.
+        int text = 0;
+        for (int y = 13; y < 40; ++y)
+            for (int x = 13; x < 40; ++x)
+                text += isInk(drawn.pixelColor(x, y)) ? 1 : 0;
+        QVERIFY(text > 5);
     }
 
     // Quit ends the application's own loop. (Ending a local loop instead would

@@ -3,9 +3,14 @@
 #include <QMWidgets/_ImageNoteEditor/NoteEditWidget.h>
 
 #include "AppTestMain.h"
+#include "FullDevice.h"
 #include "ModalDriver.h"
 
+#include <MTools/FileSaver.h>
+#include <QMWidgets/MMessageBox.h>
+
 #include <QFileDialog>
+#include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
@@ -199,6 +204,43 @@ void answerSaveDialog(const QString& path, bool force, QString* proposed = nullp
     });
 }
 
+// Answers the next message box and keeps its text; gives up quietly when
+// none comes, so a test that expects none can delete the driver.
+QPointer<QTimer> readMessage(QString* text)
+{
+    return whenModal(
+        [text](QWidget* modal) {
+            if (qobject_cast<QMWidgets::MMessageBox*>(modal)) {
+                for (QLabel* label : modal->findChildren<QLabel*>())
+                    if (!label->text().isEmpty())
+                        *text = label->text();
+            }
+            modal->close();
+        },
+        nullptr, 3000);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The relative luminance of a colour and the contrast ratio of two, as
+// readability guidelines measure them.
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 class tst_ImageNoteWorkArea : public QObject
@@ -218,7 +260,7 @@ private slots:
         QCOMPARE(a.area.size(), QSize(200, 100));
         QCOMPARE(a.area.minimumSize(), QSize(200, 100));
         QCOMPARE(a.area.maximumSize(), QSize(200, 100));
-        QVERIFY(a.area.isModified());
+        QVERIFY(!a.area.isModified());
         QCOMPARE(a.availability, QStringList({"redo:0", "undo:0"}));
 
         QSignalSpy changed(&a.area, &ImageNoteWorkArea::changed);
@@ -233,6 +275,7 @@ private slots:
         drag(a.area, {20, 50}, {180, 50});
         a.availability.clear();
         a.area.slotSetPixmap(whitePicture(120, 80));
+        QVERIFY(!a.area.isModified());
         QCOMPARE(a.area.size(), QSize(120, 80));
         QCOMPARE(a.availability, QStringList({"redo:0", "undo:0"}));
         QVERIFY(nonWhite(shown(a.area)).isEmpty());
@@ -843,18 +886,41 @@ private slots:
         QVERIFY(a.area.isModified());
     }
 
-    void saveIncludesAnOpenNote()
+    // A note still open when the user saves goes into the file as typed,
+    // and nothing of its editor (box, buttons, frame) does.
+    void saveCommitsAnOpenNoteAndNoWidget()
     {
         Area a;
         a.area.slotSetMode(ImageNoteWorkArea::Text);
-        drag(a.area, {20, 20}, {20, 20});
+        a.area.slotSetColor(Qt::red);
+        drag(a.area, {10, 10}, {150, 90});
+        QTest::keyClicks(a.note()->textEdit(), "WWW WWW");
+        QSignalSpy changed(&a.area, &ImageNoteWorkArea::changed);
+
         QTemporaryDir dir;
         const QString path = dir.filePath("note.png");
         answerSaveDialog(path, false);
         a.area.slotSave();
         const QImage saved = QImage(path).convertToFormat(QImage::Format_ARGB32);
-        QVERIFY(!saved.isNull());
-        QVERIFY(saved.pixel(100, 60) != qRgb(255, 255, 255));
+        QCOMPARE(saved.size(), QSize(200, 100));
+        QVERIFY(a.note()->isHidden());
+        QVERIFY(!a.area.isModified());
+        QVERIFY(changed.count() >= 1);
+
+        // Every pixel is the white picture or the red text over it: no grey
+        // box, no coloured buttons, no dashed frame.
+        const QVector<QPoint> painted = nonWhite(saved);
+        QVERIFY2(painted.size() > 30, qPrintable(QString::number(painted.size())));
+        const QRect box = QRect(QPoint(10, 10), QPoint(150, 90)).adjusted(3, 3, 0, 0);
+        for (const QPoint p : painted) {
+            const QColor c = saved.pixelColor(p);
+            QVERIFY2(box.contains(p) && c.red() == 255 && c.green() == c.blue(),
+                     qPrintable(QString("(%1, %2): %3").arg(p.x()).arg(p.y()).arg(describe(c))));
+        }
+        // What was saved is what the area now shows: the note in the
+        // drawing, taken back by one Undo.
+        QCOMPARE(saved, shown(a.area));
+        a.area.slotUndo();
         QVERIFY(nonWhite(shown(a.area)).isEmpty());
     }
 
@@ -877,8 +943,11 @@ private slots:
         const QString inTheWay = dir.filePath("taken.png");
         QVERIFY(QDir().mkpath(inTheWay));
         answerSaveDialog(inTheWay, true);
+        QString message;
+        readMessage(&message);
         a.area.slotSave();
 
+        QCOMPARE(message, QString("The screenshot could not be saved: a folder has that name."));
         QVERIFY(a.area.isModified());
         QVERIFY(QFileInfo(inTheWay).isDir());
         QVERIFY(QDir(inTheWay).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -908,16 +977,210 @@ private slots:
         earlier.close();
 
         answerSaveDialog(path, true);
+        QString message;
+        readMessage(&message);
         area->slotSave();
-        QVERIFY(area->isModified());
+        QVERIFY2(message.startsWith("The screenshot could not be saved: "), qPrintable(message));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("earlier picture"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"earlier.png"}));
     }
 
+    // A full disk: the user is told why, the changes stay unsaved, and the
+    // file saved over keeps its bytes.
+    void fullDeviceKeepsEarlierFileAndSaysWhy()
+    {
+        Area a;
+        a.area.slotSetMode(ImageNoteWorkArea::Line);
+        a.area.slotSetColor(Qt::red);
+        a.area.slotSetThikness(10);
+        drag(a.area, {20, 50}, {180, 50});
+        QTemporaryDir dir;
+        const QString path = dir.filePath("earlier.png");
+        const QByteArray earlier = "the earlier picture, 65 bytes long...............................";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        answerSaveDialog(path, true);
+        QString message;
+        QPointer<QTimer> driver = readMessage(&message);
+        {
+            FullDevice full(64);
+            a.area.slotSave();
+        }
+        delete driver.data();
+        QCOMPARE(message, "The screenshot could not be saved: " + MTools::FileSaver::reasonForError(EFBIG) + ".");
+        QVERIFY(a.area.isModified());
+        QCOMPARE(contentOf(path), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"earlier.png"}));
+    }
+
+    // Only what the user did counts as unsaved: a picture as it arrived, a
+    // note placed and cancelled or an Undo with nothing to undo do not.
+    void onlyTheUsersChangesAreUnsaved_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("picture as it arrived") << "" << false;
+        QTest::newRow("undo with nothing to undo") << "undo" << false;
+        QTest::newRow("a line") << "line" << true;
+        QTest::newRow("a line, saved") << "line save" << false;
+        QTest::newRow("a line, saved, taken back") << "line save undo" << true;
+        QTest::newRow("a line, taken back, saved, done again") << "line undo save redo" << true;
+        QTest::newRow("note placed and cancelled") << "note cancel" << false;
+        QTest::newRow("note accepted empty") << "note accept" << false;
+        QTest::newRow("note typed and accepted") << "note type accept" << true;
+        QTest::newRow("a line, then a new picture") << "line picture" << false;
+    }
+    void onlyTheUsersChangesAreUnsaved()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, modified);
+        Area a;
+        QTemporaryDir dir;
+        for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
+            if (step == "line") {
+                a.area.slotSetMode(ImageNoteWorkArea::Line);
+                drag(a.area, {20, 50}, {180, 50});
+            } else if (step == "undo") {
+                a.area.slotUndo();
+            } else if (step == "redo") {
+                a.area.slotRedo();
+            } else if (step == "save") {
+                answerSaveDialog(dir.filePath("saved.png"), true);
+                a.area.slotSave();
+                QVERIFY(!a.area.isModified());
+            } else if (step == "note") {
+                a.area.slotSetMode(ImageNoteWorkArea::Text);
+                drag(a.area, {20, 20}, {20, 20});
+            } else if (step == "type") {
+                QTest::keyClicks(a.note()->textEdit(), "note");
+            } else if (step == "accept" || step == "cancel") {
+                a.note()->findChild<QPushButton*>(step == "accept" ? "NoteEditWidgetAccept"
+                                                                   : "NoteEditWidgetReject")->click();
+            } else if (step == "picture") {
+                a.area.slotSetPixmap(whitePicture());
+            }
+        }
+        QCOMPARE(a.area.isModified(), modified);
+    }
+
+    // Choosing another tool ends an open note as typed; its box must not
+    // stay over the picture and take the next drag.
+    void anotherToolCommitsTheOpenNote_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("typed") << "WWW WWW";
+        QTest::newRow("empty") << "";
+    }
+    void anotherToolCommitsTheOpenNote()
+    {
+        QFETCH(QString, text);
+        Area a;
+        a.area.slotSetMode(ImageNoteWorkArea::Text);
+        a.area.slotSetColor(Qt::red);
+        drag(a.area, {10, 10}, {150, 90});
+        QTest::keyClicks(a.note()->textEdit(), text);
+        a.area.slotSetMode(ImageNoteWorkArea::Rectangle);
+
+        QVERIFY(a.note()->isHidden());
+        QVERIFY(a.note()->textEdit()->toPlainText().isEmpty());
+        QVERIFY(!a.area.childAt(60, 40));
+        const QVector<QPoint> painted = nonWhite(shown(a.area));
+        QCOMPARE(painted.size() > 30, !text.isEmpty());
+        for (const QPoint p : painted)
+            QVERIFY(QRect(QPoint(13, 13), QPoint(150, 90)).contains(p));
+        QCOMPARE(a.area.isModified(), !text.isEmpty());
+    }
+
+    // The highlighter's stroke is one translucent shape: where its pieces
+    // meet or cross it is no darker than anywhere else.
+    void highlighterStrokeIsEvenlyTranslucent_data()
+    {
+        QTest::addColumn<QVector<QPoint>>("path");
+        QTest::addColumn<QVector<QPoint>>("probes");
+        QVector<QPoint> steps;
+        for (int x = 20; x <= 180; x += 4)
+            steps << QPoint(x, 50);
+        QTest::newRow("many short pieces") << steps << QVector<QPoint>{{22, 50}, {60, 50}, {62, 50}, {100, 47}, {178, 53}};
+        QTest::newRow("back over itself") << QVector<QPoint>{{20, 50}, {180, 50}, {100, 50}}
+                                          << QVector<QPoint>{{60, 50}, {140, 50}, {170, 50}};
+        QTest::newRow("crossing") << QVector<QPoint>{{20, 20}, {180, 80}, {180, 20}, {20, 80}}
+                                  << QVector<QPoint>{{100, 50}, {40, 27}, {176, 50}};
+        QTest::newRow("a click leaves a square") << QVector<QPoint>{{100, 50}}
+                                                 << QVector<QPoint>{{100, 50}, {94, 44}, {105, 55}};
+    }
+    void highlighterStrokeIsEvenlyTranslucent()
+    {
+        QFETCH(QVector<QPoint>, path);
+        QFETCH(QVector<QPoint>, probes);
+        Area a;
+        a.area.slotSetMode(ImageNoteWorkArea::Highlighter);
+        a.area.slotSetColor(Qt::red);
+        a.area.slotSetThikness(2);
+        // The preview shows what the stroke will be: look before the release,
+        // in the paint that follows a move.
+        press(a.area, path.first());
+        for (int i = 1; i < path.size(); ++i)
+            moveTo(a.area, path.at(i));
+        QMouseEvent still(QEvent::MouseMove, path.last(), a.area.mapToGlobal(path.last()), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&a.area, &still);
+        const QImage preview = a.area.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        release(a.area, path.last());
+        const QImage image = shown(a.area);
+        // One layer of red at a tenth over white.
+        const QColor once(255, 230, 230);
+        for (const QImage& drawn : {preview, image}) {
+            for (const QPoint p : probes) {
+                const QColor c = drawn.pixelColor(p);
+                QVERIFY2(near(c, once, 2), qPrintable(QString("(%1, %2): %3").arg(p.x()).arg(p.y()).arg(describe(c))));
+            }
+        }
+    }
+
+    // The note's box is translucent; whatever the picture under it, the
+    // text colour reads on it.
+    void noteBoxContrastsWithTheText_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("ground");
+        const QList<QPair<QString, QColor>> colours = {
+            {"yellow (the start colour)", Qt::yellow}, {"white", Qt::white}, {"black", Qt::black},
+            {"navy", QColor(0, 0, 128)}, {"light green", QColor(192, 255, 192)}};
+        for (const auto& colour : colours)
+            for (const QColor& ground : {QColor(Qt::white), QColor(Qt::black), QColor(128, 128, 128)})
+                QTest::newRow(qPrintable(colour.first + " over " + ground.name())) << colour.second << ground;
+    }
+    void noteBoxContrastsWithTheText()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, ground);
+        QPixmap picture(300, 150);
+        picture.fill(ground);
+        Area a(picture);
+        a.area.slotSetColor(colour);
+        a.area.slotSetMode(ImageNoteWorkArea::Text);
+        drag(a.area, {20, 20}, {20, 20});
+        QVERIFY(a.note()->isVisible());
+        // An empty spot of the text field, inside the box.
+        const QImage face = a.area.grab(QRect(20, 20, 220, 90)).toImage();
+        const QColor box = face.pixelColor(150, 30);
+        const double ratio = contrastRatio(colour, box);
+        QVERIFY2(ratio >= 4.5, qPrintable(QString("%1 on %2: %3").arg(colour.name(), box.name()).arg(ratio)));
+    }
+
     void cancelledSaveChangesNothing()
     {
         Area a;
+        a.area.slotSetMode(ImageNoteWorkArea::Line);
+        drag(a.area, {20, 50}, {180, 50});
+        // A note left open stays open for more typing.
+        a.area.slotSetMode(ImageNoteWorkArea::Text);
+        drag(a.area, {20, 20}, {20, 20});
+        a.note()->textEdit()->setPlainText("still typing");
         const QString before = App::instance()->lastSaveFolder();
         whenModal([](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal))
@@ -925,6 +1188,8 @@ private slots:
         });
         a.area.slotSave();
         QVERIFY(a.area.isModified());
+        QVERIFY(a.note()->isVisible());
+        QCOMPARE(a.note()->textEdit()->toPlainText(), QString("still typing"));
         QCOMPARE(App::instance()->lastSaveFolder(), before);
     }
 };

@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
         const QString dynamic = QString::fromLocal8Bit(process.readAllStandardOutput());
         QVERIFY(dynamic.contains(QLatin1String("libQt5Widgets")));
-        for (const char* late : {"libQt5Multimedia", "libQt5Network"})
+        for (const char* late : {"libQt5Multimedia", "libQt5Network", "libpulse", "libasound", "libsndfile"})
             QVERIFY2(!dynamic.contains(QLatin1String(late)), late);
     }
 };

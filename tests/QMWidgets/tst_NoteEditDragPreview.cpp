@@ -3,6 +3,7 @@
 // gestures start one, and the "Drag" band the preview paints.
 
 #include "AppTestMain.h"
+#include "FullDevice.h"
 
 #include <QMWidgets/App.h>
 #include <QMWidgets/_ImageNoteEditor/NoteEditDragPreview.h>
@@ -143,6 +144,28 @@ private slots:
         // Only the one name is written.
         const QStringList files = QDir(homeFolder()).entryList({"RuvuRurEzedDrag*"}, QDir::Files);
         QCOMPARE(files, QStringList{expected});
+    }
+
+    // On a full disk no name can take the picture: no drag starts (a
+    // receiver would get a cut-off file), and nothing is left behind.
+    void fullDeviceStartsNoDrag()
+    {
+        NoteEditDragPreview preview;
+        preview.resize(80, 60);
+        QImage large(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                large.setPixel(x, y, qRgb(x & 255, y & 255, (x * y) & 255));
+        preview.slotSetPixmap(QPixmap::fromImage(large));
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        SeenDrag seen;
+        {
+            FullDevice full(64);
+            seen = pressAndMove(preview, Qt::LeftButton, 30);
+        }
+        QVERIFY(!seen.started);
+        QCOMPARE(QDir(homeFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void aNewDragOverwritesTheLastFile()

@@ -1,18 +1,45 @@
 #include <QMWidgets/Styling.h>
 #include <QMWidgets/_ImageNoteEditor/ScreenCropper.h>
 
+#include "FullDevice.h"
+#include "ModalDriver.h"
 #include "ScreenPattern.h"
 #include "UrlCatcher.h"
+
+#include <MTools/FileSaver.h>
+#include <QMWidgets/MMessageBox.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
 using QMWidgets::ScreenCropper;
+
+namespace {
+
+// The area each paint of a widget covers, together.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
 
 class tst_ScreenCropper : public QObject
 {
@@ -46,6 +73,25 @@ private:
     {
         for (const QString& name : screenshots())
             QFile::remove(QDir(desktopFolder()).filePath(name));
+    }
+    // Runs the save and answers the message it shows; the message's text,
+    // or nothing when none came.
+    static QString saveAndReadMessage(ScreenCropper& cropper)
+    {
+        QString message;
+        QPointer<QTimer> driver = whenModal(
+            [&message](QWidget* modal) {
+                if (qobject_cast<QMWidgets::MMessageBox*>(modal)) {
+                    for (QLabel* label : modal->findChildren<QLabel*>())
+                        if (!label->text().isEmpty())
+                            message = label->text();
+                }
+                modal->close();
+            },
+            nullptr, 3000);
+        QMetaObject::invokeMethod(&cropper, "slotSave");
+        delete driver.data();
+        return message;
     }
     static void resetCursorStack()
     {
@@ -81,7 +127,7 @@ private slots:
         QTest::newRow("down right") << QPoint(100, 100) << QPoint(300, 200) << QRect(100, 100, 201, 101);
         QTest::newRow("up left") << QPoint(300, 200) << QPoint(100, 100) << QRect(100, 100, 201, 101);
         QTest::newRow("down left") << QPoint(300, 100) << QPoint(100, 200) << QRect(100, 100, 201, 101);
-        QTest::newRow("click") << QPoint(57, 43) << QPoint(57, 43) << QRect(57, 43, 1, 1);
+        QTest::newRow("small") << QPoint(57, 43) << QPoint(63, 47) << QRect(57, 43, 7, 5);
     }
     void dragsCutThePatternUnderThem()
     {
@@ -94,6 +140,47 @@ private slots:
         const QImage cut = cropper.croppedPixmap().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(cut.size(), expected.size());
         QCOMPARE(cut, m_pattern->image().copy(expected));
+    }
+
+    // A click is no selection: nothing is cut, announced or saved, and the
+    // capture goes on until a drag or Escape.
+    void clickWithoutDragSavesNothing_data()
+    {
+        QTest::addColumn<QVector<QPoint>>("path");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("click") << QVector<QPoint>{{57, 43}} << true;
+        QTest::newRow("hand shaking on the click") << QVector<QPoint>{{57, 43}, {59, 44}, {58, 43}} << true;
+        QTest::newRow("release of a press made elsewhere") << QVector<QPoint>{{57, 43}} << false;
+    }
+    void clickWithoutDragSavesNothing()
+    {
+        QFETCH(QVector<QPoint>, path);
+        QFETCH(bool, pressed);
+        ScreenCropper cropper;
+        connect(&cropper, QOverload<>::of(&ScreenCropper::done), &cropper, [&cropper] {
+            QMetaObject::invokeMethod(&cropper, "slotSave");
+        });
+        QSignalSpy cut(&cropper, QOverload<const QPixmap&>::of(&ScreenCropper::done));
+        QSignalSpy closed(&cropper, &ScreenCropper::closed);
+        startCapture(cropper);
+        if (pressed)
+            QTest::mousePress(&cropper, Qt::LeftButton, Qt::NoModifier, path.first());
+        for (const QPoint& point : path.mid(1))
+            dragMoveTo(&cropper, point);
+        QTest::mouseRelease(&cropper, Qt::LeftButton, Qt::NoModifier, path.last());
+        QCOMPARE(cut.count(), 0);
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(cropper.isVisible());
+        QVERIFY(cropper.croppedPixmap().isNull());
+        QVERIFY(screenshots().isEmpty());
+        QMetaObject::invokeMethod(&cropper, "slotSave");
+        QVERIFY(screenshots().isEmpty());
+
+        // The capture is still there for the drag that follows.
+        drag(cropper, QPoint(100, 100), QPoint(140, 120));
+        QCOMPARE(cut.count(), 1);
+        QCOMPARE(cropper.croppedPixmap().size(), QSize(41, 21));
+        QCOMPARE(screenshots().size(), 1);
     }
 
     void releaseClosesThenAnnounces()
@@ -128,6 +215,24 @@ private slots:
         QCOMPARE(order, QStringList({"closed", "escaped"}));
         QVERIFY(cropper.isHidden());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    }
+
+    // A window manager may map the frame at an older, smaller size before
+    // it goes full screen; what was drawn then is cut off. Any exposure of
+    // the window, however small, draws the whole frame again.
+    void exposureDrawsTheWholeFrame()
+    {
+        ScreenCropper cropper;
+        for (int round = 0; round < 2; ++round) {
+            startCapture(cropper);
+            QCoreApplication::processEvents();
+            PaintedArea painted(&cropper);
+            QExposeEvent expose(QRegion(0, 0, 20, 20));
+            QCoreApplication::sendEvent(cropper.windowHandle(), &expose);
+            QTRY_VERIFY(!painted.region.isEmpty());
+            QCOMPARE(painted.region, QRegion(cropper.rect()));
+            QTest::keyClick(&cropper, Qt::Key_Escape);
+        }
     }
 
     void closingOnlyHides()
@@ -212,7 +317,7 @@ private slots:
         QCOMPARE(written, m_pattern->image().copy(200, 150, 64, 31));
     }
 
-    void unwritableSaveIsNotReported()
+    void unwritableSaveIsReported()
     {
         const QByteArray home = qgetenv("HOME");
         const QString blocker = QDir(QString::fromLocal8Bit(home)).filePath("plainfile");
@@ -227,10 +332,46 @@ private slots:
         QSignalSpy saved(&cropper, &ScreenCropper::saved);
         startCapture(cropper);
         drag(cropper, QPoint(5, 5), QPoint(20, 20));
-        QMetaObject::invokeMethod(&cropper, "slotSave");
+        const QString message = saveAndReadMessage(cropper);
         qputenv("HOME", home);
         QFile::remove(blocker);
         QCOMPARE(saved.count(), 0);
+        QVERIFY2(message.startsWith("The screenshot could not be saved: ") && message.endsWith("."),
+                 qPrintable(message));
+    }
+
+    // A full disk: the user is told why, nothing claims success, and a file
+    // of the same name keeps its bytes (the names go by the second, so every
+    // name the save could take in the next seconds is already there).
+    void fullDeviceIsReportedAndKeepsEarlierFile()
+    {
+        QVERIFY(QDir().mkpath(desktopFolder()));
+        const QByteArray earlier = "an earlier screenshot";
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int second = -1; second < 30; ++second) {
+            QFile file(ScreenCropper::screenshotFileName(desktopFolder(), now.addSecs(second)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        const QStringList before = QDir(desktopFolder()).entryList(QDir::Files | QDir::Hidden);
+
+        ScreenCropper cropper;
+        QSignalSpy saved(&cropper, &ScreenCropper::saved);
+        startCapture(cropper);
+        drag(cropper, QPoint(10, 10), QPoint(300, 200));
+        QString message;
+        {
+            FullDevice full(64);
+            message = saveAndReadMessage(cropper);
+        }
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(message, "The screenshot could not be saved: " + MTools::FileSaver::reasonForError(EFBIG) + ".");
+        QCOMPARE(QDir(desktopFolder()).entryList(QDir::Files | QDir::Hidden), before);
+        for (const QString& name : before) {
+            QFile file(QDir(desktopFolder()).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), earlier);
+        }
     }
 
     void altReleaseRevealsOnlyTheNextSave()

@@ -3,7 +3,10 @@
 
 #include "ScreenPattern.h"
 
+#include <QDirIterator>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using QMWidgets::ScreenCropper;
@@ -19,6 +22,35 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
         g_warnings << message;
 }
 
+
+// The fonts the size text is checked with, as Debian packages them
+// (scripts/install-deps.sh installs them): the family "Times" resolves to on
+// most desktops, and two more with other widths and hinting.
+struct TestFont
+{
+    const char* family;
+    const char* package;
+    QStringList files;
+};
+
+const TestFont TestFonts[] = {
+    {"DejaVu Serif", "fonts-dejavu-core", {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"}},
+    {"Liberation Serif", "fonts-liberation",
+     {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf", "LiberationSerif-Italic.ttf",
+      "LiberationSerif-BoldItalic.ttf"}},
+    {"Nimbus Roman", "fonts-urw-base35",
+     {"NimbusRoman-Regular.otf", "NimbusRoman-Bold.otf", "NimbusRoman-Italic.otf", "NimbusRoman-BoldItalic.otf"}},
+};
+
+QString findFontFile(const QString& name)
+{
+    for (const QString& root : {QString("/usr/share/fonts"), QString("/usr/local/share/fonts")}) {
+        QDirIterator it(root, {name}, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        if (it.hasNext())
+            return it.next();
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -154,6 +186,59 @@ private slots:
         if (metrics.height() > 8)
             QVERIFY2(metrics.horizontalAdvance(measurer.sizeText()) <= selection.width(), qPrintable(measurer.sizeText()));
         QVERIFY(measurer.sizeFont().pointSize() >= 1);
+    }
+
+    // Glyph widths do not scale linearly with the point size, so a font
+    // that is fine in one face can be a pixel or two too wide in another.
+    // Each test font is checked in a process whose font configuration holds
+    // that font alone, so "Times" resolves to it.
+    void sizeTextFitsInEveryTestFont_data()
+    {
+        QTest::addColumn<int>("font");
+        for (int i = 0; i < int(std::size(TestFonts)); ++i)
+            QTest::newRow(TestFonts[i].family) << i;
+    }
+    void sizeTextFitsInEveryTestFont()
+    {
+        QFETCH(int, font);
+        const TestFont& testFont = TestFonts[font];
+        QTemporaryDir sandbox;
+        QVERIFY(sandbox.isValid());
+        QDir dir(sandbox.path());
+        QVERIFY(dir.mkpath("fonts") && dir.mkpath("cache"));
+        for (const QString& file : testFont.files) {
+            const QString path = findFontFile(file);
+            QVERIFY2(!path.isEmpty(), qPrintable(QString("The test font file %1 is missing: install the package %2 "
+                                                         "(scripts/install-deps.sh installs it).")
+                                                     .arg(file, testFont.package)));
+            QVERIFY(QFile::link(path, dir.filePath("fonts/" + file)));
+        }
+        QFile config(dir.filePath("fonts.conf"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QString("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                             "<fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>\n")
+                         .arg(dir.filePath("fonts"), dir.filePath("cache"))
+                         .toUtf8());
+        config.close();
+
+        QProcess helper;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FONTCONFIG_FILE", config.fileName());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        helper.setProcessEnvironment(environment);
+        // Every side from 10 to 1000 pixels in steps of 9: 12,321 rectangles.
+        helper.start(MEASURER_FIT_HELPER, {"10", "1000", "9"});
+        QVERIFY(helper.waitForFinished(240000));
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(helper.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first(), QString("family ") + testFont.family);
+        QCOMPARE(lines.last(), QString("checked 12321"));
+        const QStringList misfits = lines.filter(QRegularExpression("^misfit "));
+        QVERIFY2(misfits.isEmpty(), qPrintable(QString("%1 sizes are wider than their rectangle, among them:\n%2")
+                                                   .arg(misfits.size())
+                                                   .arg(misfits.mid(0, 10).join('\n'))));
     }
 
     void sizeIsDrawnInsideTheSelection()

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -77,6 +78,10 @@ private slots:
     void dragMovesWindowAndOverlay();
     void secondOverlayDeletesTheFirst();
     void pictureAndMovieOverlays();
+    void titleTextStaysClearOfIconAndButtons_data();
+    void titleTextStaysClearOfIconAndButtons();
+    void opensOverItsHost_data();
+    void opensOverItsHost();
 };
 
 void tst_TopWidget::partsAreNamedAndSized_data()
@@ -409,6 +414,113 @@ void tst_TopWidget::pictureAndMovieOverlays()
     }
     QVERIFY2(movie, "the movie stays the caller's");
     delete movie;
+}
+
+void tst_TopWidget::titleTextStaysClearOfIconAndButtons_data()
+{
+    QTest::addColumn<bool>("independent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    // The store build centres the icon, where a centred title would lie.
+    QTest::newRow("store build") << false << "Frameless window" << 420;
+    QTest::newRow("store build, long title") << false << "A frameless window with a rather long title text" << 300;
+    QTest::newRow("independent") << true << "Frameless window" << 420;
+    QTest::newRow("independent, narrow") << true << "A frameless window with a rather long title" << 200;
+}
+
+// The title text never lies under the icon or a button: the label is drawn
+// alone, without the widgets on top of it, and no column of text may fall
+// where one of them is.
+void tst_TopWidget::titleTextStaysClearOfIconAndButtons()
+{
+    QFETCH(bool, independent);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    setIndependent(independent);
+    TopWidget w(false, nullptr);
+    w.setTitle(text);
+    QPixmap icon(24, 24);
+    icon.fill(Qt::red);
+    w.setIcon(icon);
+    w.resize(width, 120);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QMWidgets::TitleLabel* label = title(w);
+    label->layout()->activate();
+
+    QImage alone(label->size(), QImage::Format_RGB32);
+    alone.fill(label->palette().color(label->backgroundRole()));
+    label->render(&alone, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QRgb background = alone.pixel(0, 0);
+    QList<int> textColumns;
+    for (int x = 0; x < alone.width(); ++x)
+        for (int y = 0; y < alone.height(); ++y)
+            if (alone.pixel(x, y) != background) {
+                textColumns << x;
+                break;
+            }
+    QVERIFY2(textColumns.size() > 20, "the title is drawn");
+    for (QWidget* part : label->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (part->isHidden())
+            continue;
+        for (int x : textColumns)
+            QVERIFY2(x < part->geometry().left() || x > part->geometry().right(),
+                     qPrintable(QString("text at x %1 under %2 (%3 to %4)")
+                                    .arg(x)
+                                    .arg(part->objectName().isEmpty() ? "the icon" : part->objectName())
+                                    .arg(part->geometry().left())
+                                    .arg(part->geometry().right())));
+    }
+    // Where there is room, the title stays centred as it was.
+    if (independent && width >= 400) {
+        const int middle = (textColumns.first() + textColumns.last()) / 2;
+        QVERIFY(qAbs(middle - label->width() / 2) < 8);
+    }
+    setIndependent(false);
+}
+
+void tst_TopWidget::opensOverItsHost_data()
+{
+    QTest::addColumn<bool>("parented");
+    QTest::addColumn<bool>("withHost");
+    QTest::newRow("child of the host") << true << true;
+    QTest::newRow("no parent, over the active window") << false << true;
+    QTest::newRow("no window at all: centred on the screen") << false << false;
+}
+
+void tst_TopWidget::opensOverItsHost()
+{
+    QFETCH(bool, parented);
+    QFETCH(bool, withHost);
+    QWidget host;
+    host.setGeometry(300, 160, 420, 360);
+    if (withHost) {
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+    }
+    TopWidget w(false, parented ? &host : nullptr);
+    w.resize(200, 100);
+    QPoint opened;
+    QTimer::singleShot(0, &w, [&] {
+        opened = w.geometry().center();
+        w.reject();
+    });
+    QTimer::singleShot(5000, &w, [&w] { w.accept(); });
+    QCOMPARE(w.exec(), 0);
+    const QPoint expected = withHost ? host.frameGeometry().center()
+                                     : QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((opened - expected).manhattanLength() <= 2,
+             qPrintable(QString("opened at %1,%2, expected %3,%4").arg(opened.x()).arg(opened.y()).arg(expected.x()).arg(expected.y())));
+
+    // Moved by the user, it opens there again.
+    w.move(20, 30);
+    QTimer::singleShot(0, &w, [&] {
+        opened = w.pos();
+        w.reject();
+    });
+    QCOMPARE(w.exec(), 0);
+    QCOMPARE(opened, QPoint(20, 30));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_TopWidget)

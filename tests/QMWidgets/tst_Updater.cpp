@@ -24,7 +24,13 @@ namespace {
 
 const QString noConnection = "No internet connection is available.\nTry to go to the update web page?";
 const QString latest = "<CENTER>You are using the latest version available.<BR>Go to the updates web page?</CENTER>";
-const QString newer = "The newer version of Orvessa is available.\nGo to the updates web page?";
+// The running program by its own name.
+QString newerText()
+{
+    return QString("The newer version of %1 is available.\nGo to the updates web page?")
+        .arg(QCoreApplication::applicationName());
+}
+const QString newer = "The newer version of Strumvale is available.\nGo to the updates web page?";
 
 QStringList debugLines;
 
@@ -47,6 +53,7 @@ struct Seen
     bool waitLabelVisible = true;
     QString title;
     QImage picture;
+    int width = 0;
 };
 
 QPushButton* button(QWidget* dialog, const QString& text)
@@ -61,7 +68,7 @@ QPushButton* button(QWidget* dialog, const QString& text)
 QString dialogMessage(const QStringList& texts)
 {
     for (const QString& t : texts) {
-        if (t == noConnection || t == latest || t == newer)
+        if (t == noConnection || t == latest || t == newerText())
             return t;
     }
     return QString();
@@ -77,6 +84,8 @@ private slots:
     void outcomes_data();
     void outcomes();
     void silentServerEndsAsNoConnection();
+    void messagesNameTheRunningProgram_data();
+    void messagesNameTheRunningProgram();
     void waitWindowLivesForOneCheck();
     void boxIsBoundToTheSetting();
     void yesOpensTheUpdatesPage();
@@ -147,6 +156,7 @@ void tst_Updater::outcomes()
             seen.shown = true;
             seen.waitLabelVisible = waitLabel.isVisible();
             seen.title = dialog->windowTitle();
+            seen.width = dialog->width();
             for (QLabel* label : dialog->findChildren<QLabel*>()) {
                 seen.texts << label->text();
                 if (!label->pixmap(Qt::ReturnByValue).isNull())
@@ -171,11 +181,61 @@ void tst_Updater::outcomes()
             QCOMPARE(dialogMessage(seen.texts), expected);
             QVERIFY2(!seen.waitLabelVisible, "the wait window is hidden before the dialog");
             QCOMPARE(seen.title, QCoreApplication::applicationName() + " Updates Notification");
-            const QString picture = expected == newer ? ":/pix/update_available.png" : ":/pix/update_not_available.png";
+            // The whole title shows in the window system's bold title font,
+            // beside its icon and buttons.
+            QFont bold = QApplication::font();
+            bold.setBold(true);
+            QVERIFY2(seen.width >= QFontMetrics(bold).horizontalAdvance(seen.title) + 4 * 24,
+                     qPrintable(QString::number(seen.width)));
+            // No connection is no success: its picture is neither outcome's.
+            const QString picture = expected == newer          ? ":/pix/update_available.png"
+                                    : expected == noConnection ? ":/pix/update_no_connection.png"
+                                                               : ":/pix/update_not_available.png";
             QVERIFY(!seen.picture.isNull());
             QCOMPARE(seen.picture, QImage(picture).convertToFormat(seen.picture.format()));
         }
     }
+}
+
+void tst_Updater::messagesNameTheRunningProgram_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("newer build") << 200 << "The newer version of Banjo Companion is available.\nGo to the updates web page?";
+    QTest::newRow("no connection") << 500 << noConnection;
+}
+
+// A program built on the library under another name is named by its own
+// name, in the message and in the title, never by another product's.
+void tst_Updater::messagesNameTheRunningProgram()
+{
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    m_server.handler = [status](const QByteArray&) {
+        LoopbackHttpServer::Answer a;
+        a.status = status;
+        a.body = "OV:1.1." + dateAfterBuild(1) + "\n";
+        return a;
+    };
+    const QString ownName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("Banjo Companion");
+    QMWidgets::Updater updater(false);
+    updater.setUpdatesCheckLink(m_server.url("/updates.htm"));
+    QLabel waitLabel;
+    QStringList texts;
+    QString title;
+    QPointer<QTimer> driver = whenModal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            texts << label->text();
+        button(dialog, "No")->click();
+    });
+    updater.doUpdate(&waitLabel);
+    delete driver;
+    QCoreApplication::setApplicationName(ownName);
+    QVERIFY2(texts.contains(text), qPrintable(texts.join(" | ")));
+    QCOMPARE(title, QString("Banjo Companion Updates Notification"));
+    QVERIFY(!texts.join(' ').contains("Orvessa"));
 }
 
 void tst_Updater::silentServerEndsAsNoConnection()
@@ -311,10 +371,15 @@ void tst_Updater::indicationAcceptsItselfWhenItsTimeIsUp()
 void tst_Updater::waitLabelLooks()
 {
     // The two outcome pictures differ, and the animation has frames.
-    QVERIFY(!QImage(":/pix/update_available.png").isNull());
-    QVERIFY(QImage(":/pix/update_available.png") != QImage(":/pix/update_not_available.png"));
+    const QStringList outcomes = { "update_available", "update_not_available", "update_no_connection" };
+    for (const QString& name : outcomes) {
+        QVERIFY(!QImage(":/pix/" + name + ".png").isNull());
+        for (const QString& other : outcomes)
+            if (other != name)
+                QVERIFY(QImage(":/pix/" + name + ".png") != QImage(":/pix/" + other + ".png"));
+    }
     // Dense copies for screens at device pixel ratio 2.
-    for (const char* name : { "update_available", "update_not_available" })
+    for (const char* name : { "update_available", "update_not_available", "update_no_connection" })
         QCOMPARE(QImage(QString(":/pix/%1@2x.png").arg(name)).size(), QImage(QString(":/pix/%1.png").arg(name)).size() * 2);
 
     QMWidgets::WaitLabel label("<H1>Wait</H1>", nullptr);

@@ -3,8 +3,11 @@
 
 #include <QMWidgets/App.h>
 
+#include <QLabel>
 #include <QPointer>
 #include <QtTest>
+
+#include <memory>
 
 // Every component the gallery offers opens as its host opens it, paints, and
 // closes again without taking the process down.
@@ -56,6 +59,42 @@ private slots:
     void unknownIdOpensNothing()
     {
         QVERIFY(!Gallery::open("no-such-component"));
+    }
+
+    void boardPagesWriteTheNoteAsAMusicianDoes_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QPoint>("place");  // in the boards' 800 x 194 frame
+        QTest::addColumn<QString>("written");
+        QTest::newRow("banjo fifth string, fret 7") << "board-banjo" << QPoint(387, 112) << "A4";
+        QTest::newRow("bass C sharp") << "board-bass" << QPoint(719, 59) << QString::fromUtf8("C\u266F4");
+        QTest::newRow("guitar open E") << "board-guitar" << QPoint(104, 132) << "E2";
+        QTest::newRow("piano black key") << "board-piano" << QPoint(374, 90) << QString::fromUtf8("C\u266F4");
+    }
+
+    // What the board names, below it and in the status line, as "C♯4".
+    void boardPagesWriteTheNoteAsAMusicianDoes()
+    {
+        QFETCH(QString, id);
+        QFETCH(QPoint, place);
+        QFETCH(QString, written);
+        QStringList said;
+        Gallery::setStatusSink([&said](const QString& text) { said << text; });
+        std::unique_ptr<QWidget> window(Gallery::findEntry(id)->create());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget* board = nullptr;
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (QString(child->metaObject()->className()).endsWith("Board"))
+                board = child;
+        QVERIFY(board);
+        const QPoint at((place.x() * board->width() + 799) / 800, (place.y() * board->height() + 193) / 194);
+        QTest::mousePress(board, Qt::LeftButton, {}, at);
+        Gallery::setStatusSink(nullptr);
+        QCOMPARE(said, QStringList{written});
+        auto* label = window->findChild<QLabel*>("GalleryBoardNote");
+        QVERIFY(label);
+        QCOMPARE(label->text(), written);
     }
 };
 

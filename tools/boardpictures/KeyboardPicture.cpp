@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 388;
-constexpr float kBandSplit = 224;   // frame y 112: black keys end, white keys widen
-constexpr float kKeysFront = 270;   // frame y 135
+constexpr float kBandSplit = 2 * QMMusic::PianoLowerBandTop;  // black keys end, white keys widen
+constexpr float kKeysFront = 2 * QMMusic::PianoLowerBandBottom;
 constexpr float kFrontFace = 279;   // the white keys' front edge seen from above
 constexpr uint32_t kSeed = 43;
 

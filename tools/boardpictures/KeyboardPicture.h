@@ -2,6 +2,8 @@
 
 #include "Tables.h"
 
+#include <QMMusic/PianoKeyBands.h>
+
 #include <QImage>
 #include <QString>
 #include <QVector>
@@ -11,5 +13,6 @@
 // fallboard above and the key slip below.
 QImage drawKeyboardPicture(const QVector<KeyboardKey>& keys, QString* error);
 
-// Picture y where the keys come out from under the fallboard.
-constexpr float kKeysTop = 92;
+// Picture y where the keys come out from under the fallboard: where the
+// keyboard's upper band begins, so the keys show where they are pressed.
+constexpr float kKeysTop = 2 * QMMusic::PianoUpperBandTop;

@@ -86,7 +86,7 @@ NeckLook ukulele()
     look.soundholeRadius = 44;
     look.nut = {236, 228, 204};
     look.binding = false;
-    look.dots = {5, 7, 10, 15};
+    look.dots = {3, 5, 7, 10, 15};
     look.doubleDots = {12};
     look.course = 1;
     look.courseGap = 0;
@@ -98,7 +98,6 @@ NeckLook ukulele()
         {3.3f, false, StringMaterial::Nylon, 30},
         {2.6f, false, StringMaterial::Nylon, 50},
     };
-    look.stringTolerance = 2.4f;
     look.seed = 41;
     return look;
 }
@@ -131,7 +130,6 @@ NeckLook mandolin()
         {2.2f, true, StringMaterial::Bronze, 110},
         {2.7f, true, StringMaterial::Bronze, 150},
     };
-    look.stringTolerance = 2.0f;
     look.seed = 53;
     return look;
 }
@@ -163,7 +161,6 @@ NeckLook balalaika()
         {3.0f, false, StringMaterial::Nylon, 60},
         {3.0f, false, StringMaterial::Nylon, 90},
     };
-    look.stringTolerance = 2.2f;
     look.seed = 67;
     return look;
 }
@@ -198,7 +195,6 @@ NeckLook banjo()
         {2.4f, true, StringMaterial::Nickel, 40},
         {1.5f, false, StringMaterial::Steel, 288},
     };
-    look.stringTolerance = 2.0f;
     look.seed = 71;
     return look;
 }
@@ -231,7 +227,6 @@ NeckLook bass()
         {5.0f, true, StringMaterial::Nickel, 25},
         {5.8f, true, StringMaterial::Nickel, 40},
     };
-    look.stringTolerance = 2.0f;
     look.seed = 83;
     return look;
 }

@@ -56,9 +56,6 @@ struct NeckLook
     int course;                // strings per row: 2 for paired courses
     float courseGap;           // distance of a course's strings (picture pixels)
     std::vector<StringLook> strings;  // top row first
-    // How far a string may pass from one of its points (frame units). A table
-    // whose points wander more wants a little more, or its strings wave.
-    float stringTolerance = 1.5f;
     uint32_t seed;
 };
 

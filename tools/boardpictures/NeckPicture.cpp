@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 388;
-constexpr int kFrameWidth = 800;
 
 // ---------------------------------------------------------------- geometry
 
@@ -40,121 +39,57 @@ CrossLine fitCrossLine(const std::vector<std::pair<float, float>>& yx)
     return {float((sx - b * sy) / n), float(b)};
 }
 
-// Smooths y(x) on the frame's columns: the data weigh 1 at their columns,
-// second differences are penalised by lambda. Solved as one banded system.
-std::vector<double> whittaker(const std::vector<double>& weight, const std::vector<double>& value,
-                              double lambda)
-{
-    const size_t n = weight.size();
-    std::vector<double> sub2(n, 0), sub1(n, 0), diag(n, 0), sup1(n, 0), sup2(n, 0), rhs(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        diag[i] = weight[i];
-        rhs[i] = weight[i] * value[i];
-    }
-    const double c[3] = {1, -2, 1};
-    for (size_t r = 0; r + 2 < n; ++r) {
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                const double v = lambda * c[i] * c[j];
-                const size_t row = r + size_t(i);
-                switch (j - i) {
-                case -2: sub2[row] += v; break;
-                case -1: sub1[row] += v; break;
-                case 0: diag[row] += v; break;
-                case 1: sup1[row] += v; break;
-                case 2: sup2[row] += v; break;
-                }
-            }
-        }
-    }
-    // Elimination below the diagonal; the matrix is symmetric positive
-    // definite once two columns carry data, so no pivoting is needed.
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 1 < n) {
-            const double f = sub1[i + 1] / diag[i];
-            diag[i + 1] -= f * sup1[i];
-            sup1[i + 1] -= f * sup2[i];
-            rhs[i + 1] -= f * rhs[i];
-        }
-        if (i + 2 < n) {
-            const double f = sub2[i + 2] / diag[i];
-            sub1[i + 2] -= f * sup1[i];
-            diag[i + 2] -= f * sup2[i];
-            rhs[i + 2] -= f * rhs[i];
-        }
-    }
-    std::vector<double> z(n, 0);
-    for (size_t k = n; k-- > 0;) {
-        double s = rhs[k];
-        if (k + 1 < n)
-            s -= sup1[k] * z[k + 1];
-        if (k + 2 < n)
-            s -= sup2[k] * z[k + 2];
-        z[k] = s / diag[k];
-    }
-    return z;
-}
+} // namespace
 
-// How far a string may pass from one of its points comes with the look
-// (NeckLook::stringTolerance). The table's points wander by a unit or two
-// where a real string is straight; about half a mark's radius keeps every
-// mark on its string and the string smooth.
-
-// The y (picture pixels) of a string at each picture column. Between the nut
-// and the body a smooth curve within kStringTolerance of the fretted points;
-// beyond the nut a straight line from where it crosses the nut through the
-// open-string point, as a string bends over the nut on its way to the peg.
-QVector<float> stringCurve(const QVector<BoardPoint>& points, int string, double tolerance)
+StringPath stringPath(const QVector<BoardPoint>& points, int string)
 {
-    // Frame column g stands for the frame position g + 0.5, the middle of
-    // the reference point's unit, which is picture position 2g + 1.
-    const size_t n = kFrameWidth + 1;
-    std::vector<double> weight(n, 0), value(n, 0);
-    std::vector<std::pair<int, double>> data;
+    // Least squares through the places past the nut, in picture pixels: a
+    // place (x, y) of the frame is the picture point (2x + 1, 2y + 1).
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     const BoardPoint* open = nullptr;
     const BoardPoint* first = nullptr;
     for (const BoardPoint& p : points) {
-        if (p.string != string || p.x < 0 || p.x >= kFrameWidth)
+        if (p.string != string)
             continue;
-        if (p.fret == 0)
+        if (p.fret == 0) {
             open = &p;
-        if (p.fret == 1)
-            first = &p;
-        if (p.fret == 0)
             continue;
-        weight[size_t(p.x)] = 1;
-        value[size_t(p.x)] = p.y + 0.5;
-        data.emplace_back(p.x, p.y + 0.5);
+        }
+        if (!first || (p.fret > 0 && (first->fret < 0 || p.fret < first->fret)))
+            first = &p;
+        const double x = 2.0 * p.x + 1, y = 2.0 * p.y + 1;
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
     }
-    QVector<float> curve(kWidth, 0.0f);
-    if (data.size() < 2)
-        return curve;
-    std::vector<double> z;
-    for (double lambda = 3e5; lambda > 1e-3; lambda /= 1.5) {
-        z = whittaker(weight, value, lambda);
-        double worst = 0;
-        for (const auto& [x, y] : data)
-            worst = std::max(worst, std::fabs(z[size_t(x)] - y));
-        if (worst <= tolerance)
-            break;
+    StringPath path;
+    if (n < 1)
+        return path;
+    const double det = n * sxx - sx * sx;
+    path.b = n < 2 || std::fabs(det) < 1e-6 ? 0.0f : float((n * sxy - sx * sy) / det);
+    path.a = float((sy - path.b * sx) / n);
+    if (open && first && first->fret > 0) {
+        path.nutX = float(open->x + first->x + 1);
+        path.openX = 2.0f * open->x + 1;
+        path.openY = 2.0f * open->y + 1;
     }
-    for (int px = 0; px < kWidth; ++px) {
-        const double g = (px + 0.5) / 2.0 - 0.5;
-        const int g0 = std::clamp(int(std::floor(g)), 0, int(n) - 2);
-        const double t = g - g0;
-        curve[px] = float(2.0 * (z[size_t(g0)] * (1 - t) + z[size_t(g0) + 1] * t));
-    }
-    if (open && first) {
-        const float nutX = float(open->x + first->x + 1);
-        const float nutY = curve[std::clamp(int(nutX), 0, kWidth - 1)];
-        const float ox = 2.0f * open->x + 1, oy = 2.0f * open->y + 1;
-        const float slope = (nutY - oy) / std::max(1.0f, nutX - ox);
-        for (int px = 0; px < int(nutX) && px < kWidth; ++px)
-            curve[px] = nutY - slope * (nutX - (px + 0.5f));
-    }
-    return curve;
+    return path;
 }
 
+float StringPath::y(float x) const
+{
+    const float straight = a + b * x;
+    if (nutX < 0 || x >= nutX)
+        return straight;
+    // Over the nut the string bends down to its peg, through its open place.
+    const float nutY = a + b * nutX;
+    const float slope = (nutY - openY) / std::max(1.0f, nutX - openX);
+    return nutY - slope * (nutX - x);
+}
+
+namespace {
 
 struct Neck
 {
@@ -208,8 +143,13 @@ bool buildNeck(const NeckLook& look, const QVector<BoardPoint>& points, Neck* ne
         return false;
     }
     neck->strings = strings;
-    for (int s = 1; s <= strings; ++s)
-        neck->y.push_back(stringCurve(points, s, look.stringTolerance));
+    for (int s = 1; s <= strings; ++s) {
+        const StringPath path = stringPath(points, s);
+        QVector<float> curve(kWidth);
+        for (int px = 0; px < kWidth; ++px)
+            curve[px] = path.y(px + 0.5f);
+        neck->y.push_back(curve);
+    }
 
     // Where each string's fret points lie, in picture pixels.
     auto fretX = std::vector<std::map<int, float>>(size_t(strings));

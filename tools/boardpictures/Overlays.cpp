@@ -2,12 +2,15 @@
 
 #include "Texture.h"
 
+#include <QMMusic/PianoKeyBands.h>
+
 #include <cmath>
 
 namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 388;
-constexpr float kKeyBottom = 270;  // the keys' front edge: frame y 135
+constexpr float kKeyBottom = 2 * QMMusic::PianoLowerBandBottom;  // the keys' front edge
+constexpr float kBandSplit = 2 * QMMusic::PianoLowerBandTop;     // black keys end, white keys widen
 
 // Stores a colour at some coverage, not premultiplied: a mark's rim keeps its
 // colour and only fades, so it still reads as a mark.
@@ -23,12 +26,14 @@ void put(QImage& image, int x, int y, Colour c, float alpha)
 }
 } // namespace
 
-QImage drawNoteOverlay(const QVector<BoardPoint>& points)
+QImage drawNoteOverlay(const QVector<BoardPoint>& points, const std::function<float(int string, float x)>& stringY)
 {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
     image.fill(0);
     for (const BoardPoint& p : points) {
-        const float cx = 2.0f * p.x + 1.0f, cy = 2.0f * p.y + 1.0f;
+        if (p.fret < 0)
+            continue;
+        const float cx = 2.0f * p.x + 1.0f, cy = stringY(p.string, cx);
         for (int y = int(cy - kMarkRadius) - 1; y <= int(cy + kMarkRadius) + 1; ++y) {
             for (int x = int(cx - kMarkRadius) - 1; x <= int(cx + kMarkRadius) + 1; ++x) {
                 const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
@@ -56,7 +61,7 @@ QImage drawKeyOverlay(const KeyboardKey& key, float top)
     image.fill(0);
     const Colour glow = key.black() ? Colour{255, 190, 96} : Colour{255, 150, 40};
     const float alpha = key.black() ? 0.85f : 0.5f;
-    const float upperBottom = key.black() ? 224 : kKeyBottom;  // frame y 112 or 135
+    const float upperBottom = key.black() ? kBandSplit : kKeyBottom;
     auto fill = [&](float left, float right, float from, float to) {
         // Inset by a pixel so the key's own edges and seams show through.
         for (int y = int(from) + 1; y < int(to) - 1; ++y) {
@@ -70,8 +75,8 @@ QImage drawKeyOverlay(const KeyboardKey& key, float top)
     if (key.black()) {
         fill(2.0f * key.upFrom, 2.0f * key.upTo, top, upperBottom);
     } else {
-        fill(2.0f * key.upFrom, 2.0f * key.upTo, top, 225);
-        fill(2.0f * key.lowFrom, 2.0f * key.lowTo, 223, kKeyBottom);
+        fill(2.0f * key.upFrom, 2.0f * key.upTo, top, kBandSplit + 1);
+        fill(2.0f * key.lowFrom, 2.0f * key.lowTo, kBandSplit - 1, kKeyBottom);
     }
     return image;
 }

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageWriter>
+#include <QMap>
 #include <QStringList>
 
 #include <atomic>
@@ -77,6 +78,12 @@ int main(int argc, char** argv)
         if (!look)
             return fail("no look for the instrument \"" + word + "\" (see NeckLooks.cpp)");
         jobs.append({word + "_0@2x.jpg", [&, look] { return drawNeckPicture(*look, points, &error); }});
+        // The marks sit on the strings the board picture draws.
+        QMap<int, StringPath> paths;
+        for (const BoardPoint& p : points)
+            if (!paths.contains(p.string))
+                paths.insert(p.string, stringPath(points, p.string));
+        const auto stringY = [paths](int string, float x) { return paths.value(string).y(x); };
         QStringList notes;
         for (const BoardPoint& p : points)
             if (!notes.contains(p.note))
@@ -87,7 +94,7 @@ int main(int argc, char** argv)
                 if (p.note == note)
                     run.append(p);
             jobs.append({word + "_" + QMMusic::boardNoteToFileName(note) + "@2x.png",
-                         [run] { return drawNoteOverlay(run); }});
+                         [run, stringY] { return drawNoteOverlay(run, stringY); }});
         }
     } else {
         jobs.append({word + "_0@2x.jpg", [&] { return drawKeyboardPicture(keys, &error); }});

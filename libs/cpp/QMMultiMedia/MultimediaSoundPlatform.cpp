@@ -2,6 +2,7 @@
 
 #include "NativeAudioPlayerInternal.h"
 #include "SampleEngine.h"
+#include "SoundNotice.h"
 
 namespace QMMultiMedia {
 
@@ -11,6 +12,13 @@ AudioPlayerPlatform* MultimediaSoundPlatform::createPlayer(QObject* owner)
 }
 
 void MultimediaSoundPlatform::warmUp(const QStringList& preload) { SampleEngine::instance()->warmUp(preload); }
+
+void MultimediaSoundPlatform::forwardNotices(std::function<void(const QString& why)> report)
+{
+    SoundNotice::instance()->handOn();
+    QObject::connect(SampleEngine::instance(), &SampleEngine::soundUnavailable, SampleEngine::instance(),
+                     [report](const QString& why) { report(why); });
+}
 
 } // namespace QMMultiMedia
 

@@ -1,8 +1,14 @@
 #include "SampleDecoder.h"
 
+#include "SampleBackend.h"
+
 #include <QAudioDecoder>
 #include <QFileInfo>
+#include <QFile>
+#include <QPointer>
 #include <QTimer>
+
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,23 +51,85 @@ bool readable(const QAudioFormat& f)
         && f.sampleRate() > 0;
 }
 
-// Linear interpolation to the mixer's rate: the note samples are made at
-// that rate, so this only serves odd files.
-QVector<qint16> resampled(const QVector<qint16>& pcm, int channels, int rate)
+enum class FileResult { Decoded, Failed, TooLong, Unknown };
+
+// Decodes a file libsndfile knows on the calling thread. A file that
+// announces its length grows in place and is offered by playable() after
+// its first stretch; done() gets the final sample.
+FileResult decodeFile(const QString& path, const std::atomic<bool>& cancelled,
+                      const std::function<void(std::shared_ptr<const SoundSample>)>& playable,
+                      std::shared_ptr<const SoundSample>* done)
 {
-    const qint64 frames = pcm.size() / channels;
-    const qint64 outFrames = frames * SoundSample::kRate / rate;
-    QVector<qint16> out(int(outFrames * channels));
-    for (qint64 i = 0; i < outFrames; ++i) {
-        const double pos = double(i) * rate / SoundSample::kRate;
-        const qint64 a = std::min<qint64>(qint64(pos), frames - 1);
-        const qint64 b = std::min<qint64>(a + 1, frames - 1);
-        const double t = pos - double(a);
-        for (int c = 0; c < channels; ++c)
-            out[int(i * channels + c)] =
-                qint16(std::lround(pcm[int(a * channels + c)] * (1 - t) + pcm[int(b * channels + c)] * t));
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file)
+        return FileResult::Unknown;
+    struct Closer
+    {
+        SNDFILE* f;
+        ~Closer() { sf_close(f); }
+    } closer{file};
+    if (info.channels <= 0 || info.samplerate <= 0)
+        return FileResult::Unknown;
+    const int channels = std::min(info.channels, 2);
+    const qint64 limit = qint64(info.samplerate) * SampleDecoder::kMaxSeconds;
+    const bool announced = info.frames > 0 && info.frames < SF_COUNT_MAX;
+    if (announced && info.frames > limit)
+        return FileResult::TooLong;
+
+    std::shared_ptr<SoundSample> growing;
+    if (announced)
+        growing = std::make_shared<SoundSample>(channels, info.samplerate, info.frames);
+    QVector<qint16> rest; // frames past the announced length, or all without one
+    QVector<qint16> chunk(SampleDecoder::kFirstFrames * info.channels);
+    QVector<qint16> narrowed;
+    qint64 total = 0;
+    bool offered = false;
+    for (;;) {
+        if (cancelled.load())
+            break;
+        const sf_count_t n = sf_readf_short(file, chunk.data(), SampleDecoder::kFirstFrames);
+        if (n <= 0)
+            break;
+        const qint16* pcm = chunk.constData();
+        if (info.channels != channels) {
+            narrowed.resize(int(n) * channels);
+            for (sf_count_t f = 0; f < n; ++f) {
+                for (int c = 0; c < channels; ++c)
+                    narrowed[int(f * channels + c)] = chunk[int(f * info.channels + c)];
+            }
+            pcm = narrowed.constData();
+        }
+        qint64 kept = growing ? growing->append(pcm, n) : 0;
+        if (kept < n)
+            rest.append(QVector<qint16>(pcm + kept * channels, pcm + n * channels));
+        total += n;
+        if (growing && !offered) {
+            offered = true;
+            playable(growing);
+        }
+        if (total > limit) {
+            if (!offered)
+                return FileResult::TooLong;
+            break; // already sounding: it ends at the limit
+        }
     }
-    return out;
+    if (growing)
+        growing->finish();
+    if (total == 0)
+        return offered ? FileResult::Decoded : FileResult::Failed;
+    if (!growing) {
+        *done = std::make_shared<const SoundSample>(std::move(rest), channels, info.samplerate);
+    } else if (!rest.isEmpty()) {
+        // Longer than announced: the cache keeps the whole sound, voices
+        // already sounding end where the announcement did.
+        QVector<qint16> all(growing->data(), growing->data() + growing->frames() * channels);
+        all += rest;
+        *done = std::make_shared<const SoundSample>(std::move(all), channels, info.samplerate);
+    } else {
+        *done = growing;
+    }
+    return FileResult::Decoded;
 }
 
 } // namespace
@@ -83,29 +151,77 @@ struct SampleDecoder::Job
 SampleDecoder::SampleDecoder(Done done, QObject* parent)
     : QObject(parent)
     , m_done(std::move(done))
+    , m_cancelled(std::make_shared<std::atomic<bool>>(false))
 {
+    // A chord's strings side by side, and one file at a time ahead of need
+    // so that the warm-up never takes the processors from the window.
+    m_pressPool.setMaxThreadCount(kParallel);
+    m_aheadPool.setMaxThreadCount(1);
+    m_pressPool.setExpiryTimeout(30000);
+    m_aheadPool.setExpiryTimeout(30000);
 }
 
 SampleDecoder::~SampleDecoder()
 {
+    m_cancelled->store(true);
+    m_pressPool.waitForDone();
+    m_aheadPool.waitForDone();
     for (Job* job : qAsConst(m_jobs)) {
         // Between two tries a job has no decoder.
         delete job->decoder;
         delete job->timer;
         delete job;
     }
-    delete m_warm;
-}
-
-void SampleDecoder::warmUp()
-{
-    // Creating a decoder loads the media service plugin and starts the
-    // back end: the part of a first press that would otherwise cost most.
-    if (!m_warm)
-        m_warm = new QAudioDecoder;
 }
 
 void SampleDecoder::decode(const QString& key, const QString& path, bool urgent)
+{
+    // Only regular files: a named pipe or a device in place of a sample
+    // would keep a decoder reading for ever.
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        m_done(key, Result::Failed, nullptr);
+        return;
+    }
+    const QString file = info.absoluteFilePath();
+    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
+    QPointer<SampleDecoder> self(this);
+    // Told on the decoder's thread, where the engine expects it.
+    const auto tell = [self, key](Result result, std::shared_ptr<const SoundSample> sample) {
+        QMetaObject::invokeMethod(self.data(), [self, key, result, sample] {
+            if (self)
+                self->m_done(key, result, sample);
+        }, Qt::QueuedConnection);
+    };
+    (urgent ? m_pressPool : m_aheadPool).start([self, key, file, urgent, cancelled, tell] {
+        // A pressed note plays while it is decoded: its decoder must keep
+        // ahead of the device's thread, so it runs as that one does.
+        if (urgent)
+            SampleBackend::preferRenderingThread();
+        std::shared_ptr<const SoundSample> sample;
+        const FileResult result = decodeFile(
+            file, *cancelled, [&](std::shared_ptr<const SoundSample> s) { tell(Result::Playable, s); }, &sample);
+        switch (result) {
+        case FileResult::Decoded:
+            tell(Result::Decoded, sample);
+            break;
+        case FileResult::Failed:
+            tell(Result::Failed, nullptr);
+            break;
+        case FileResult::TooLong:
+            tell(Result::TooLong, nullptr);
+            break;
+        case FileResult::Unknown:
+            QMetaObject::invokeMethod(self.data(), [self, key, file, urgent] {
+                if (self)
+                    self->decodeWithBackEnd(key, file, urgent);
+            }, Qt::QueuedConnection);
+            break;
+        }
+    });
+}
+
+void SampleDecoder::decodeWithBackEnd(const QString& key, const QString& path, bool urgent)
 {
     if (urgent)
         m_waiting.prepend({key, path});
@@ -238,10 +354,7 @@ void SampleDecoder::finish(Job* job, Result result)
     job->timer->deleteLater();
     std::shared_ptr<const SoundSample> sample;
     if (result == Result::Decoded) {
-        QVector<qint16> pcm = job->rate == SoundSample::kRate
-            ? std::move(job->pcm)
-            : resampled(job->pcm, job->channels, job->rate);
-        sample = std::make_shared<const SoundSample>(std::move(pcm), job->channels);
+        sample = std::make_shared<const SoundSample>(std::move(job->pcm), job->channels, job->rate);
         if (sample->frames() == 0) {
             sample.reset();
             result = Result::Failed;

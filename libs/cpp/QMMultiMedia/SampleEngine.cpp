@@ -3,6 +3,7 @@
 #include "SampleDecoder.h"
 #include "SampleOutput.h"
 #include "SampleVoiceListener.h"
+#include "SoundNotice.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,14 +18,18 @@ namespace {
 
 SampleEngine* g_engine = nullptr;
 SampleEngine::Output g_output = SampleEngine::Output::Device;
+int g_latencyMs = 0;
 
 float gainOf(int volume) { return float(std::clamp(volume, 0, 100)) / 100.0f; }
 
-qint64 framesOf(qint64 milliseconds) { return milliseconds * SoundSample::kRate / 1000; }
+// Frames of the sample, at its own rate.
+qint64 framesOf(qint64 milliseconds, const SoundSample& sample) { return milliseconds * sample.rate() / 1000; }
 
 } // namespace
 
 void SampleEngine::setOutput(Output output) { g_output = output; }
+
+void SampleEngine::setLatencyMs(int milliseconds) { g_latencyMs = std::max(0, milliseconds); }
 
 SampleEngine* SampleEngine::instance()
 {
@@ -56,10 +61,14 @@ SampleEngine::SampleEngine(Output output)
     });
     m_decoder->moveToThread(m_thread);
     if (output != Output::Manual) {
-        m_output = new SampleOutput(&m_mixer, output == Output::Device);
+        m_output = new SampleOutput(&m_mixer, output == Output::Device, nullptr, g_latencyMs);
         m_output->moveToThread(m_thread);
         connect(m_output, &SampleOutput::opened, this, &SampleEngine::outputOpened);
         connect(m_output, &SampleOutput::opened, this, [this](bool device) { m_device = device; });
+        connect(m_output, &SampleOutput::unavailable, this, &SampleEngine::soundUnavailable);
+        // Whoever shows the program's messages hears of it through the
+        // notice, which also outlives a program's engine.
+        connect(this, &SampleEngine::soundUnavailable, SoundNotice::instance(), &SoundNotice::report);
     }
     m_mixer.setNotifier([this] {
         // One queued delivery at a time, however many blocks end sounds.
@@ -107,9 +116,9 @@ void SampleEngine::ensureOpen()
 
 void SampleEngine::warmUp(const QStringList& preload)
 {
+    // Qt's media back end is not loaded ahead: libsndfile decodes the
+    // program's own sounds, the back end only files it does not know.
     ensureOpen();
-    SampleDecoder* decoder = m_decoder;
-    QMetaObject::invokeMethod(decoder, [decoder] { decoder->warmUp(); }, Qt::QueuedConnection);
     for (const QString& path : preload) {
         const QFileInfo info(path);
         if (!info.isFile() || info.size() > kMaxFileBytes)
@@ -127,7 +136,7 @@ void SampleEngine::request(const QString& key, const QString& path, qint64 size,
 {
     if (m_decoding.contains(key))
         return;
-    m_decoding.insert(key, Pending{size, modified});
+    m_decoding.insert(key, Pending{size, modified, nullptr});
     SampleDecoder* decoder = m_decoder;
     QMetaObject::invokeMethod(decoder, [decoder, key, path, urgent] { decoder->decode(key, path, urgent); },
                               Qt::QueuedConnection);
@@ -154,9 +163,12 @@ quint64 SampleEngine::play(const QString& path, int volume, SampleVoiceListener*
     }
     voice.key = info.absoluteFilePath();
     auto hit = m_cache.find(voice.key);
+    const auto growing = m_decoding.constFind(voice.key);
     if (hit != m_cache.end() && hit->size == info.size() && hit->modified == info.lastModified()) {
         voice.sample = hit->sample;
         hit->lastUse = ++m_useCounter;
+    } else if (growing != m_decoding.constEnd() && growing->playable) {
+        voice.sample = growing->playable;
     } else {
         request(voice.key, path, info.size(), info.lastModified(), true);
     }
@@ -196,7 +208,7 @@ void SampleEngine::startReadyBatches()
         for (quint64 id : qAsConst(batch)) {
             Voice& v = m_voices[id];
             v.mixing = true;
-            starts.append(SampleMixer::Start{id, v.sample, gainOf(v.volume), v.paused, framesOf(v.offsetMs),
+            starts.append(SampleMixer::Start{id, v.sample, gainOf(v.volume), v.paused, framesOf(v.offsetMs, *v.sample),
                                              v.atFrame});
         }
         m_batches.removeAt(b);
@@ -210,6 +222,20 @@ void SampleEngine::startReadyBatches()
 
 void SampleEngine::decoded(const QString& key, int result, std::shared_ptr<const SoundSample> sample)
 {
+    if (result == int(SampleDecoder::Result::Playable)) {
+        // Its first stretch is there: the voices waiting for it begin while
+        // the decoder appends the rest.
+        const auto pending = m_decoding.find(key);
+        if (pending == m_decoding.end() || !sample)
+            return;
+        pending->playable = sample;
+        for (Voice& v : m_voices) {
+            if (v.key == key && !v.mixing && !v.sample)
+                v.sample = sample;
+        }
+        startReadyBatches();
+        return;
+    }
     const Pending pending = m_decoding.take(key);
     if (result == int(SampleDecoder::Result::Decoded) && sample) {
         Cached& entry = m_cache[key];
@@ -299,7 +325,7 @@ void SampleEngine::seek(quint64 id, qint64 milliseconds)
         return;
     it->offsetMs = std::max<qint64>(0, milliseconds);
     if (it->mixing)
-        m_mixer.seek(id, framesOf(it->offsetMs));
+        m_mixer.seek(id, framesOf(it->offsetMs, *it->sample));
 }
 
 qint64 SampleEngine::positionMs(quint64 id) const
@@ -310,7 +336,7 @@ qint64 SampleEngine::positionMs(quint64 id) const
     if (!it->mixing)
         return 0;
     const qint64 frames = m_mixer.position(id);
-    return frames < 0 ? 0 : frames * 1000 / SoundSample::kRate;
+    return frames < 0 ? 0 : frames * 1000 / it->sample->rate();
 }
 
 int SampleEngine::waitingCount() const

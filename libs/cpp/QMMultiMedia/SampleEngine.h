@@ -43,6 +43,11 @@ public:
 
     // Chooses the output; only before the first instance() call.
     static void setOutput(Output output);
+    // The sound written ahead of a device, in ms (0: the device's own
+    // default, as small as keeps an ordinary machine free of gaps); only
+    // before the first instance() call. A machine known to be overloaded
+    // (sanitizer builds sharing few processors) asks for more.
+    static void setLatencyMs(int milliseconds);
     static SampleEngine* instance();
     // The engine if it exists, without creating it.
     static SampleEngine* existing();
@@ -65,8 +70,8 @@ public:
     // Milliseconds into the sound; 0 before it begins.
     qint64 positionMs(quint64 id) const;
 
-    // Opens the output and loads the media back end, then decodes the given
-    // files ahead of need; for the idle moment after the first paint.
+    // Opens the output, then decodes the given files ahead of need; for the
+    // idle moment after the first paint.
     void warmUp(const QStringList& preload = {});
 
     // Sounds asked for but not yet handed to the mixer (waiting for their
@@ -100,6 +105,9 @@ signals:
     void soundStarted(quint64 id, qint64 frame, qint64 clockNs);
     // The output is running, on a sound device or silently.
     void outputOpened(bool device);
+    // No sound device plays (none could be opened, or the last one failed):
+    // why, once per process.
+    void soundUnavailable(const QString& why);
 
 private:
     struct Voice
@@ -124,6 +132,8 @@ private:
     {
         qint64 size = 0;
         QDateTime modified;
+        // Handed out while still being decoded: new voices play it at once.
+        std::shared_ptr<const SoundSample> playable;
     };
 
     explicit SampleEngine(Output output);

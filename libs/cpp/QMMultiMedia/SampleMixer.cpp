@@ -43,7 +43,8 @@ void SampleMixer::start(const QVector<Start>& starts)
         // Voices never begin inside a block already rendered: "now" is the
         // next block for every voice of the list alike.
         const qint64 at = std::max(s.atFrame, m_frames);
-        m_voices.append(Voice{s.id, s.sample, s.gain, s.paused, offset, at, false});
+        const quint64 step = (quint64(s.sample->rate()) << 32) / quint64(SoundSample::kRate);
+        m_voices.append(Voice{s.id, s.sample, s.gain, s.paused, offset, 0, step, at, false});
     }
 }
 
@@ -75,8 +76,10 @@ void SampleMixer::setPaused(quint64 id, bool paused)
 void SampleMixer::seek(quint64 id, qint64 frame)
 {
     QMutexLocker lock(&m_mutex);
-    if (Voice* v = find(id))
+    if (Voice* v = find(id)) {
         v->position = std::clamp<qint64>(frame, 0, v->sample->frames());
+        v->fraction = 0;
+    }
 }
 
 qint64 SampleMixer::position(quint64 id) const
@@ -104,13 +107,37 @@ int SampleMixer::voiceCount() const
     return m_voices.size();
 }
 
-void SampleMixer::renderBlock(qint16* out)
+void SampleMixer::renderBlock(qint16* out) { render(out, kBlockFrames); }
+
+namespace {
+
+// Mixes count frames of a sample kept at the mixer's rate.
+void mixNative(const SoundSample& s, qint64 position, int count, float g, float* dst)
 {
+    const qint16* src = s.data() + position * s.channels();
+    if (s.channels() == 1) {
+        for (int f = 0; f < count; ++f) {
+            const float x = src[f] * g;
+            dst[2 * f] += x;
+            dst[2 * f + 1] += x;
+        }
+    } else {
+        for (int f = 0; f < 2 * count; ++f)
+            dst[f] += src[f] * g;
+    }
+}
+
+} // namespace
+
+void SampleMixer::render(qint16* out, int frames)
+{
+    if (frames <= 0)
+        return;
     bool notify = false;
     std::function<void()> notifier;
     {
         QMutexLocker lock(&m_mutex);
-        constexpr int n = kBlockFrames;
+        const int n = frames;
         m_mix.fill(0.0f, n * kChannels);
         float* mix = m_mix.data();
         const qint64 blockStart = m_frames;
@@ -128,23 +155,40 @@ void SampleMixer::renderBlock(qint16* out)
                 notify = true;
             }
             const SoundSample& s = *v.sample;
-            const int count = int(std::min<qint64>(n - from, s.frames() - v.position));
-            const qint16* src = s.data() + v.position * s.channels();
             float* dst = mix + from * kChannels;
             const float g = v.gain;
-            if (s.channels() == 1) {
-                for (int f = 0; f < count; ++f) {
-                    const float x = src[f] * g;
-                    dst[2 * f] += x;
-                    dst[2 * f + 1] += x;
-                }
+            int count = 0;
+            // A sample still being decoded plays what is there; its decoder
+            // runs far ahead of the mixer.
+            // Complete is read first: frames published before it are then
+            // all seen.
+            const bool complete = s.complete();
+            const qint64 available = s.frames();
+            if (v.step == (quint64(1) << 32)) {
+                count = int(std::clamp<qint64>(available - v.position, 0, n - from));
+                mixNative(s, v.position, count, g, dst);
+                v.position += count;
             } else {
-                for (int f = 0; f < 2 * count; ++f)
-                    dst[f] += src[f] * g;
+                // Linear interpolation between the sample's own frames: the
+                // few sounds not made at the mixer's rate stay compact.
+                const int ch = s.channels();
+                const qint16* src = s.data();
+                const qint64 last = available - 1;
+                for (; count < n - from && v.position < available; ++count) {
+                    const float t = float(v.fraction) * (1.0f / 4294967296.0f);
+                    const qint16* a = src + v.position * ch;
+                    const qint16* b = v.position < last ? a + ch : a;
+                    const float l = (a[0] + (b[0] - a[0]) * t) * g;
+                    const float r = ch == 2 ? (a[1] + (b[1] - a[1]) * t) * g : l;
+                    dst[2 * count] += l;
+                    dst[2 * count + 1] += r;
+                    const quint64 next = quint64(v.fraction) + v.step;
+                    v.position += qint64(next >> 32);
+                    v.fraction = quint32(next & 0xffffffffu);
+                }
             }
-            v.position += count;
             v.atFrame = blockStart; // once begun, a voice runs from block to block
-            if (v.position >= s.frames()) {
+            if (complete && v.position >= available) {
                 m_ended.append(Event{v.id, blockStart + from + count, now});
                 m_voices.removeAt(i);
                 notify = true;

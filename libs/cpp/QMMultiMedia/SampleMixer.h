@@ -11,15 +11,17 @@
 namespace QMMultiMedia {
 
 // Mixes any number of decoded sounds into one 16-bit stereo stream at
-// SoundSample::kRate, one block of kBlockFrames at a time. Sounds handed over
-// together begin in the same block, so the strings of a chord are struck at
-// once. Thread-safe: the sound output renders from its own thread while the
-// GUI thread starts, pauses and stops voices.
+// SoundSample::kRate, as many frames at a time as the sound device asks for
+// (a block of kBlockFrames where nothing asks). Sounds handed over together
+// begin in the same block, so the strings of a chord are struck at once; a
+// sound kept at another rate is converted as it plays. Thread-safe: the
+// sound output renders from its device's thread while the GUI thread
+// starts, pauses and stops voices.
 class SampleMixer
 {
 public:
     static constexpr int kChannels = 2;
-    // 10 ms: the granularity at which new sounds begin.
+    // 10 ms: the block of the silent clock and of offline rendering.
     static constexpr int kBlockFrames = SoundSample::kRate / 100;
 
     struct Start
@@ -28,7 +30,7 @@ public:
         std::shared_ptr<const SoundSample> sample;
         float gain = 1;
         bool paused = false;
-        qint64 offsetFrames = 0; // where in the sample to begin
+        qint64 offsetFrames = 0; // where in the sample to begin, in its own frames
         // The mixer frame to begin at, for sounds scheduled ahead; -1 (or a
         // frame already past) means the next block.
         qint64 atFrame = -1;
@@ -47,11 +49,15 @@ public:
     void setGain(quint64 id, float gain);
     void setPaused(quint64 id, bool paused);
     void seek(quint64 id, qint64 frame);
-    // Frames into the voice's sample, -1 for an unknown voice.
+    // Frames into the voice's sample (at the sample's rate), -1 for an
+    // unknown voice.
     qint64 position(quint64 id) const;
 
     // Renders the next block, kBlockFrames * kChannels samples.
     void renderBlock(qint16* out);
+    // Renders the next frames (frames * kChannels samples): a block of
+    // the size the device asked for.
+    void render(qint16* out, int frames);
     qint64 framesRendered() const;
     // The first frame of the last block rendered and the monotonic clock
     // (steady_clock, ns) when it was rendered; frame -1 before the first.
@@ -73,6 +79,8 @@ private:
         float gain;
         bool paused;
         qint64 position;
+        quint32 fraction; // between position and the next frame, of 2^32
+        quint64 step;     // sample frames per mixer frame, 32.32 fixed point
         qint64 atFrame;
         bool started;
     };

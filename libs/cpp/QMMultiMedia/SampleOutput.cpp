@@ -1,10 +1,9 @@
 #include "SampleOutput.h"
 
-#include "MixerStream.h"
+#include "AlsaOutput.h"
+#include "PulseAudioOutput.h"
 #include "SampleMixer.h"
 
-#include <QAudioDeviceInfo>
-#include <QAudioOutput>
 #include <QTimer>
 
 namespace QMMultiMedia {
@@ -13,79 +12,138 @@ namespace {
 
 // The silent clock renders in short steps to stay close to real time.
 constexpr int kTickMs = 5;
+constexpr int kWatchMs = 100;
 
 } // namespace
 
-SampleOutput::SampleOutput(SampleMixer* mixer, bool useDevice, QObject* parent)
+SampleOutput::SampleOutput(SampleMixer* mixer, bool useDevice, QObject* parent, int latencyMs)
     : QObject(parent)
     , m_mixer(mixer)
     , m_useDevice(useDevice)
     , m_scratch(SampleMixer::kBlockFrames * SampleMixer::kChannels)
 {
+    m_factories = {
+        [latencyMs] { return std::unique_ptr<SampleBackend>(new PulseAudioOutput(latencyMs)); },
+        [latencyMs] { return std::unique_ptr<SampleBackend>(new AlsaOutput(QStringLiteral("default"), latencyMs)); },
+    };
 }
 
 SampleOutput::~SampleOutput() { close(); }
+
+void SampleOutput::setBackends(QVector<BackendFactory> backends)
+{
+    if (!m_open)
+        m_factories = std::move(backends);
+}
+
+QString SampleOutput::deviceName() const { return m_backend ? m_backend->name() : QString(); }
 
 void SampleOutput::open()
 {
     if (m_open)
         return;
     m_open = true;
-    if (m_useDevice && openDevice()) {
+    if (m_useDevice && startNext()) {
         emit opened(true);
         return;
     }
     switchToSilence();
     emit opened(false);
+    if (m_useDevice)
+        fallBack(QString());
 }
 
-bool SampleOutput::openDevice()
+bool SampleOutput::startNext()
 {
-    const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
-    if (device.isNull())
-        return false;
-    QAudioFormat format;
-    format.setCodec(QStringLiteral("audio/pcm"));
-    format.setSampleRate(SoundSample::kRate);
-    format.setChannelCount(SampleMixer::kChannels);
-    format.setSampleSize(16);
-    format.setSampleType(QAudioFormat::SignedInt);
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    if (!device.isFormatSupported(format))
-        return false;
-    m_audio = new QAudioOutput(device, format, this);
-    m_audio->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
-    m_stream = new MixerStream(m_mixer, this);
-    m_stream->open(QIODevice::ReadOnly);
-    m_audio->start(m_stream);
-    if (m_audio->error() != QAudio::NoError || m_audio->state() == QAudio::StoppedState) {
-        delete m_audio;
-        m_audio = nullptr;
-        delete m_stream;
-        m_stream = nullptr;
-        return false;
+    while (m_next < m_factories.size()) {
+        std::unique_ptr<SampleBackend> backend = m_factories[m_next++]();
+        if (!backend)
+            continue;
+        QString why;
+        const bool started = backend->start(
+            [this](qint16* out, int frames) {
+                m_mixer->render(out, frames);
+                m_taken.fetch_add(frames, std::memory_order_relaxed);
+            },
+            &why);
+        if (!started) {
+            m_reasons << tr("%1: %2").arg(backend->name(), why.isEmpty() ? tr("cannot be opened") : why);
+            continue;
+        }
+        m_backend = std::move(backend);
+        m_resting = false;
+        m_lastTaken = m_taken.load();
+        m_takenAtStart = m_lastTaken;
+        m_sinceTaken.start();
+        m_sinceStart.start();
+        m_sinceSound.start();
+        if (!m_watch) {
+            m_watch = new QTimer(this);
+            m_watch->setInterval(kWatchMs);
+            connect(m_watch, &QTimer::timeout, this, &SampleOutput::watch);
+        }
+        m_watch->start();
+        return true;
     }
-    connect(m_audio, &QAudioOutput::stateChanged, this, [this](QAudio::State state) {
-        // A device that goes away (server stopped, card unplugged) must not
-        // leave sounds hanging that will never end.
-        if (state == QAudio::StoppedState && m_audio && m_audio->error() != QAudio::NoError)
-            switchToSilence();
-    });
-    return true;
+    return false;
+}
+
+void SampleOutput::watch()
+{
+    if (!m_backend)
+        return;
+    QString why = m_backend->failure();
+    const bool sounding = m_mixer->voiceCount() > 0 || m_keepRunning;
+    const qint64 taken = m_taken.load();
+    if (taken != m_lastTaken || !sounding || m_resting) {
+        m_lastTaken = taken;
+        m_sinceTaken.restart();
+    }
+    // Until it has taken half a second of sound, a new device has its
+    // grace time to begin.
+    const bool begun = taken - m_takenAtStart >= SoundSample::kRate / 2;
+    if (why.isEmpty() && m_sinceTaken.elapsed() >= kStallMs && (begun || m_sinceStart.elapsed() >= kStartGraceMs))
+        why = tr("it took no sound for a second");
+    if (!why.isEmpty()) {
+        m_reasons << tr("%1: %2").arg(m_backend->name(), why);
+        fallBack(why);
+        return;
+    }
+    // A device with nothing to play rests, so that the sound card may
+    // sleep; the next sound wakes it.
+    if (sounding)
+        m_sinceSound.restart();
+    else if (!m_resting && m_sinceSound.elapsed() >= kRestAfterMs) {
+        m_resting = true;
+        m_backend->setResting(true);
+    }
+}
+
+void SampleOutput::fallBack(const QString& why)
+{
+    if (m_backend) {
+        qWarning("Sound: %s failed (%s)", qPrintable(m_backend->name()), qPrintable(why));
+        m_backend->stop();
+        m_backend.reset();
+    }
+    if (startNext()) {
+        qWarning("Sound: playing through %s", qPrintable(m_backend->name()));
+        return;
+    }
+    if (m_watch)
+        m_watch->stop();
+    if (!m_clock) {
+        switchToSilence();
+        emit opened(false);
+    }
+    if (!m_told) {
+        m_told = true;
+        emit unavailable(m_reasons.join(QStringLiteral("; ")));
+    }
 }
 
 void SampleOutput::switchToSilence()
 {
-    if (m_audio) {
-        m_audio->disconnect(this);
-        m_audio->stop();
-        m_audio->deleteLater();
-        m_audio = nullptr;
-    }
-    if (m_stream) {
-        m_stream->deleteLater();
-        m_stream = nullptr;
-    }
     if (!m_clock) {
         m_clock = new QTimer(this);
         m_clock->setTimerType(Qt::PreciseTimer);
@@ -97,6 +155,14 @@ void SampleOutput::switchToSilence()
 
 void SampleOutput::wake()
 {
+    if (m_backend) {
+        if (m_resting) {
+            m_resting = false;
+            m_sinceSound.restart();
+            m_backend->setResting(false);
+        }
+        return;
+    }
     if (!m_clock || m_clock->isActive())
         return;
     m_since.start();
@@ -127,14 +193,12 @@ void SampleOutput::setKeepRunning(bool keep)
 
 void SampleOutput::close()
 {
-    if (m_audio) {
-        m_audio->disconnect(this);
-        m_audio->stop();
-        delete m_audio;
-        m_audio = nullptr;
+    if (m_watch)
+        m_watch->stop();
+    if (m_backend) {
+        m_backend->stop();
+        m_backend.reset();
     }
-    delete m_stream;
-    m_stream = nullptr;
     if (m_clock)
         m_clock->stop();
     m_open = false;

@@ -1,5 +1,7 @@
 #include "SoundPlatform.h"
 
+#include "SoundNotice.h"
+
 #include <QMWidgets/LateModule.h>
 
 #include <QCoreApplication>
@@ -60,8 +62,13 @@ SoundPlatform* SoundPlatform::instance()
         g_platform = entry();
     }
     g_platformTried = true;
-    if (!g_platform)
-        qWarning("No sound: the sound module could not be loaded (%s)", qPrintable(error));
+    if (!g_platform) {
+        SoundNotice::instance()->report(
+            SoundNotice::tr("the sound module %1 could not be loaded: %2")
+                .arg(QStringLiteral("libStrumvaleSound.so"), error.isEmpty() ? SoundNotice::tr("not found") : error));
+    } else if (!isLinked()) {
+        g_platform->forwardNotices([](const QString& why) { SoundNotice::instance()->report(why); });
+    }
     return g_platform;
 }
 

@@ -25,6 +25,10 @@ public:
     // Opens the output, loads the media back end and decodes the files
     // ahead of need.
     virtual void warmUp(const QStringList& preload) = 0;
+    // Hands the platform's reports that nothing can be heard (see
+    // SoundNotice) to the program's own notice: a module has a notice of
+    // its own that nobody listens to.
+    virtual void forwardNotices(std::function<void(const QString& why)> report) = 0;
 
     // The platform, loaded now if it is neither linked nor loaded yet; null
     // when the module cannot be loaded (then no sound plays).

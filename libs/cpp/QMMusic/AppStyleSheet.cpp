@@ -67,7 +67,9 @@ const char* const kTemplate =
     "QLabel{color: white; background: " SV_LABEL "; border-radius: 4px; padding: 2px;}"
     "QLineEdit{background: " SV_LINE_EDIT "; border-radius: 5px; min-height: <!PushButtonHeight!>;"
     " max-height: <!PushButtonHeight!>; border-width: 1px; border-style: inset; border-color: white;"
-    " color: white; selection-background-color: white;}"
+    // Selected text would be white, the highlight's text colour, on the
+    // white selection.
+    " color: white; selection-background-color: white; selection-color: black;}"
     "QListWidget{font: <!PUSHBUTTON_FONTSIZE!>; text-align: left; padding-left: 10px; padding-right: 10px;"
     " padding-top: 15px; background: " SV_LIST "; border-image: url(:/I-kvadrat.png);}"
     "QListWidget:focus{border-color: black;}"

@@ -42,10 +42,10 @@ QPixmap BoardBase::trainingPixmap(QPixmap overlay)
 QString BoardBase::noteFromTable(const BoardPoint* table, int count, int x, int y)
 {
     const QPoint scaled = boardFramePoint(x, y, size());
-    for (int i = 0; i < count; ++i)
-        if (isHit(table[i].x, table[i].y, scaled))
-            return QString::fromLatin1(table[i].note);
-    return QString();
+    const BoardPoint* point = boardPointAt(table, count, scaled, [this](int refX, int refY, const QPoint& at) {
+        return isHit(refX, refY, at);
+    });
+    return point ? QString::fromLatin1(point->note) : QString();
 }
 
 void BoardBase::initOverlayPaths()

@@ -57,8 +57,8 @@ public slots:
     void slotSetInTraining(bool on);
 
 protected:
-    // The hit table test every board's noteAt runs: scaled, in table order,
-    // through the virtual isHit; the first hit wins.
+    // The hit table test every board's noteAt runs: scaled, every point
+    // through the virtual isHit; the nearest hit wins (boardPointAt).
     template <std::size_t N>
     QString noteFromTable(const BoardPoint (&table)[N], int x, int y)
     {

@@ -49,6 +49,32 @@ QPointF boardFramePointF(int x, int y, const QSize& widgetSize);
 // included.
 bool boardBoxHit(int refX, int refY, const QPoint& point);
 
+// The point of a hit table a scaled press names: of the points whose box
+// holds it (as hit tells), the nearest one; of equally near points the
+// earlier. Boxes of neighbouring places overlap high on a neck, where frets
+// lie closer than a box is wide; the nearest place keeps each of them its
+// own fret, where the earlier point would take a later point's place, even
+// its very centre. Null when no box holds the press.
+template <typename Hit>
+const BoardPoint* boardPointAt(const BoardPoint* table, int count, const QPoint& scaled, Hit&& hit)
+{
+    const BoardPoint* nearest = nullptr;
+    int nearestDistance = 0;
+    for (int i = 0; i < count; ++i) {
+        const BoardPoint& point = table[i];
+        if (!hit(point.x, point.y, scaled))
+            continue;
+        const int dx = scaled.x() - point.x;
+        const int dy = scaled.y() - point.y;
+        const int distance = dx * dx + dy * dy;
+        if (!nearest || distance < nearestDistance) {
+            nearest = &point;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 // A random number in 0 .. count - 1, drawn once from a generator seeded with
 // the millisecond of the time of day: the same millisecond, the same pick.
 int boardRandomPick(int count);

@@ -135,6 +135,16 @@ bool ChordBaseView::beginStringChord(QPainter* painter, QFont* textFont) const
     return !fingering.isEmpty();
 }
 
+int ChordBaseView::fittedFontPixels(QFont font, int pixels, const std::function<bool(const QFontMetrics&)>& fits)
+{
+    for (int size = fontPixels(pixels); size > 1; --size) {
+        font.setPixelSize(size);
+        if (fits(QFontMetrics(font)))
+            return size;
+    }
+    return 1;
+}
+
 void ChordBaseView::drawPianoPicture(QPainter* painter, const QString& prefix) const
 {
     const int w = width();

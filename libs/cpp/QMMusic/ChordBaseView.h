@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QPoint>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+
+#include <functional>
 
 class QFont;
 class QMimeData;
@@ -65,6 +68,9 @@ protected:
     bool beginStringChord(QPainter* painter, QFont* textFont) const;
     // Qt refuses font sizes below one pixel, which a tiny view would ask for.
     static int fontPixels(int pixels) { return pixels < 1 ? 1 : pixels; }
+    // The largest pixel size up to `pixels` at which the font fits, as
+    // `fits` judges from its metrics; one pixel when none does.
+    static int fittedFontPixels(QFont font, int pixels, const std::function<bool(const QFontMetrics&)>& fits);
 
     QPoint pressPosition;
     int chordIndex = 0;

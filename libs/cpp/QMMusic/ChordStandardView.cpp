@@ -1,5 +1,6 @@
 #include "ChordStandardView.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace QMMusic {
@@ -32,9 +33,6 @@ void ChordStandardView::drawStringChord(QPainter* painter)
     if (!beginStringChord(painter, &textFont))
         return;
 
-    textFont.setPixelSize(fontPixels(a - 2));
-    painter->setFont(textFont);
-
     for (int k = 1; k <= n; ++k)
         painter->drawLine(30, 10 + k * s, w - 30, 10 + k * s);
 
@@ -45,17 +43,40 @@ void ChordStandardView::drawStringChord(QPainter* painter)
     const int d = (w - 60) / (fretLines - 1);
     const int yTop = 10 + s;
     const int yBottom = 10 + (n - shortString) * s;
-    const int yNumbers = yBottom + s;
     const int firstFret = bass2 ? 4 : 0;
+    const int pen = qMax(1, h / 50);
 
     for (int i = 0; i < fretLines; ++i) {
         const int x = 30 + i * d;
         painter->drawLine(x, yTop, x, yBottom);
-        if (i >= 1)
-            painter->drawText(QPoint(x - d / 2 - 3, yNumbers), QString::number(i + firstFret));
     }
 
-    const int markerSize = h / 10;
+    // The fret numbers, centred under their fret spaces in the room below
+    // the lowest line (the banjo's fifth string too), as large as lets the
+    // widest of them keep clear of its neighbours and all of them clear of
+    // the lowest line and the view's edge.
+    const int lowest = 10 + n * s + (pen + 1) / 2;
+    const int room = h - lowest;
+    const QString widest = QString::number(fretLines - 1 + firstFret);
+    textFont.setPixelSize(fittedFontPixels(textFont, a - 2, [&](const QFontMetrics& metrics) {
+        const QRect ink = metrics.tightBoundingRect(QStringLiteral("0123456789"));
+        return metrics.horizontalAdvance(widest) <= d - qMax(4, d / 5) && ink.height() + 4 <= room;
+    }));
+    painter->setFont(textFont);
+    {
+        const QFontMetrics metrics(textFont);
+        const QRect ink = metrics.tightBoundingRect(QStringLiteral("0123456789"));
+        const int baseline = lowest + (room - ink.height()) / 2 - ink.top();
+        for (int i = 1; i < fretLines; ++i) {
+            const QString number = QString::number(i + firstFret);
+            const int middle = 30 + i * d - d / 2;
+            painter->drawText(QPoint(middle - metrics.horizontalAdvance(number) / 2, baseline), number);
+        }
+    }
+
+    // Markers as large as a tenth of the view, but never touching the
+    // marker of the next string.
+    const int markerSize = qMax(0, qMin(h / 10, s - pen - qMax(3, s / 4)));
     for (int j = 0; j < n; ++j) {
         const int value = fingering.at(j);
         const int y = 10 + (n - j) * s - markerSize / 2;

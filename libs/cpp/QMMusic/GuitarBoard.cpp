@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <iterator>
+
 namespace QMMusic {
 
 namespace {
@@ -58,10 +60,11 @@ bool GuitarBoard::isHit(const int& refX, const int& refY, const QPoint& point)
 QString GuitarBoard::noteAt(int x, int y)
 {
     const QPoint scaled = boardFramePoint(x, y, size());
-    for (const BoardPoint& point : guitarTable)
-        if (isHit(point.x, point.y, scaled))
-            return QString::fromLatin1(point.note);
-    return QString();
+    const BoardPoint* point = boardPointAt(guitarTable, int(std::size(guitarTable)), scaled,
+                                           [this](int refX, int refY, const QPoint& at) {
+                                               return isHit(refX, refY, at);
+                                           });
+    return point ? QString::fromLatin1(point->note) : QString();
 }
 
 QPixmap GuitarBoard::trainingPixmap(QPixmap overlay)

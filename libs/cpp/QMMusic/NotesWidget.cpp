@@ -7,6 +7,8 @@
 #include <QMWidgets/App.h>
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineF>
 #include <QMouseEvent>
@@ -69,6 +71,42 @@ QPixmap scaledPicture(const QString& path, int width, int height)
     return picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// Where a picture's ink (anything not transparent) lies, as parts of its
+// width and height. Measured once per picture, on a small copy: a clef
+// scaled to a tall staff is large, and scanning it at every resize would
+// cost more than all the rest of the resize.
+QRectF inkOf(const QString& path)
+{
+    static QHash<QString, QRectF> known;
+    const auto found = known.constFind(path);
+    if (found != known.constEnd())
+        return found.value();
+    QRectF ink;
+    const QPixmap picture(path);
+    if (!picture.isNull()) {
+        const QImage small = picture.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        int left = small.width(), right = -1, top = small.height(), bottom = -1;
+        for (int y = 0; y < small.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(small.constScanLine(y));
+            for (int x = 0; x < small.width(); ++x) {
+                if (qAlpha(line[x]) == 0)
+                    continue;
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+        if (right >= 0)
+            ink = QRectF(qreal(left) / small.width(), qreal(top) / small.height(),
+                         qreal(right + 1 - left) / small.width(), qreal(bottom + 1 - top) / small.height());
+    }
+    known.insert(path, ink);
+    return ink;
+}
+
 QPushButton* signButton(const char* name)
 {
     auto* button = new QPushButton;
@@ -128,6 +166,11 @@ NotesWidget::~NotesWidget() = default;
 void NotesWidget::setInstrument(const QString& name)
 {
     instrument = name;
+    lowestNoteStep = kNoStep;
+    for (const StaffPositionRow& row : staffPositionTable())
+        if (name.toLower() == QLatin1String(row.instrument))
+            for (const StaffPosition& entry : row.entries)
+                lowestNoteStep = qMax(lowestNoteStep, stepOfNote(QLatin1String(entry.note)));
 }
 
 void NotesWidget::setScale(const float& value)
@@ -164,7 +207,35 @@ float NotesWidget::lineSpacing() const
 {
     if (linesCount == 0)
         return 0.0f;
-    return float(rect().height()) * scale / float(linesCount);
+    const float height = float(rect().height());
+    const float d = height * scale / float(linesCount);
+    if (lowestNoteStep == kNoStep || !usableSpacing(d))
+        return d;
+    // Some pages' geometry puts the lowest note's head a few pixels below
+    // the bottom edge; the staff closes up just enough to show it whole. A
+    // geometry that leaves much more of the range out (a large scale) means
+    // to, and stays as it is; so does a quarter pixel over, which the head's
+    // truncated rectangle keeps inside.
+    const float reach = float(lowestNoteStep + 1) / 2.0f - float(linesOffset);
+    const float over = d * reach - height;
+    return reach > 0.0f && over > 0.25f && over <= 0.05f * height ? height / reach : d;
+}
+
+QRect NotesWidget::noteHeadRect() const
+{
+    if (pointerPos.isNull())
+        return QRect();
+    return headRectOnStep(staffStep(float(pointerPos.y())));
+}
+
+QRect NotesWidget::trebleClefRect() const
+{
+    return clefInk(true);
+}
+
+QRect NotesWidget::bassClefRect() const
+{
+    return clefInk(false);
 }
 
 QPoint NotesWidget::notePosition(const QString& note) const
@@ -296,8 +367,9 @@ void NotesWidget::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         const float d = lineSpacing();
         if (usableSpacing(d)) {
+            prepareClefs();
             const float ledger = d * 1.2f;
-            const float middle = 0.5f * float(width());
+            const float middle = headColumn();
             for (int i = firstLine; i < linesCount; ++i) {
                 const float y = float(i) * d - float(linesOffset) * d;
                 const bool full = (i >= 10 && i <= 14 && !hideTrebleStaff) || (i >= 16 && i <= 20 && !hideBassStaff);
@@ -307,26 +379,10 @@ void NotesWidget::paintEvent(QPaintEvent* event)
                     painter.drawLine(QLineF(middle + ledger, y, middle - ledger, y));
             }
 
-            const int trebleSide = int(8.0f * d);
-            const int trebleTop = int(8.0f * d - float(linesOffset) * d);
-            const int bassSide = int(4.0f * d);
-            const int bassTop = int(16.0f * d - float(linesOffset) * d);
-            if (clefsStale) {
-                const qreal r = QMWidgets::App::devicePixelRatio();
-                if (!hideTrebleStaff) {
-                    const int side = int(trebleSide * r);
-                    trebleClefPixmap = scaledPicture(QStringLiteral(":/violinkey.png"), side, side);
-                }
-                if (!hideBassStaff) {
-                    const int side = int(bassSide * r);
-                    bassClefPixmap = scaledPicture(QStringLiteral(":/basskey.png"), side, side);
-                }
-                clefsStale = false;
-            }
             if (!hideTrebleStaff)
-                painter.drawPixmap(QRect(0, trebleTop, trebleSide, trebleSide), trebleClefPixmap);
+                painter.drawPixmap(clefSquare(true), trebleClefPixmap);
             if (!hideBassStaff)
-                painter.drawPixmap(QRect(0, bassTop, bassSide, bassSide), bassClefPixmap);
+                painter.drawPixmap(clefSquare(false), bassClefPixmap);
 
             drawNote(painter);
         }
@@ -346,19 +402,15 @@ void NotesWidget::drawNote(QPainter& painter)
 {
     if (pointerPos.isNull())
         return;
-    const float d = lineSpacing();
     const int step = staffStep(float(pointerPos.y()));
-    if (step == kNoStep)
+    const QRect head = headRectOnStep(step);
+    if (head.isEmpty())
         return;
     painter.setRenderHint(QPainter::Antialiasing);
-    const float h = d / 2.0f;
-    const float top = float(step) * h - float(linesOffset) * d - h;
-    if (top < float(firstLine - linesOffset) * d - 1.2f * float(int(d)))
-        return;
-
+    const float d = lineSpacing();
+    const float top = float(head.top());
     const float w = d / 1.2f;
-    const int cx = width() / 2;
-    const QRect head(int(float(cx) - w), int(top), int(2.2f * w), int(d));
+    const int cx = int(headColumn());
     if (noteHeadStale) {
         const qreal r = QMWidgets::App::devicePixelRatio();
         noteHeadPixmap = scaledPicture(QStringLiteral(":/note.png"), int(head.width() * r), int(head.height() * r));
@@ -408,7 +460,90 @@ int NotesWidget::staffStep(float y) const
     const float steps = (y + float(linesOffset) * d) / (d / 2.0f);
     if (!std::isfinite(steps) || std::fabs(steps) > 1.0e6f)
         return kNoStep;
-    return int(steps);
+    return int(std::floor(steps + 0.5f));
+}
+
+QRect NotesWidget::headRectOnStep(int step) const
+{
+    const float d = lineSpacing();
+    if (step == kNoStep || !usableSpacing(d))
+        return QRect();
+    const float h = d / 2.0f;
+    const float top = float(step) * h - float(linesOffset) * d - h;
+    // No higher than the space above the first line drawn, and never cut
+    // by the staff's edges.
+    if (top < float(firstLine - linesOffset) * d - 1.2f * float(int(d)))
+        return QRect();
+    const float w = d / 1.2f;
+    const QRect head(int(headColumn() - w), int(top), int(2.2f * w), int(d));
+    if (head.top() < 0 || head.bottom() >= height())
+        return QRect();
+    return head;
+}
+
+float NotesWidget::headColumn() const
+{
+    const float middle = 0.5f * float(width());
+    const float d = lineSpacing();
+    if (!usableSpacing(d))
+        return middle;
+    int clefs = 0;
+    if (!hideTrebleStaff)
+        clefs = qMax(clefs, clefInk(true).right() + 1);
+    if (!hideBassStaff)
+        clefs = qMax(clefs, clefInk(false).right() + 1);
+    if (clefs <= 0)
+        return middle;
+    // The sign stands one and a half head widths left of the head, the head
+    // reaches 1.2 of its half width right of the column.
+    const float w = d / 1.2f;
+    const float gap = qMax(2.0f, 0.25f * d);
+    const float clear = float(clefs) + gap + 2.5f * w;
+    const float rightmost = float(width()) - 1.0f - 1.2f * w;
+    return qMax(middle, qMin(clear, rightmost));
+}
+
+void NotesWidget::prepareClefs()
+{
+    if (!clefsStale)
+        return;
+    const qreal r = QMWidgets::App::devicePixelRatio();
+    if (!hideTrebleStaff) {
+        const int side = int(clefSquare(true).width() * r);
+        trebleClefPixmap = scaledPicture(QStringLiteral(":/violinkey.png"), side, side);
+    }
+    if (!hideBassStaff) {
+        const int side = int(clefSquare(false).width() * r);
+        bassClefPixmap = scaledPicture(QStringLiteral(":/basskey.png"), side, side);
+    }
+    clefsStale = false;
+}
+
+QRect NotesWidget::clefSquare(bool treble) const
+{
+    const float d = lineSpacing();
+    if (!usableSpacing(d))
+        return QRect();
+    // The treble clef's square spans positions 8 to 16, the bass clef's the
+    // bass staff, 16 to 20.
+    const float from = treble ? 8.0f : 16.0f;
+    const int side = int((treble ? 8.0f : 4.0f) * d);
+    return QRect(0, int(from * d - float(linesOffset) * d), side, side);
+}
+
+QRect NotesWidget::clefInk(bool treble) const
+{
+    if (treble ? hideTrebleStaff : hideBassStaff)
+        return QRect();
+    const QRectF ink = inkOf(treble ? QStringLiteral(":/violinkey.png") : QStringLiteral(":/basskey.png"));
+    if (ink.isEmpty())
+        return QRect();
+    const QRect square = clefSquare(treble);
+    const int left = square.left() + int(std::floor(ink.left() * square.width()));
+    const int top = square.top() + int(std::floor(ink.top() * square.height()));
+    const int right = square.left() + int(std::ceil(ink.right() * square.width()));
+    const int bottom = square.top() + int(std::ceil(ink.bottom() * square.height()));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
 int NotesWidget::shownHeadY(const QString& note, int stored) const

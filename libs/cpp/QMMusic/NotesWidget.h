@@ -4,8 +4,11 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QVector>
+
+#include <limits>
 
 class QLabel;
 class QPainter;
@@ -14,7 +17,7 @@ class QPushButton;
 namespace QMMusic {
 
 // A grand staff on which the user finds notes with the mouse. A head follows
-// the pointer, snapped to the line or space at or above it; the label names
+// the pointer, snapped to the nearest line or space; the label names
 // the note with its solfège syllable and noteChanged announces it with the
 // accidental of the checked sign button. A click sounds the note. A note
 // arriving from a board (slotShowNote) is shown at the instrument's head
@@ -24,6 +27,13 @@ namespace QMMusic {
 // linesOffset spacings. Positions 10 to 14 are the treble staff (F5 to E4),
 // 15 middle C, 16 to 20 the bass staff (A3 to G2). Half a spacing is one
 // staff step: step 58 is C0, each step up the next natural note, step 2 C8.
+// A step's band reaches a quarter spacing above and below its line or
+// space, so a pointer on a line names that line's note.
+//
+// Heads stay whole inside the staff and clear of the clefs: the spacing
+// shrinks where the instrument's lowest note would hang below the bottom
+// edge, and heads (with their ledger lines) stand right of the clefs where
+// the middle of a narrow staff is taken by them.
 class NotesWidget : public QFrame
 {
     Q_OBJECT
@@ -41,6 +51,11 @@ public:
     void setHideTrebleStaff(bool hide);
 
     float lineSpacing() const;
+    // Where the head of the note shown is drawn; empty when none is.
+    QRect noteHeadRect() const;
+    // Where the clefs' ink lies; empty for a hidden staff's clef.
+    QRect trebleClefRect() const;
+    QRect bassClefRect() const;
     // (10, stored head position) of a natural note, (10, 0) when the
     // instrument's table lacks it.
     QPoint notePosition(const QString& note) const;
@@ -97,12 +112,26 @@ protected:
     bool noteHeadStale = true;
     bool hideBassStaff = false;
     bool hideTrebleStaff = false;
+    // The step of the instrument's lowest note, for the spacing to keep its
+    // head inside the staff; none for an instrument without a position
+    // table.
+    int lowestNoteStep = std::numeric_limits<int>::min();
 
 private:
     int checkedAccidental() const;
-    // The staff step of a height in widget pixels; none (the lowest int)
-    // when the staff has no spacing to measure with.
+    // The staff step of a height in widget pixels, the nearest line or
+    // space; none (the lowest int) when the staff has no spacing to measure
+    // with.
     int staffStep(float y) const;
+    // The head's rectangle on a step; empty where no head is drawn: above
+    // the space over the first line, or where it would not show whole.
+    QRect headRectOnStep(int step) const;
+    // The x the heads and ledger lines are centred on.
+    float headColumn() const;
+    // Loads and scales the clefs when the size has changed.
+    void prepareClefs();
+    QRect clefSquare(bool treble) const;
+    QRect clefInk(bool treble) const;
     // Where a note from outside puts the head: its stored position, moved to
     // the nearest pixel of the note's own step band when it lies outside.
     int shownHeadY(const QString& note, int stored) const;

@@ -2,6 +2,7 @@
 
 #include "BoardParts.h"
 #include "NoteNames.h"
+#include "PianoKeyBands.h"
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMWidgets/App.h>
@@ -30,10 +31,6 @@ const PianoKey pianoKeys[] = {
 #include <QMMusic/PianoBoardTable.inc>
 };
 
-constexpr double lowerBandTop = 112;
-constexpr double lowerBandBottom = 135;
-constexpr double upperBandTop = 69;
-
 } // namespace
 
 PianoBoard::PianoBoard(QWidget* parent)
@@ -53,8 +50,8 @@ QString PianoBoard::noteAt(int x, int y)
     const QPointF p = boardFramePointF(x, y, size());
     const double X = p.x();
     const double Y = p.y();
-    const bool lower = Y >= lowerBandTop && Y < lowerBandBottom;
-    const bool upper = Y >= upperBandTop && Y < lowerBandTop;
+    const bool lower = Y >= PianoLowerBandTop && Y < PianoLowerBandBottom;
+    const bool upper = Y >= PianoUpperBandTop && Y < PianoLowerBandTop;
     if (!lower && !upper)
         return QString();
     for (const PianoKey& key : pianoKeys) {

@@ -34,7 +34,9 @@ QList<Rule> rules()
          {"background: qlineargradient(x1:0, y1:1, x2:0, y2:0, stop:1 rgba(80, 80, 80, 255), stop:0.4 "
           "rgba(133,133,135,255), stop:0.1 rgba(80, 80, 80, 255) );",
           "border-radius: 5px;", "min-height:32px;", "border: 1px;", "color: white;", "border-color: white;",
-          "border-style: inset;", "selection-background-color:white;"}},
+          "border-style: inset;", "selection-background-color:white;",
+          // Selected text stays readable on the white selection.
+          "selection-color:black;"}},
         {"QFrame#MainPage, QFrame#MainSeparator, QDialog#MessageBox",
          {"background: rgb(71,71,71);", "border: 2px ridge gray;"}},
         {"QCheckBox", {"color: lightgray;"}},

@@ -1,7 +1,9 @@
 #include "SimpleViewer.h"
 
+#include "ScaledPicture.h"
+
+#include <QImage>
 #include <QPainter>
-#include <QPixmap>
 
 namespace QMViewer {
 
@@ -17,7 +19,14 @@ void SimpleViewer::slotSetItem(QString str)
 
 void SimpleViewer::paintEvent(QPaintEvent*)
 {
-    const QPixmap picture(itemPath);
+    // Read at the size painted, covering it, header checked first: a file
+    // announcing a giant picture, or a named pipe, paints grey rather than
+    // taking the memory or the window.
+    const qreal ratio = devicePixelRatioF();
+    const QSize shown(qRound(width() * ratio), qRound(height() * ratio));
+    const QImage picture = itemPath.isEmpty()
+        ? QImage()
+        : ScaledPicture::read(itemPath, shown, Qt::KeepAspectRatioByExpanding).image();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
@@ -25,11 +34,9 @@ void SimpleViewer::paintEvent(QPaintEvent*)
     painter.drawRect(rect());
     if (!picture.isNull()) {
         // Scaled at the screen's density and drawn into the logical size.
-        const qreal ratio = devicePixelRatioF();
-        QPixmap stretched = picture.scaled(qRound(width() * ratio), qRound(height() * ratio),
-                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage stretched = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         stretched.setDevicePixelRatio(ratio);
-        painter.drawPixmap(0, 0, stretched);
+        painter.drawImage(0, 0, stretched);
     }
     painter.end();
 }

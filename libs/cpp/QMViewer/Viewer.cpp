@@ -1,5 +1,6 @@
 #include "Viewer.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -14,6 +15,7 @@ Viewer::Viewer(QWidget* parent)
     : PreviewArea(parent)
     , slideTimer(new QTimer(this))
 {
+    setFocusPolicy(Qt::StrongFocus);
     connect(slideTimer, &QTimer::timeout, this, &Viewer::slotTimeOut);
     contextMenu->clear();
     contextMenu->addAction(QStringLiteral("&Slide show"), this, &Viewer::slotSlideShow);
@@ -92,6 +94,24 @@ void Viewer::keyPressEvent(QKeyEvent* event)
         break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Viewer::showEvent(QShowEvent* event)
+{
+    PreviewArea::showEvent(event);
+    // Swapped in for the page the user was on, the focus would stay with a
+    // widget now hidden, and the keys the viewer answers would go nowhere.
+    setFocus(Qt::OtherFocusReason);
+    // The event that showed the viewer may not be done with the focus: a
+    // double click in an item view opens the item's in-place editor after
+    // the view has reported the click, and the editor, hidden with its
+    // view, takes the focus. Once the event is over, a focus left on a
+    // hidden widget comes here.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focused = QApplication::focusWidget();
+        if (isVisible() && focused != this && (!focused || !focused->isVisible()) && window()->isActiveWindow())
+            setFocus(Qt::OtherFocusReason);
+    });
 }
 
 } // namespace QMViewer

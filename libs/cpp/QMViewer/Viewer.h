@@ -12,7 +12,7 @@ namespace QMViewer {
 // A preview area that steps through a list of picture files by keys and by
 // a slide show. Page Up shows the next entry; Page Down, Space and the slide
 // show step back. Any press or key stops a running show and still has its
-// own effect.
+// own effect. Shown, it takes the keyboard: its keys are its controls.
 class Viewer : public PreviewArea
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // The index of the entry shown in `items`; items.size() is the position
     // after the last entry. An index rather than an iterator, so that it stays

@@ -19,6 +19,9 @@ DirView::DirView(QWidget* parent)
 {
     setMinimumSize(180, 100);
     dirModel = new QDirModel(this);
+    // A tree of folders: the pictures in a folder are the icon view's to
+    // show, and a tree that also lists every file buries the folders.
+    dirModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     treeView = new QTreeView(this);
     treeView->setModel(dirModel);
     treeView->setWindowTitle(tr("Dir View"));

@@ -9,8 +9,9 @@ class QTreeView;
 
 namespace QMWidgets {
 
-// The file system as a tree of names. A clicked folder is reported with
-// showContent, a clicked file with showItem.
+// The file system's folders as a tree of names. A clicked folder is
+// reported with showContent; showItem would report a file, which the tree
+// does not list.
 class DirView : public QFrame
 {
     Q_OBJECT

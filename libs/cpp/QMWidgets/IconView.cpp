@@ -3,20 +3,22 @@
 #include "IconViewDragPayload.h"
 #include "ListWidgetItem.h"
 
+#include <QMViewer/PictureQueue.h>
+#include <QMViewer/ScaledPicture.h>
 #include <QMViewer/Thumbnail.h>
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 namespace QMWidgets {
 
@@ -30,12 +32,96 @@ QString filePathOf(const QListWidgetItem* item)
     return withPath ? withPath->filePath() : QString();
 }
 
+// What a picture too large to read shows in place of its thumbnail.
+QPixmap tooLargeThumbnail()
+{
+    QMViewer::Thumbnail box(thumbnailSide, thumbnailSide);
+    box.fill(Qt::darkGray);
+    QPainter painter(&box);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.drawText(box.rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+                     IconView::tr("Too large to show"));
+    painter.end();
+    return box;
+}
+
+// A file name as text that may be broken after a dot, a dash or an
+// underscore as well as at spaces, and anywhere within a run too long for a
+// line on its own: the breaks are zero-width spaces.
+QString breakableName(const QString& name, const QFontMetrics& metrics, int width)
+{
+    const QChar breakHere(0x200B);
+    QString result;
+    QString run;
+    const auto flush = [&] {
+        if (metrics.horizontalAdvance(run) > width) {
+            for (int i = 0; i < run.size(); ++i) {
+                result += run.at(i);
+                if (i + 1 < run.size() && !run.at(i).isHighSurrogate())
+                    result += breakHere;
+            }
+        } else {
+            result += run;
+        }
+        run.clear();
+    };
+    for (const QChar c : name) {
+        run += c;
+        if (c == '.' || c == '_' || c == '-') {
+            flush();
+            result += breakHere;
+        } else if (c.isSpace()) {
+            flush();
+        }
+    }
+    flush();
+    return result;
+}
+
+// Captions of file names wrap where the name can be read apart, so that
+// "holiday.2024.08" shows whole on two lines of a cell where a word wrap
+// would cut it; only the display changes, the item keeps the name.
+class CaptionDelegate : public QStyledItemDelegate
+{
+public:
+    explicit CaptionDelegate(QListView* view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {
+    }
+
+    // The cell less the spacing between cells, so that the caption has the
+    // two lines the cell keeps for it whatever its length.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize cell = m_view->gridSize();
+        return cell.isValid() ? cell - QSize(m_view->spacing(), m_view->spacing())
+                              : QStyledItemDelegate::sizeHint(option, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->text.isEmpty())
+            option->text = breakableName(option->text, option->fontMetrics,
+                                         m_view->gridSize().width() - m_view->spacing() - 8);
+    }
+
+private:
+    QListView* m_view;
+};
+
 } // namespace
 
 IconView::IconView(QWidget* parent)
     : QListWidget(parent)
     , contextMenu(nullptr)
     , directory(QLatin1String(""))
+    , pictureQueue(new QMViewer::PictureQueue(this))
 {
     setViewMode(QListView::IconMode);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -45,6 +131,15 @@ IconView::IconView(QWidget* parent)
     setSpacing(10);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
+    // Equal cells: a long name or an odd picture cannot widen its item and
+    // push the grid apart. Names wrap onto a second line; what does not fit
+    // on two is cut at the end.
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideRight);
+    setItemDelegate(new CaptionDelegate(this));
+    setUniformItemSizes(true);
+    setResizeMode(QListView::Adjust);
+    fitGrid();
 
     contextMenu = new QMenu(this);
     contextMenu->addAction(tr("&Open In Separate View"), this, &IconView::slotSeparateView);
@@ -53,35 +148,48 @@ IconView::IconView(QWidget* parent)
 
     connect(this, &QListWidget::itemClicked, this, &IconView::slotItemClicked);
     connect(this, &QListWidget::itemDoubleClicked, this, &IconView::slotItemDoubleClicked);
+    connect(pictureQueue, &QMViewer::PictureQueue::ready, this,
+            [this](quint64, const QString& path, const QMViewer::ScaledPicture& picture) { pictureRead(path, picture); });
 }
 
 void IconView::addItems(QString folder)
 {
+    pictureQueue->clear();
     clear();
     directory = folder;
-    const quint64 listing = ++listingCount;
-    const QPointer<IconView> alive(this);
+    ++listingCount;
+    nextLocation = 0;
 
-    const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList(QStringList() << QStringLiteral("*.*"), QDir::Files, QDir::NoSort);
-    int n = 0;
-    for (const QFileInfo& file : files) {
-        QCoreApplication::processEvents();
-        // Deleted, or overtaken by a newer listing, while events ran.
-        if (!alive || listing != listingCount)
-            return;
-        const QString path = file.absoluteFilePath();
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        const QImage image = reader.read();
-        if (image.isNull())
-            continue;
-        // Fast scaling of the image itself gives the same pixels as fast
-        // scaling its full-size pixmap, without converting every pixel first.
-        const QImage fitted = image.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::FastTransformation);
-        addPiece(QMViewer::Thumbnail(thumbnailSide, thumbnailSide, QPixmap::fromImage(fitted)), QPoint(0, n), path);
-        ++n;
+    // Files only: named pipes, sockets and devices are left out, and the
+    // reads open nothing but regular files in any case.
+    const QFileInfoList files
+        = QDir(folder).entryInfoList(QStringList() << QStringLiteral("*.*"), QDir::Files, QDir::NoSort);
+    for (const QFileInfo& file : files)
+        pictureQueue->add(file.absoluteFilePath(), QSize(thumbnailSide, thumbnailSide));
+    if (pictureQueue->isBusy())
+        viewport()->setCursor(Qt::BusyCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void IconView::pictureRead(const QString& path, const QMViewer::ScaledPicture& picture)
+{
+    if (!pictureQueue->isBusy())
+        viewport()->unsetCursor();
+    if (picture.status() == QMViewer::ScaledPicture::Read) {
+        addPiece(QMViewer::Thumbnail(thumbnailSide, thumbnailSide, QPixmap::fromImage(picture.image())),
+                 QPoint(0, nextLocation++), path);
+    } else if (picture.status() == QMViewer::ScaledPicture::TooLarge) {
+        // A picture it is, so it is listed, and says why it shows none.
+        ListWidgetItem* piece = makePiece(tooLargeThumbnail(), QPoint(0, nextLocation++), path);
+        piece->setToolTip(picture.message());
+        addItem(piece);
     }
+}
+
+bool IconView::isListing() const
+{
+    return pictureQueue->isBusy();
 }
 
 void IconView::reload()
@@ -91,14 +199,21 @@ void IconView::reload()
 
 void IconView::addPiece(const QPixmap& pixmap, QPoint location, const QString& filePath)
 {
-    auto* item = new ListWidgetItem(this);
-    item->setData(Qt::DisplayRole, QFileInfo(filePath).baseName());
+    addItem(makePiece(pixmap, location, filePath));
+}
+
+ListWidgetItem* IconView::makePiece(const QPixmap& pixmap, QPoint location, const QString& filePath)
+{
+    auto* item = new ListWidgetItem;
+    // Everything but the extension: "holiday.2024.08.jpg" is "holiday.2024.08".
+    item->setData(Qt::DisplayRole, QFileInfo(filePath).completeBaseName());
     item->setData(Qt::DecorationRole, QIcon(pixmap));
     item->setData(Qt::BackgroundRole, QColor(Qt::darkGray));
     item->setData(Qt::UserRole, pixmap);
     item->setData(Qt::UserRole + 1, location);
     item->setFilePath(filePath);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled);
+    return item;
 }
 
 void IconView::slotItemClicked(QListWidgetItem* item)
@@ -176,6 +291,20 @@ void IconView::startDrag(Qt::DropActions)
         return;
     if (this->item(itemRow) == item)
         delete takeItem(itemRow);
+}
+
+void IconView::changeEvent(QEvent* event)
+{
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitGrid();
+}
+
+void IconView::fitGrid()
+{
+    // The thumbnail, two lines of caption and room around them.
+    const int lines = 2 * fontMetrics().lineSpacing();
+    setGridSize(QSize(thumbnailSide + 24, thumbnailSide + lines + 18));
 }
 
 } // namespace QMWidgets

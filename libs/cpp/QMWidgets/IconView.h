@@ -7,12 +7,20 @@
 
 class QMenu;
 
+namespace QMViewer {
+class PictureQueue;
+class ScaledPicture;
+} // namespace QMViewer
+
 namespace QMWidgets {
 
-// The pictures of one folder as 80 x 80 thumbnails with their base names.
-// Items can be dragged out (as an IconViewDragPayload) but nothing can be
-// dropped in; clicks, double clicks and a request to open a picture on its
-// own are reported with the picture's path.
+class ListWidgetItem;
+
+// The pictures of one folder as 80 x 80 thumbnails captioned with their
+// names less the extension, in a grid of equal cells. Items can be dragged
+// out (as an IconViewDragPayload) but nothing can be dropped in; clicks,
+// double clicks and a request to open a picture on its own are reported with
+// the picture's path.
 class IconView : public QListWidget
 {
     Q_OBJECT
@@ -21,8 +29,11 @@ public:
 
     // Lists the last folder again.
     void reload();
-    // Appends an item for a picture; the caption is the file's base name.
+    // Appends an item for a picture; the caption is the file's name less
+    // its extension.
     void addPiece(const QPixmap& pixmap, QPoint location, const QString& filePath);
+    // True while the pictures of the folder last listed are still being read.
+    bool isListing() const;
 
 signals:
     void showItem(QString);
@@ -30,9 +41,10 @@ signals:
     void showInSeparateView(QString);
 
 public slots:
-    // Replaces the items with the pictures of the folder. Events are handled
-    // before each file so the window stays alive while a large folder loads;
-    // a newer listing started meanwhile (or the view's deletion) ends this one.
+    // Replaces the items with the pictures of the folder. The pictures are
+    // read off the GUI thread at thumbnail size and appear as they are read,
+    // in the folder's order, with a busy cursor meanwhile; a newer listing
+    // (or the view's deletion) ends this one.
     virtual void addItems(QString folder);
 
 protected slots:
@@ -45,13 +57,24 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void changeEvent(QEvent* event) override;
 
     QMenu* contextMenu;
     QString directory;
 
 private:
-    // Counts listings, so that one overtaken by a newer one stops.
+    void pictureRead(const QString& path, const QMViewer::ScaledPicture& picture);
+    // An item ready to go in: the view hears of it only once it is whole,
+    // so a slot that clears the view on its arrival finds nothing half made.
+    static ListWidgetItem* makePiece(const QPixmap& pixmap, QPoint location, const QString& filePath);
+    // One cell per item whatever its picture or name, sized for the font.
+    void fitGrid();
+
+    // Counts listings, so that a drag outlived by its listing changes nothing.
     quint64 listingCount = 0;
+    QMViewer::PictureQueue* pictureQueue;
+    // The next item's place among the pictures listed.
+    int nextLocation = 0;
 };
 
 } // namespace QMWidgets

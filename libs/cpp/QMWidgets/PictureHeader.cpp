@@ -75,16 +75,28 @@ QSize PictureHeader::announcedSize(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QSize();
+    return announcedSize(file);
+}
+
+QSize PictureHeader::announcedSize(QIODevice& file)
+{
+    const qint64 start = file.pos();
+    if (!file.isSequential())
+        file.seek(0);
     // Told by the content alone, and read by that format's reader alone:
     // Qt would otherwise fall back on the reader the name suggests.
     const QByteArray format = formatOf(file);
-    if (format.isEmpty())
-        return QSize();
-    if (format == "gif")
-        return gifSize(file.readAll());
-    QImageReader reader(&file, format);
-    reader.setAutoDetectImageFormat(false);
-    return reader.size();
+    QSize size;
+    if (format == "gif") {
+        size = gifSize(file.readAll());
+    } else if (!format.isEmpty()) {
+        QImageReader reader(&file, format);
+        reader.setAutoDetectImageFormat(false);
+        size = reader.size();
+    }
+    if (!file.isSequential())
+        file.seek(start);
+    return size;
 }
 
 QImage PictureHeader::read(const QString& path, qint64 maximumPixels)

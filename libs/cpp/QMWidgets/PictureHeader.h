@@ -18,6 +18,9 @@ public:
     // header says, for a GIF the larger of its screen and its first frame.
     // Invalid when the file tells no size.
     static QSize announcedSize(const QString& path);
+    // The same for a picture already open (or held in a buffer), read from
+    // its start; the device is left where it was.
+    static QSize announcedSize(QIODevice& file);
 
     // The picture in `path` when that is a regular file (reading a named
     // pipe would wait for ever) whose header announces a size of at most

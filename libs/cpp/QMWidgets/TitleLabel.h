@@ -8,7 +8,10 @@ namespace QMWidgets {
 
 // The title bar of a frameless window: dragging it moves the window, and it
 // can carry a floating overlay (a picture, an animation, any widget) that
-// stays glued to it wherever the window goes.
+// stays glued to it wherever the window goes. The buttons and the icon of
+// the window lie on top of it; its text is drawn in the room they leave,
+// centred where that is free, beside them where not, and shortened with an
+// ellipsis when even that room is too small.
 class TitleLabel : public QLabel
 {
     Q_OBJECT
@@ -20,6 +23,9 @@ public:
     // and shows it `offset` from its own top-left corner.
     void setOverlayWidget(QWidget* widget, const QPoint& offset);
     QWidget* overlayWidget() const;
+    // Where the plain title text goes, in the label's coordinates, and the
+    // text as it fits there.
+    QRect titleTextRect(QString* shownText = nullptr) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

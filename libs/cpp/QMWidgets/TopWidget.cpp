@@ -6,13 +6,18 @@
 #include "TitleLabel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBitmap>
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QMovie>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace QMWidgets {
 
@@ -32,6 +37,9 @@ public:
         // A spontaneous hide is the window being minimized: it stays open.
         if (watched == m_window && event->type() == QEvent::Hide && !event->spontaneous())
             m_window->endOnHide();
+        // Sent before the window is mapped, so it appears where it belongs.
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous())
+            m_window->placeOverHost();
         return false;
     }
 
@@ -182,6 +190,37 @@ void TopWidget::endOnHide()
         loopEnding = true;
         eventLoop->exit(0);
     }
+}
+
+void TopWidget::placeOverHost()
+{
+    // Placed already: by its owner, by the user's drag, by an earlier show.
+    if (testAttribute(Qt::WA_Moved))
+        return;
+    QWidget* host = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (host == this || (host && !host->isVisible()))
+        host = nullptr;
+    // A frameless window has no window system's frame: its frame is itself.
+    QRect frame(QPoint(), size());
+    QScreen* screen = nullptr;
+    if (host) {
+        frame.moveCenter(host->frameGeometry().center());
+        screen = host->screen();
+    } else {
+        screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        frame.moveCenter(screen->availableGeometry().center());
+    }
+    // Kept on the screen, title first, over a host near its edge.
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())));
+        frame.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+    }
+    move(frame.topLeft());
 }
 
 QBoxLayout* TopWidget::contentLayout() { return contentBox; }

@@ -29,6 +29,9 @@ public:
 
     // Shows the window modally until accept() (1) or reject() (0); closing
     // the window by any other means, or destroying it, counts as reject.
+    // Shown the first time without a place of its own, the window opens
+    // centred over its host: its parent's window or, without a parent, the
+    // active window; with neither, centred on the screen.
     int exec();
     QBoxLayout* contentLayout();
 
@@ -55,6 +58,7 @@ private:
     // A window hidden while exec() runs (closed through the window system,
     // close(), hide()) ends the run as a rejection.
     void endOnHide();
+    void placeOverHost();
 
     QVBoxLayout* contentBox = nullptr;
     QPushButton* closeButton = nullptr;

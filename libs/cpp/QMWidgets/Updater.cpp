@@ -8,6 +8,7 @@
 
 #include <QMRequest/Downloader.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QIcon>
 #include <QLabel>
@@ -67,9 +68,11 @@ bool Updater::doUpdate(QLabel* waitLabel)
     const QString notAvailable = ":/pix/update_not_available.png";
     switch (outcome) {
     case UpdateCheckPage::Empty:
+        // Not the "latest version" picture: its check mark would tell of a
+        // success where nothing could be checked.
         if (!silent)
             showNotification(waitLabel, tr("No internet connection is available.\nTry to go to the update web page?"),
-                             notAvailable);
+                             ":/pix/update_no_connection.png");
         return false;
     case UpdateCheckPage::KeyMissing:
         if (!silent) {
@@ -80,7 +83,10 @@ bool Updater::doUpdate(QLabel* waitLabel)
     case UpdateCheckPage::NoLineFeed:
         return true;
     case UpdateCheckPage::Newer:
-        showNotification(waitLabel, tr("The newer version of Orvessa is available.\nGo to the updates web page?"),
+        // Named as the running program calls itself.
+        showNotification(waitLabel,
+                         tr("The newer version of %1 is available.\nGo to the updates web page?")
+                             .arg(QCoreApplication::applicationName()),
                          ":/pix/update_available.png");
         return true;
     case UpdateCheckPage::NotNewer:

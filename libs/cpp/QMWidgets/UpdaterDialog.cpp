@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +54,14 @@ UpdaterDialog::UpdaterDialog(QWidget* parent)
 
     // Connected already: a stored true is written back as true here.
     checkBox->setChecked(App::instance()->value("checkupdates", true).toBool());
+
+    // Wide enough for the window system to show the whole title: it is
+    // drawn bold, beside an icon and three buttons, with room around them
+    // (six places of a button's size in all).
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    setMinimumWidth(title.horizontalAdvance(windowTitle()) + 6 * qMax(24, title.height()));
 }
 
 void UpdaterDialog::setText(const QString& text) { textLabel->setText(text); }

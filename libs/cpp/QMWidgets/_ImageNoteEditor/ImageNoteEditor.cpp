@@ -76,8 +76,8 @@ ImageNoteEditor::ImageNoteEditor(QWidget* parent)
     app->setObjectName("ImageNoteEditorApp");
     app->setToolTip(tr("App"));
 
-    connect(quit, SIGNAL(clicked()), qApp, SLOT(quit()));
-    connect(app, SIGNAL(quitPressed()), qApp, SLOT(quit()));
+    connect(quit, SIGNAL(clicked()), this, SLOT(slotQuit()));
+    connect(app, SIGNAL(quitPressed()), this, SLOT(slotQuit()));
     connect(save, SIGNAL(clicked()), m_workArea, SLOT(slotSave()));
     connect(undo, SIGNAL(clicked()), m_workArea, SLOT(slotUndo()));
     connect(redo, SIGNAL(clicked()), m_workArea, SLOT(slotRedo()));
@@ -236,13 +236,38 @@ void ImageNoteEditor::slotNewScreenShot()
     emit doNewScreenShot();
 }
 
+int ImageNoteEditor::askToSave()
+{
+    MMessageBox box(1, QString(), tr("Do you want to save the current changes to the file?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    return box.exec();
+}
+
+void ImageNoteEditor::slotQuit()
+{
+    // Quitting loses unsaved drawings as surely as closing does, so it asks
+    // the same question; after Yes it leaves only once the save went through.
+    if (m_workArea->isModified()) {
+        switch (askToSave()) {
+        case QMessageBox::Yes:
+            m_workArea->slotSave();
+            if (m_workArea->isModified())
+                return;
+            break;
+        case QMessageBox::No:
+            break;
+        default:
+            return;
+        }
+    }
+    QCoreApplication::quit();
+}
+
 void ImageNoteEditor::closeEvent(QCloseEvent* event)
 {
     if (!m_workArea->isModified())
         return;
-    MMessageBox box(1, QString(), tr("Do you want to save the current changes to the file?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    switch (box.exec()) {
+    switch (askToSave()) {
     case QMessageBox::Yes:
         event->ignore();
         m_workArea->slotSave();

@@ -15,7 +15,8 @@ class NoteEditDragPreview;
 // scroll area, a column of tools on the left (a drag-out preview, the
 // drawing tools, a button for a new screenshot) and a bar on top (colour,
 // thickness, Undo, Redo, Save, the application menu, Quit). Unsaved changes
-// are asked about before a new screenshot replaces them and before closing.
+// are asked about before a new screenshot replaces them, before closing and
+// before quitting.
 class ImageNoteEditor : public QFrame
 {
     Q_OBJECT
@@ -54,8 +55,12 @@ private slots:
     void slotSetTextTool();
     void slotChanged();
     void slotNewScreenShot();
+    void slotQuit();
 
 private:
+    // The question about unsaved changes; the button the user pressed.
+    int askToSave();
+
     ImageNoteWorkArea* m_workArea = nullptr;
     QScrollArea* m_scrollArea = nullptr;
     QFrame* m_toolPanel = nullptr;

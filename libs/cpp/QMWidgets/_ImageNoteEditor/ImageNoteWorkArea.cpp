@@ -1,7 +1,9 @@
 #include <QMWidgets/_ImageNoteEditor/ImageNoteWorkArea.h>
 
+#include <MTools/FileSaver.h>
 #include <QMWidgets/App.h>
 #include <QMWidgets/FileDialog.h>
+#include <QMWidgets/MMessageBox.h>
 #include <QMWidgets/_ImageNoteEditor/NoteEditWidget.h>
 #include <graphics/ImageHelpers.h>
 
@@ -11,10 +13,10 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QMWidgets {
@@ -42,6 +44,46 @@ void setAppCursor(const QCursor& cursor)
         QGuiApplication::changeOverrideCursor(cursor);
     else
         QGuiApplication::setOverrideCursor(cursor);
+}
+
+// Relative luminance of an opaque colour, as contrast ratios use it.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(const QColor& top, const QColor& ground)
+{
+    const double alpha = top.alphaF();
+    return QColor::fromRgbF(top.redF() * alpha + ground.redF() * (1 - alpha),
+                            top.greenF() * alpha + ground.greenF() * (1 - alpha),
+                            top.blueF() * alpha + ground.blueF() * (1 - alpha));
+}
+
+// The note's box lets the picture show through, but dark enough behind a
+// light text colour (the yellow it starts with) and light enough behind a
+// dark one that the text reads on any picture: of a dark and a light veil
+// the one whose worse case, over black or over white, contrasts more.
+QColor noteBackground(const QColor& text)
+{
+    const QColor opaqueText(text.red(), text.green(), text.blue());
+    const auto worstContrast = [&opaqueText](const QColor& veil) {
+        return std::min(contrast(opaqueText, over(veil, Qt::black)), contrast(opaqueText, over(veil, Qt::white)));
+    };
+    const QColor dark(0, 0, 0, 180);
+    const QColor light(255, 255, 255, 200);
+    return worstContrast(dark) >= worstContrast(light) ? dark : light;
 }
 
 ImageNoteWorkArea::Mode paintedMode(ImageNoteWorkArea::Mode mode)
@@ -111,11 +153,18 @@ void ImageNoteWorkArea::updateTextEditStyle()
 {
     m_noteEditor->textEdit()->setStyleSheet(
         QString("QTextEdit{color: %1; background: rgba(10, 10, 10, 5);}").arg(m_colour.name()));
+    QPalette palette = m_noteEditor->palette();
+    palette.setColor(QPalette::Window, noteBackground(m_colour));
+    m_noteEditor->setPalette(palette);
 }
 
 void ImageNoteWorkArea::slotSetPixmap(QPixmap picture)
 {
-    m_modified = true;
+    // A picture as it arrived holds nothing of the user's yet: closing or
+    // replacing it loses nothing.
+    m_modified = false;
+    m_noteEditor->hideEditor();
+    m_noteEditor->textEdit()->clear();
     m_base = picture;
     m_baseImage = QImage();
     m_composite = picture;
@@ -126,12 +175,20 @@ void ImageNoteWorkArea::slotSetPixmap(QPixmap picture)
     m_redo.clear();
     m_segments.clear();
     m_unpainted.clear();
+    m_highlightLayer = QImage();
     emit redoAvailable(false);
     emit undoAvailable(false);
     update();
 }
 
-void ImageNoteWorkArea::slotSetMode(QMWidgets::ImageNoteWorkArea::Mode mode) { m_mode = mode; }
+void ImageNoteWorkArea::slotSetMode(QMWidgets::ImageNoteWorkArea::Mode mode)
+{
+    // Another tool ends the note as typed; left open, its box would take
+    // the next drag meant for the picture.
+    if (mode != Text)
+        commitNote();
+    m_mode = mode;
+}
 
 void ImageNoteWorkArea::slotSetColor(QColor colour)
 {
@@ -164,25 +221,51 @@ void ImageNoteWorkArea::slotSave()
     if (fileName.isEmpty())
         return;
 
-    // Written beside the target and moved over it only when complete, so a
-    // failed save leaves an earlier file as it was and the changes unsaved.
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        QPixmap picture(size());
-        picture.fill(Qt::transparent);
-        render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        if (picture.save(&file, "PNG") && file.commit())
-            m_modified = false;
-        else
-            file.cancelWriting();
-    }
+    // The file holds the picture and the drawings only, never the note
+    // editor's box and buttons: a note still open goes in as typed.
+    commitNote();
+    const QPixmap picture = compositePixmap();
+    const QString problem = MTools::FileSaver::save(
+        fileName, [&picture](QIODevice& file) { return picture.save(&file, "PNG"); },
+        picture.isNull() ? tr("there is no picture") : tr("the picture could not be encoded as PNG"));
     if (App* app = App::instance())
         app->setLastSaveFolderFromFile(fileName);
+    if (!problem.isEmpty()) {
+        MMessageBox::warning(this, QString(), tr("The screenshot could not be saved: %1.").arg(problem));
+        return;
+    }
+    m_modified = false;
+}
+
+void ImageNoteWorkArea::commitNote()
+{
+    if (m_noteEditor->isHidden())
+        return;
+    QTextEdit* field = m_noteEditor->textEdit();
+    m_noteEditor->hideEditor();
+    const QString text = field->toPlainText();
+    if (!text.trimmed().isEmpty() && !m_overlay.isNull()) {
+        QPainter painter;
+        if (beginOverlay(painter)) {
+            painter.setFont(field->currentFont());
+            painter.setPen(linePen(Qt::SquareCap, m_dash));
+            // The box the editor had, whichever way it was dragged.
+            painter.drawText(m_noteRect.adjusted(kNoteTextInset, kNoteTextInset, 0, 0), Qt::TextWordWrap, text);
+        }
+        m_modified = true;
+    }
+    field->clear();
+    update();
+    emit changed();
 }
 
 void ImageNoteWorkArea::slotUndo()
 {
     if (!m_undo.isEmpty()) {
+        // Taking back a drawing changes the picture as much as drawing it;
+        // an entry that still shares the overlay's pixels changes nothing.
+        if (m_undo.last().cacheKey() != m_overlay.cacheKey())
+            m_modified = true;
         m_redo.append(m_overlay);
         m_overlay = m_undo.takeLast();
         repaint();
@@ -195,6 +278,8 @@ void ImageNoteWorkArea::slotUndo()
 void ImageNoteWorkArea::slotRedo()
 {
     if (!m_redo.isEmpty()) {
+        if (m_redo.last().cacheKey() != m_overlay.cacheKey())
+            m_modified = true;
         m_undo.append(m_overlay);
         m_overlay = m_redo.takeLast();
         repaint();
@@ -212,6 +297,7 @@ void ImageNoteWorkArea::mousePressEvent(QMouseEvent* event)
         m_currentPoint = event->pos();
         m_strokeEnd = event->pos();
         m_unpainted = {event->pos()};
+        m_highlightLayer = QImage();
         m_buttonDown = true;
         m_pending = true;
         update();
@@ -328,9 +414,12 @@ void ImageNoteWorkArea::paintEvent(QPaintEvent* event)
     }
     widgetPainter.end();
 
-    if (m_pending || mode == TextAccepted) {
+    if (m_pending) {
         emit changed();
-        m_modified = true;
+        // Placing or moving a note's box draws nothing yet; its text counts
+        // once it is committed.
+        if (mode != Text && mode != TextCanceled && mode != TextAccepted)
+            m_modified = true;
     }
     m_pending = false;
 }
@@ -362,28 +451,17 @@ void ImageNoteWorkArea::takeUnpaintedPoints()
 
 void ImageNoteWorkArea::paintStroke(QPainter& widgetPainter, Mode mode)
 {
-    QPen pen;
-    qreal opacity = 1.0;
-    switch (mode) {
-    case Eraser:
-        pen = QPen(QBrush(QColor(0, 0, 0, 0)), 10 * m_thickness, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
-        break;
-    case Highlighter:
-        pen.setColor(m_colour);
-        pen.setWidth(8 * m_thickness);
-        opacity = 0.1;
-        break;
-    default:
-        pen = linePen(Qt::RoundCap, m_dash);
-        break;
+    if (mode == Highlighter) {
+        paintHighlighter(widgetPainter);
+        return;
     }
-
-    auto drawSegments = [this, &pen, opacity](QPainter& painter) {
+    const QPen pen = mode == Eraser
+        ? QPen(QBrush(QColor(0, 0, 0, 0)), 10 * m_thickness, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin)
+        : linePen(Qt::RoundCap, m_dash);
+    auto drawSegments = [this, &pen](QPainter& painter) {
         painter.setPen(pen);
-        painter.setOpacity(opacity);
         for (const QLine& segment : qAsConst(m_segments))
             painter.drawLine(segment);
-        painter.setOpacity(1.0);
     };
 
     if (m_buttonDown) {
@@ -417,6 +495,57 @@ void ImageNoteWorkArea::paintStroke(QPainter& widgetPainter, Mode mode)
         }
         m_segments.clear();
     }
+    widgetPainter.drawPixmap(0, 0, m_overlay);
+}
+
+// The stroke's segments go opaque into a layer of their own, each only once,
+// and the layer is laid over the picture at a tenth of the colour: one
+// translucent shape, even where the segments overlap or cross, and a paint
+// costs the same however long the stroke has grown.
+void ImageNoteWorkArea::paintHighlighter(QPainter& widgetPainter)
+{
+    widgetPainter.drawPixmap(0, 0, m_overlay);
+    if (!m_pending)
+        return;
+    takeUnpaintedPoints();
+    if (m_highlightLayer.isNull()) {
+        m_highlightLayer = QImage(m_base.size(), QImage::Format_ARGB32_Premultiplied);
+        m_highlightLayer.fill(Qt::transparent);
+        m_highlightedSegments = 0;
+        m_highlightRect = QRect();
+    }
+    {
+        QPen pen;
+        pen.setColor(QColor(m_colour.red(), m_colour.green(), m_colour.blue()));
+        pen.setWidth(8 * m_thickness);
+        QPainter layer(&m_highlightLayer);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.setPen(pen);
+        const int reach = pen.width();
+        for (int i = m_highlightedSegments; i < m_segments.size(); ++i) {
+            const QLine& segment = m_segments.at(i);
+            layer.drawLine(segment);
+            m_highlightRect |= QRect(segment.p1(), segment.p2()).normalized().adjusted(-reach, -reach, reach, reach);
+        }
+        m_highlightedSegments = m_segments.size();
+        m_highlightRect &= m_highlightLayer.rect();
+    }
+    const qreal opacity = 0.1 * m_colour.alphaF();
+    if (m_buttonDown) {
+        widgetPainter.setOpacity(opacity);
+        widgetPainter.drawImage(m_highlightRect.topLeft(), m_highlightLayer, m_highlightRect);
+        widgetPainter.setOpacity(1.0);
+        return;
+    }
+
+    QPainter painter;
+    if (beginOverlay(painter)) {
+        painter.setOpacity(opacity);
+        painter.drawImage(m_highlightRect.topLeft(), m_highlightLayer, m_highlightRect);
+        painter.end();
+    }
+    m_segments.clear();
+    m_highlightLayer = QImage();
     widgetPainter.drawPixmap(0, 0, m_overlay);
 }
 
@@ -504,24 +633,7 @@ void ImageNoteWorkArea::paintBlur(QPainter& widgetPainter)
 
 void ImageNoteWorkArea::paintText(QPainter& widgetPainter, Mode mode)
 {
-    if (mode == TextAccepted) {
-        QTextEdit* field = m_noteEditor->textEdit();
-        const QFont font = field->currentFont();
-        const QPen pen = linePen(Qt::SquareCap, m_dash);
-        QPainter painter;
-        if (beginOverlay(painter)) {
-            painter.setFont(font);
-            painter.setPen(pen);
-            // The box the editor had, whichever way it was dragged.
-            painter.drawText(m_noteRect.adjusted(kNoteTextInset, kNoteTextInset, 0, 0), Qt::TextWordWrap,
-                             field->toPlainText());
-            painter.end();
-        }
-        field->clear();
-        widgetPainter.drawPixmap(0, 0, m_overlay);
-        return;
-    }
-
+    // An accepted note is already in the overlay (commitNote).
     widgetPainter.drawPixmap(0, 0, m_overlay);
     if (mode != Text || !m_pending)
         return;
@@ -549,7 +661,7 @@ void ImageNoteWorkArea::slotEditAccepted()
 {
     if (!qobject_cast<QWidget*>(sender()))
         return;
-    m_noteEditor->hideEditor();
+    commitNote();
     m_mode = TextAccepted;
     repaint();
     QTimer::singleShot(kNoteSettleMs, this, SLOT(slotSwitchToEdit()));

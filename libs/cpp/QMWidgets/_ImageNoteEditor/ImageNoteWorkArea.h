@@ -52,6 +52,8 @@ public:
 
     // The picture with the overlay on top, as it would be saved.
     QPixmap compositePixmap();
+    // True once the user has changed the picture since it was set or last
+    // saved: a drawing, a committed note, an undo or redo.
     bool isModified() const;
     // The line of the current gesture with a head at its release point.
     void drawArrow(QPainter* painter);
@@ -93,11 +95,15 @@ private:
     bool beginOverlay(QPainter& painter);
     void takeUnpaintedPoints();
     void paintStroke(QPainter& widgetPainter, Mode mode);
+    void paintHighlighter(QPainter& widgetPainter);
     void paintShape(QPainter& widgetPainter, Mode mode);
     void drawShape(QPainter& painter, Mode mode);
     void paintBlur(QPainter& widgetPainter);
     QImage blurredRegion(const QRect& region);
     void paintText(QPainter& widgetPainter, Mode mode);
+    // Paints an open note's text into the overlay as typed and closes the
+    // note; nothing when no note is open.
+    void commitNote();
 
     QPixmap m_base;
     QPixmap m_overlay;
@@ -116,7 +122,7 @@ private:
     QVector<QPixmap> m_undo;
     QVector<QPixmap> m_redo;
     QList<QLine> m_segments;
-    bool m_modified = true;
+    bool m_modified = false;
     // The note's box as the editor was given it, normalized.
     QRect m_noteRect;
     // Pointer positions of the stroke not yet joined into segments, and the
@@ -126,6 +132,11 @@ private:
     // The base picture as an image, made on the first blur and kept for the
     // next ones.
     QImage m_baseImage;
+    // The highlighter stroke in progress, opaque, the segments drawn into
+    // it so far, and the part of it they cover.
+    QImage m_highlightLayer;
+    int m_highlightedSegments = 0;
+    QRect m_highlightRect;
 };
 
 } // namespace QMWidgets

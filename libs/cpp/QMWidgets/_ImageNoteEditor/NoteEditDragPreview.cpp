@@ -1,10 +1,10 @@
 #include "NoteEditDragPreview.h"
 
+#include <MTools/FileSaver.h>
 #include <QMWidgets/App.h>
 
 #include <QApplication>
 #include <QDrag>
-#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,19 +72,14 @@ void NoteEditDragPreview::startDrag()
     // Without a picture there is nothing a receiver could use.
     if (m_pixmap.isNull())
         return;
+    // A receiver must never get a cut-off picture: a name whose save fails
+    // (a full disk) counts as refused, and the file there stays as it was.
     QString fileName;
-    for (int attempt = 0; attempt < DragFileAttempts; ++attempt) {
-        QFile file(dragFileName(attempt));
-        if (!file.open(QIODevice::WriteOnly))
-            continue;
-        // A receiver must never get a cut-off picture: a name whose write
-        // fails (a full disk) counts as refused.
-        if (m_pixmap.save(&file, "PNG") && file.flush()) {
-            fileName = file.fileName();
-            break;
-        }
-        file.close();
-        file.remove();
+    for (int attempt = 0; attempt < DragFileAttempts && fileName.isEmpty(); ++attempt) {
+        const QString candidate = dragFileName(attempt);
+        if (MTools::FileSaver::save(candidate, [this](QIODevice& file) { return m_pixmap.save(&file, "PNG"); })
+                .isEmpty())
+            fileName = candidate;
     }
     if (fileName.isEmpty())
         return;

@@ -1,9 +1,12 @@
 #include "ScreenCropper.h"
 
+#include <MTools/FileSaver.h>
+#include <QMWidgets/MMessageBox.h>
 #include <QMWidgets/Styling.h>
 #include <graphics/Os.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -11,8 +14,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include <cmath>
 
@@ -102,6 +105,11 @@ void ScreenCropper::grabScreen()
     activateWindow();
     m_displayCopy = m_grab;
     repaint();
+    // Window managers may map a frame shown again at its old size before
+    // making it full screen; what Qt drew into the first, smaller frame
+    // then stays cut off. Every exposure of the window draws it whole.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     setFocus(Qt::OtherFocusReason);
     setCursor(Qt::CrossCursor);
     setAppCursor(Qt::CrossCursor);
@@ -139,12 +147,21 @@ void ScreenCropper::slotSave()
     if (!m_saveFolder.isEmpty() && !QDir(m_saveFolder).exists())
         QDir().mkpath(m_saveFolder);
 
+    // Nothing has been cut in this capture: there is no picture to keep.
+    if (m_cutOut.isNull())
+        return;
+
     const QString fileName = screenshotFileName(m_saveFolder, QDateTime::currentDateTime());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString problem = MTools::FileSaver::save(
+        fileName, [this](QIODevice& file) { return m_cutOut.save(&file, "PNG"); },
+        tr("the picture could not be encoded as PNG"));
+    if (!problem.isEmpty()) {
+        // The frame has already closed; the message goes over whatever
+        // window the host brought up for the cut-out.
+        QWidget* parent = isVisible() ? this : QApplication::activeWindow();
+        MMessageBox::warning(parent, QString(), tr("The screenshot could not be saved: %1.").arg(problem));
         return;
-    if (!m_cutOut.save(&file, "PNG") || !file.commit())
-        return;
+    }
     if (reveal)
         Os::revealInExplorer(fileName);
     emit saved();
@@ -168,6 +185,20 @@ void ScreenCropper::mouseMoveEvent(QMouseEvent* event)
 
 void ScreenCropper::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A release whose press fell elsewhere (the button that started the
+    // capture, say) selects nothing.
+    if (!m_selecting) {
+        QFrame::mouseReleaseEvent(event);
+        return;
+    }
+    // A click is no selection: a one-pixel "screenshot" would only leave a
+    // file to delete. The capture goes on, waiting for a drag or Escape.
+    if ((m_selection.bottomRight() - m_selection.topLeft()).manhattanLength() < QApplication::startDragDistance()) {
+        QFrame::mouseReleaseEvent(event);
+        m_selecting = false;
+        repaint();
+        return;
+    }
     if (event->modifiers() & Qt::AltModifier)
         m_revealRequest = true;
     QFrame::mouseReleaseEvent(event);
@@ -239,6 +270,13 @@ void ScreenCropper::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     hide();
+}
+
+bool ScreenCropper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        update();
+    return QFrame::eventFilter(watched, event);
 }
 
 void ScreenCropper::showEvent(QShowEvent* event)

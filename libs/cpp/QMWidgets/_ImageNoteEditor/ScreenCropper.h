@@ -9,8 +9,10 @@ namespace QMWidgets {
 
 // Cuts a rectangle out of a picture of the desktop: grabScreen() shows the
 // picture over everything, the user drags a rectangle, and the release cuts
-// it out and announces it. Escape cancels. A host that wants every cut kept
-// as a file connects done() to slotSave().
+// it out and announces it. A click without a drag selects nothing and the
+// capture goes on; Escape cancels. A host that wants every cut kept as a
+// file connects done() to slotSave(), which tells the user when the file
+// could not be written.
 class ScreenCropper : public QFrame
 {
     Q_OBJECT
@@ -54,6 +56,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void showByMode();
     // The application-wide cursor stays set (other windows show it too), but

@@ -67,9 +67,21 @@ QFont ScreenMeasurer::sizeFont() const
         font = timesBold(int(std::trunc(r.height() / 1.5)));
     // A width-scaled font is too wide for a seven-character size, and the
     // clipped text would read as a different number ("51x12" for 251x121).
-    const int textWidth = QFontMetrics(font).horizontalAdvance(sizeText());
-    if (textWidth > r.width())
-        font = timesBold(int(std::trunc(font.pointSizeF() * r.width() / textWidth)));
+    // Glyph widths do not grow in step with the point size (hinting rounds
+    // each face its own way), so one proportional step lands close and the
+    // last points are taken off one at a time.
+    const QString text = sizeText();
+    int points = font.pointSize();
+    int textWidth = QFontMetrics(font).horizontalAdvance(text);
+    if (textWidth > r.width()) {
+        points = std::max(1, int(std::trunc(double(points) * r.width() / textWidth)));
+        font = timesBold(points);
+        textWidth = QFontMetrics(font).horizontalAdvance(text);
+    }
+    while (textWidth > r.width() && points > 1) {
+        font = timesBold(--points);
+        textWidth = QFontMetrics(font).horizontalAdvance(text);
+    }
     return font;
 }
 

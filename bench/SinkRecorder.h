@@ -1,0 +1,183 @@
+#pragma once
+
+// What reaches the sound server, as a benchmark hears it: a null sink of its
+// own on the server the program plays to (PULSE_SERVER, or the session's),
+// made the program's sink through PULSE_SINK, and its monitor recorded on a
+// thread with the monotonic time each piece arrived. A frame of the recording
+// is dated by the lower envelope of those arrivals: the moment the sink
+// rendered it, which is when a listener would hear it begin.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace bench {
+
+inline qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+inline QString pactl(const QStringList& args, bool* ok = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    const bool done = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+class SinkRecorder
+{
+public:
+    static constexpr int kRate = 44100;
+    // Frames per read. Small pieces date the frames finely but make the sink
+    // run with a latency far below the program's (and the server busy):
+    // a few milliseconds, as a desktop's sink runs.
+    static constexpr int kChunk = 441;
+
+    // Makes the sink; the program must not have opened its output yet. A
+    // null sink just made runs up to two seconds ahead of the clock until
+    // a stream asks for less: start() waits that out.
+    bool createSink(const QString& name)
+    {
+        bool ok = false;
+        if (pactl({QStringLiteral("info")}, &ok).isEmpty() || !ok)
+            return false;
+        m_module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                          QStringLiteral("sink_name=") + name, QStringLiteral("rate=44100")},
+                         &ok);
+        if (!ok)
+            return false;
+        m_sink = name;
+        qputenv("PULSE_SINK", name.toUtf8());
+        return true;
+    }
+
+    ~SinkRecorder()
+    {
+        stop();
+        if (!m_module.isEmpty())
+            pactl({QStringLiteral("unload-module"), m_module});
+    }
+
+    QString sink() const { return m_sink; }
+
+    bool start(QString* error)
+    {
+        pa_sample_spec spec;
+        spec.format = PA_SAMPLE_S16LE;
+        spec.rate = kRate;
+        spec.channels = 2;
+        pa_buffer_attr attr;
+        attr.maxlength = uint32_t(-1);
+        attr.fragsize = kChunk * 4;
+        attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
+        int err = 0;
+        const QByteArray monitor = (m_sink + QStringLiteral(".monitor")).toUtf8();
+        m_pa = pa_simple_new(nullptr, "bench recorder", PA_STREAM_RECORD, monitor.constData(), "monitor", &spec,
+                             nullptr, &attr, &err);
+        if (!m_pa) {
+            *error = QString::fromUtf8(pa_strerror(err));
+            return false;
+        }
+        m_run = true;
+        m_thread = std::thread([this] {
+            std::vector<qint16> chunk(kChunk * 2);
+            while (m_run.load()) {
+                int e = 0;
+                if (pa_simple_read(m_pa, chunk.data(), chunk.size() * 2, &e) < 0)
+                    break;
+                const qint64 now = steadyNs();
+                std::lock_guard<std::mutex> lock(m_lock);
+                for (int f = 0; f < kChunk; ++f)
+                    m_left.push_back(chunk[size_t(2 * f)]);
+                // The chunk's last frame was rendered at or before now.
+                const double start = double(now) - double(m_left.size()) * 1e9 / kRate;
+                m_origin = m_first ? start : std::min(m_origin, start);
+                m_first = false;
+            }
+        });
+        const qint64 until = steadyNs() + 2500000000LL;
+        while (steadyNs() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return true;
+    }
+
+    void stop()
+    {
+        if (!m_run.exchange(false))
+            return;
+        if (m_thread.joinable())
+            m_thread.join();
+        pa_simple_free(m_pa);
+        m_pa = nullptr;
+    }
+
+    // The left channel so far and the monotonic time of its frame 0.
+    std::vector<qint16> take(double* originNs)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        *originNs = m_origin;
+        return m_left;
+    }
+    size_t frames()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_left.size();
+    }
+    double timeOfFrame(qint64 frame)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_origin + double(frame) * 1e9 / kRate;
+    }
+    qint16 at(size_t frame)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return frame < m_left.size() ? m_left[frame] : 0;
+    }
+    // The first frame from `from` on that is not silent, or -1.
+    qint64 firstSound(size_t from)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (size_t i = from; i < m_left.size(); ++i)
+            if (m_left[i] != 0)
+                return qint64(i);
+        return -1;
+    }
+    // Frames since the last sound: the sink has been quiet that long.
+    size_t quietFrames()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        size_t n = 0;
+        for (size_t i = m_left.size(); i > 0 && m_left[i - 1] == 0; --i)
+            ++n;
+        return n;
+    }
+
+private:
+    QString m_sink;
+    QString m_module;
+    pa_simple* m_pa = nullptr;
+    std::thread m_thread;
+    std::atomic<bool> m_run{false};
+    std::mutex m_lock;
+    std::vector<qint16> m_left;
+    double m_origin = 0;
+    bool m_first = true;
+};
+
+} // namespace bench

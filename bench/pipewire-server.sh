@@ -1,0 +1,49 @@
+#!/bin/bash
+# PipeWire with its PulseAudio service, headless, for the sound benchmarks:
+# the desktop default of Debian 12, as scripts/sound-server.sh is for plain
+# PulseAudio. A session bus of its own (dbus-launch), pipewire, wireplumber
+# and pipewire-pulse, and a null sink as the default.
+#
+#   eval "$(bench/pipewire-server.sh start DIR)"
+#   bench/pipewire-server.sh stop DIR
+set -euo pipefail
+action=${1:-}
+dir=${2:-}
+if [ -z "$action" ] || [ -z "$dir" ]; then
+    echo "usage: $0 start|stop DIR" >&2
+    exit 2
+fi
+case "$action" in
+start)
+    mkdir -p "$dir/runtime"
+    chmod 700 "$dir/runtime"
+    printf 'autospawn = no\n' >"$dir/client.conf"
+    # The graph at the program's rate: nothing is resampled, so the
+    # recording holds the program's samples exactly.
+    mkdir -p "$dir/config/pipewire/pipewire.conf.d"
+    printf 'context.properties = { default.clock.rate = 44100 }\n' \
+        >"$dir/config/pipewire/pipewire.conf.d/rate.conf"
+    export XDG_RUNTIME_DIR="$dir/runtime" PULSE_CLIENTCONFIG="$dir/client.conf" XDG_CONFIG_HOME="$dir/config"
+    eval "$(dbus-launch --sh-syntax)"
+    echo "$DBUS_SESSION_BUS_PID" >"$dir/pids"
+    for program in pipewire wireplumber pipewire-pulse; do
+        setsid "$program" </dev/null >"$dir/$program.log" 2>&1 &
+        echo $! >>"$dir/pids"
+        sleep 0.5
+    done
+    export PULSE_SERVER="unix:$dir/runtime/pulse/native"
+    for _ in $(seq 100); do
+        pactl info >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    pactl load-module module-null-sink sink_name=strumvale_null rate=44100 >/dev/null
+    pactl set-default-sink strumvale_null
+    echo "export PULSE_SERVER=$PULSE_SERVER PULSE_CLIENTCONFIG=$PULSE_CLIENTCONFIG"
+    ;;
+stop)
+    if [ -f "$dir/pids" ]; then
+        while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$dir/pids"
+    fi
+    rm -rf "$dir"
+    ;;
+esac

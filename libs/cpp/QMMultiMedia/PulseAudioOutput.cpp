@@ -1,0 +1,297 @@
+#include "PulseAudioOutput.h"
+
+#include "SampleMixer.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+
+#include <pulse/pulseaudio.h>
+
+namespace QMMultiMedia {
+
+namespace {
+
+constexpr int kFrameBytes = SampleMixer::kChannels * 2;
+
+pa_sample_spec streamSpec()
+{
+    pa_sample_spec spec;
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = SoundSample::kRate;
+    spec.channels = SampleMixer::kChannels;
+    return spec;
+}
+
+} // namespace
+
+PulseAudioOutput::PulseAudioOutput(int latencyMs)
+    : m_baseLatencyMs(latencyMs > 0 ? latencyMs : kLatencyMs)
+    , m_latencyMs(m_baseLatencyMs)
+{
+    m_sinceDry.start();
+}
+
+PulseAudioOutput::~PulseAudioOutput() { stop(); }
+
+QString PulseAudioOutput::name() const { return QStringLiteral("PulseAudio"); }
+
+QString PulseAudioOutput::lastError() const
+{
+    return QString::fromUtf8(pa_strerror(m_context ? pa_context_errno(m_context) : PA_ERR_UNKNOWN));
+}
+
+void PulseAudioOutput::fail(const QString& why)
+{
+    QMutexLocker lock(&m_failureLock);
+    if (m_failure.isEmpty())
+        m_failure = why;
+}
+
+QString PulseAudioOutput::failure() const
+{
+    QMutexLocker lock(&m_failureLock);
+    return m_failure;
+}
+
+void PulseAudioOutput::contextChanged(pa_context* context, void* self)
+{
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY)
+        output->m_connected = true;
+    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+        output->fail(output->m_connected
+                         ? QCoreApplication::translate("QMMultiMedia::SampleOutput",
+                                                       "the sound server closed the connection (%1)")
+                               .arg(output->lastError())
+                         : QCoreApplication::translate("QMMultiMedia::SampleOutput", "no sound server (%1)")
+                               .arg(output->lastError()));
+    }
+    pa_threaded_mainloop_signal(output->m_loop, 0);
+}
+
+void PulseAudioOutput::streamChanged(pa_stream* stream, void* self)
+{
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+        output->fail(QCoreApplication::translate("QMMultiMedia::SampleOutput", "the sound server ended the stream (%1)")
+                         .arg(output->lastError()));
+    pa_threaded_mainloop_signal(output->m_loop, 0);
+}
+
+void PulseAudioOutput::streamWants(pa_stream* stream, size_t bytes, void* self)
+{
+    // libpulse's thread, with its lock held: rendered now, in the sizes
+    // the server asks for.
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (!output->m_preferred) {
+        output->m_preferred = true;
+        preferRenderingThread();
+    }
+    // A busy spell is over: the buffer shrinks back step by step.
+    if (output->m_latencyMs > output->m_baseLatencyMs && output->m_sinceDry.elapsed() > kCalmMs) {
+        output->m_sinceDry.start();
+        output->setLatency(stream, std::max(output->m_latencyMs * 2 / 3, output->m_baseLatencyMs));
+    }
+    while (bytes >= size_t(kFrameBytes)) {
+        void* data = nullptr;
+        size_t size = bytes;
+        if (pa_stream_begin_write(stream, &data, &size) < 0 || !data || size < size_t(kFrameBytes)) {
+            size = std::min(bytes, size_t(SoundSample::kRate) * kFrameBytes / 10);
+            output->m_buffer.resize(int(size / 2));
+            data = output->m_buffer.data();
+        }
+        const int frames = int(size / kFrameBytes);
+        output->m_render(static_cast<qint16*>(data), frames);
+        if (pa_stream_write(stream, data, size_t(frames) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            output->fail(output->lastError());
+            return;
+        }
+        bytes -= size_t(frames) * kFrameBytes;
+    }
+}
+
+pa_buffer_attr PulseAudioOutput::bufferFor(int latencyMs)
+{
+    const pa_sample_spec spec = streamSpec();
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(latencyMs) * 1000, &spec));
+    // The stream never stops to fill up again: a late piece loses its
+    // late part instead of pushing every later sound back, so the sounds
+    // keep the sink's clock (the metronome's grid) through a dropout.
+    attr.prebuf = 0;
+    // Asked for often, in small pieces: a new sound never waits behind a
+    // large one written just before it.
+    attr.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(latencyMs) * 1000 / 4, &spec));
+    attr.fragsize = uint32_t(-1);
+    return attr;
+}
+
+void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
+{
+    // The server played a gap: the machine is busier than the buffer
+    // allows for. The buffer grows (a little more latency) rather than the
+    // gaps going on. A stream that has just been started or woken runs dry
+    // by design and says nothing here.
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (output->m_resting || output->m_sinceStart.elapsed() < 200)
+        return;
+    ++gapCounter();
+    output->m_sinceDry.start();
+    if (output->m_latencyMs >= kMaxLatencyMs)
+        return;
+    output->setLatency(stream, std::min(output->m_latencyMs * 3 / 2, int(kMaxLatencyMs)));
+    qWarning("Sound: the sound server ran out of sound; now %d ms ahead", output->m_latencyMs);
+}
+
+void PulseAudioOutput::setLatency(pa_stream* stream, int latencyMs)
+{
+    m_latencyMs = latencyMs;
+    const pa_buffer_attr attr = bufferFor(latencyMs);
+    if (pa_operation* op = pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr))
+        pa_operation_unref(op);
+}
+
+bool PulseAudioOutput::waitFor(bool (*ready)(PulseAudioOutput*), QString* why)
+{
+    // The deadline is an event of libpulse's own loop, so the wait needs no
+    // second clock.
+    m_timedOut = false;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
+    timeval deadline;
+    pa_timeval_add(pa_gettimeofday(&deadline), pa_usec_t(kConnectTimeoutMs) * 1000);
+    pa_time_event* timer = api->time_new(
+        api, &deadline,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+            auto* output = static_cast<PulseAudioOutput*>(self);
+            output->m_timedOut = true;
+            pa_threaded_mainloop_signal(output->m_loop, 0);
+        },
+        this);
+    bool ok = false;
+    for (;;) {
+        if (!failure().isEmpty())
+            break;
+        if (ready(this)) {
+            ok = true;
+            break;
+        }
+        if (m_timedOut) {
+            fail(QCoreApplication::translate("QMMultiMedia::SampleOutput", "the sound server did not answer"));
+            break;
+        }
+        pa_threaded_mainloop_wait(m_loop);
+    }
+    api->time_free(timer);
+    if (!ok && why)
+        *why = failure();
+    return ok;
+}
+
+bool PulseAudioOutput::start(const Render& render, QString* why)
+{
+    stop();
+    {
+        QMutexLocker lock(&m_failureLock);
+        m_failure.clear();
+    }
+    m_render = render;
+    m_latencyMs = m_baseLatencyMs;
+    m_connected = false;
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
+        if (why)
+            *why = QCoreApplication::translate("QMMultiMedia::SampleOutput", "libpulse could not start");
+        stop();
+        return false;
+    }
+    pa_threaded_mainloop_lock(m_loop);
+    const QByteArray appName = QCoreApplication::applicationName().toUtf8();
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), appName.isEmpty() ? "Strumvale" : appName.constData());
+    bool ok = m_context != nullptr;
+    if (ok) {
+        pa_context_set_state_callback(m_context, &PulseAudioOutput::contextChanged, this);
+        // Never start a server of our own: where none runs, ALSA is next.
+        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            fail(QCoreApplication::translate("QMMultiMedia::SampleOutput", "no sound server (%1)").arg(lastError()));
+            ok = false;
+        }
+    }
+    if (ok) {
+        ok = waitFor([](PulseAudioOutput* o) { return pa_context_get_state(o->m_context) == PA_CONTEXT_READY; }, why);
+        if (!ok && failure().isEmpty())
+            fail(QCoreApplication::translate("QMMultiMedia::SampleOutput", "no sound server"));
+    }
+    if (ok) {
+        const pa_sample_spec spec = streamSpec();
+        m_stream = pa_stream_new(m_context, "Notes", &spec, nullptr);
+        ok = m_stream != nullptr;
+    }
+    if (ok) {
+        pa_stream_set_state_callback(m_stream, &PulseAudioOutput::streamChanged, this);
+        pa_stream_set_write_callback(m_stream, &PulseAudioOutput::streamWants, this);
+        pa_stream_set_underflow_callback(m_stream, &PulseAudioOutput::streamRanDry, this);
+        const pa_buffer_attr attr = bufferFor(m_latencyMs);
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_UNMUTED);
+        if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+            fail(lastError());
+            ok = false;
+        }
+    }
+    if (ok)
+        ok = waitFor([](PulseAudioOutput* o) { return pa_stream_get_state(o->m_stream) == PA_STREAM_READY; }, why);
+    m_sinceStart.start();
+    if (!ok && why && why->isEmpty())
+        *why = failure().isEmpty() ? lastError() : failure();
+    pa_threaded_mainloop_unlock(m_loop);
+    if (!ok)
+        stop();
+    return ok;
+}
+
+void PulseAudioOutput::setResting(bool resting)
+{
+    if (!m_loop || !m_stream || resting == m_resting)
+        return;
+    pa_threaded_mainloop_lock(m_loop);
+    m_resting = resting;
+    if (!resting) {
+        m_sinceStart.start();
+        // What waited in the server's buffer is silence: dropped, so that
+        // the next sound is asked for at once.
+        if (pa_operation* op = pa_stream_flush(m_stream, nullptr, nullptr))
+            pa_operation_unref(op);
+    }
+    if (pa_operation* op = pa_stream_cork(m_stream, resting ? 1 : 0, nullptr, nullptr))
+        pa_operation_unref(op);
+    pa_threaded_mainloop_unlock(m_loop);
+}
+
+void PulseAudioOutput::stop()
+{
+    if (!m_loop)
+        return;
+    pa_threaded_mainloop_lock(m_loop);
+    if (m_stream) {
+        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+    if (m_context) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+    }
+    pa_threaded_mainloop_unlock(m_loop);
+    pa_threaded_mainloop_stop(m_loop);
+    pa_threaded_mainloop_free(m_loop);
+    m_loop = nullptr;
+    m_resting = false;
+}
+
+} // namespace QMMultiMedia

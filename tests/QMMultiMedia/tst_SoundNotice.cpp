@@ -1,0 +1,82 @@
+// The user hears once, and why, that nothing can be heard: from the engine
+// when no sound device plays, and from the platform when the sound module is
+// missing. This program loads its sound code later, as the application does.
+
+#include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMMultiMedia/SoundNotice.h>
+#include <QMMultiMedia/SoundPlatform.h>
+#include <QMWidgets/MMessageBox.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using QMMultiMedia::SoundNotice;
+
+class tst_SoundNotice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reportGoesOutOnceWithItsReason()
+    {
+        SoundNotice* notice = SoundNotice::instance();
+        QSignalSpy told(notice, &SoundNotice::soundUnavailable);
+        SoundNotice::tellTheUser();
+        SoundNotice::tellTheUser();
+        notice->report(QStringLiteral("PulseAudio: no sound server; ALSA: No such file or directory"));
+        notice->report(QStringLiteral("ALSA: it took no sound for a second"));
+        QCOMPARE(told.count(), 1);
+        const QString text = told.at(0).at(0).toString();
+        QVERIFY(text.startsWith(QStringLiteral("Sound is unavailable")));
+        QVERIFY(text.contains(QStringLiteral("PulseAudio: no sound server; ALSA: No such file or directory")));
+        // One box, which does not hold the program up.
+        QTRY_COMPARE(QApplication::topLevelWidgets().count(), 1);
+        auto* box = qobject_cast<QMWidgets::MMessageBox*>(QApplication::topLevelWidgets().first());
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        box->close();
+    }
+
+    void missingModuleIsToldOnce()
+    {
+        // A copy of this program where no sound module lies beside it.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString copy = dir.filePath(QStringLiteral("bin/tst_SoundNotice"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(copy, {QStringLiteral("--play-without-module")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("told 1:")) && out.contains(QStringLiteral("libStrumvaleSound.so")),
+                 qPrintable(out));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--play-without-module"))) {
+        // Two sounds, as two presses would ask: the user hears of it once.
+        int told = 0;
+        QString text;
+        QObject::connect(SoundNotice::instance(), &SoundNotice::soundUnavailable, [&](const QString& t) {
+            ++told;
+            text = t;
+        });
+        QMMultiMedia::AudioPoolPlayer::instance()->play(QStringLiteral("a.wav"));
+        QMMultiMedia::AudioPoolPlayer::instance()->play(QStringLiteral("b.wav"));
+        QTest::qWait(500);
+        std::printf("told %d: %s\n", told, qPrintable(text));
+        return 0;
+    }
+    tst_SoundNotice test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_SoundNotice.moc"
