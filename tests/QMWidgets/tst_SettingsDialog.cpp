@@ -355,6 +355,7 @@ private slots:
         QCOMPARE(told, "The settings could not be loaded: " + reason + ".");
         QCOMPARE(g_log, QStringList());
         // The message box is looked for every 10 ms.
+        qInfo("Refused after %lld ms", waited);
         QVERIFY2(waited >= 0 && waited < 1000, qPrintable(QString::number(waited)));
     }
 

@@ -50,11 +50,23 @@ qint64 entityExpansion(const QHash<QString, QString>& entities, const QByteArray
 {
     if (entities.isEmpty())
         return 0;
-    static const QRegularExpression reference(QStringLiteral("&([^\\s&;<>\"']+);"));
+    // Counted by a plain scan: tens of thousands of matches of a pattern
+    // took a second.
     auto references = [](const QString& text) {
         QHash<QString, qint64> counts;
-        for (auto it = reference.globalMatch(text); it.hasNext();)
-            ++counts[it.next().captured(1)];
+        const int n = text.size();
+        for (int i = text.indexOf(QLatin1Char('&')); i >= 0 && i < n; i = text.indexOf(QLatin1Char('&'), i + 1)) {
+            int end = i + 1;
+            while (end < n) {
+                const QChar c = text.at(end);
+                if (c == QLatin1Char(';') || c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>')
+                    || c == QLatin1Char('"') || c == QLatin1Char('\'') || c.isSpace())
+                    break;
+                ++end;
+            }
+            if (end < n && end > i + 1 && text.at(end) == QLatin1Char(';'))
+                ++counts[text.mid(i + 1, end - i - 1)];
+        }
         return counts;
     };
     // Each entity's full length, its own references expanded.
