@@ -1,6 +1,7 @@
 #include "../GalleryEntry.h"
 
 #include <QMWidgets/FileDialog.h>
+#include <QMWidgets/MMessageBox.h>
 #include <QMWidgets/Styling.h>
 #include <graphics/Os.h>
 #include <graphics/SessionEventsLinux.h>
@@ -117,7 +118,9 @@ public:
     {
         m_cards = new QListWidget;
         m_properties = new QTreeWidget;
-        m_properties->setHeaderLabels({QObject::tr("Property"), QObject::tr("Parameters"), QObject::tr("Values")});
+        // Values before parameters: a long label or kind list would push what
+        // the card says out of sight.
+        m_properties->setHeaderLabels({QObject::tr("Property"), QObject::tr("Values"), QObject::tr("Parameters")});
         m_properties->setRootIsDecorated(false);
         m_properties->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         m_text = new QPlainTextEdit;
@@ -184,10 +187,12 @@ private:
             QStringList parameters;
             for (const vCardParameter& parameter : property.params())
                 parameters << QString::fromUtf8(parameter.toByteArray(vCardVersion30));
-            QString values = property.values().join(QStringLiteral(" ; "));
+            // One line per property: a line break shows as the escape a 3.0
+            // card writes for it.
+            QString values = property.values().join(QStringLiteral(" ; ")).replace('\n', QStringLiteral("\\n"));
             if (values.size() > 80)
                 values = values.left(77) + "...";
-            m_properties->addTopLevelItem(new QTreeWidgetItem({property.name(), parameters.join(' '), values}));
+            m_properties->addTopLevelItem(new QTreeWidgetItem({property.name(), values, parameters.join(' ')}));
         }
         m_text->setPlainText(QString::fromUtf8(card.toByteArray(vCardVersion21)));
     }
@@ -199,13 +204,21 @@ private:
             QObject::tr("Contact cards (*.vcf *.vcard);;All files (*)"));
         if (path.isEmpty())
             return;
-        const QList<vCard> cards = vCard::fromFile(path);
+        QStringList warnings;
+        const QList<vCard> cards = vCard::fromFile(path, &warnings);
         if (cards.isEmpty()) {
-            m_status->setText(QObject::tr("%1 holds no complete contact card (BEGIN:VCARD ... END:VCARD).")
+            if (!warnings.isEmpty()) {
+                QMWidgets::MMessageBox::warning(this, QObject::tr("Open contact cards"), warnings.join('\n'));
+                return;
+            }
+            m_status->setText(QObject::tr("%1 holds no contact card (BEGIN:VCARD ... END:VCARD).")
                                   .arg(QFileInfo(path).fileName()));
             return;
         }
         setBook(cards, QFileInfo(path).fileName());
+        // What the reader had to guess at is shown with what it read.
+        if (!warnings.isEmpty())
+            m_status->setText(m_status->text() + '\n' + warnings.join('\n'));
     }
 
     void saveCard()
@@ -220,8 +233,14 @@ private:
             this, QObject::tr("Save contact card"), suggested, QObject::tr("Contact cards (*.vcf)"));
         if (path.isEmpty())
             return;
-        m_status->setText(m_book.at(row).saveToFile(path) ? QObject::tr("Saved to %1").arg(path)
-                                                          : QObject::tr("Could not write %1").arg(path));
+        QString problem;
+        if (!m_book.at(row).saveToFile(path, &problem)) {
+            m_status->setText(QString());
+            QMWidgets::MMessageBox::warning(this, QObject::tr("Save contact card"),
+                                            QObject::tr("The contact card could not be saved: %1.").arg(problem));
+            return;
+        }
+        m_status->setText(QObject::tr("Saved to %1").arg(path));
     }
 
     QList<vCard> m_book;

@@ -1,13 +1,14 @@
-// vCard: reading cards from text, writing them at both versions, matching
-// properties, and saving to and loading from files.
+// vCard: reading cards from text (as address books really write them),
+// writing them at both versions and reading them back, matching properties,
+// and saving to and loading from files.
 
+#include "FullDevice.h"
 #include "vCardDescription.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 
 namespace {
@@ -39,32 +40,6 @@ bool writeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-// Lets no file of this process grow beyond `bytes` while it lives, so that
-// a write fails after its file was opened, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old {};
-    void (*m_handler)(int) = nullptr;
-    bool m_active = false;
-};
-
 } // namespace
 
 class tst_vCard : public QObject
@@ -82,47 +57,49 @@ private slots:
             << QByteArray("BEGIN:VCARD\nVERSION:2.1\n"
                           "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Main St 1\n"
                           "TEL;type=WORK;pref:1\nEND:VCARD")
-            << QStringList{"ADR{U=HOME,C=UTF-8,E=QUOTED-PRINTABLE}:||Main St 1 / TEL{T=WORK,U=pref}:1"};
+            << QStringList{"ADR{T=HOME,C=UTF-8,E=QUOTED-PRINTABLE}:||Main St 1 / TEL{T=WORK,T=pref}:1"};
         QTest::newRow("colon in the value") << QByteArray("BEGIN:VCARD\nNOTE:at 10:30\nEND:VCARD")
                                             << QStringList{"NOTE{}:at 10:30"};
         QTest::newRow("group prefixes")
             << QByteArray("BEGIN:VCARD\nitem1.TEL:123\nITEM22.EMAIL:a@example.org\nitem.TEL:456\n"
                           "itemx.URL:u\nEND:VCARD")
-            << QStringList{"TEL{}:123 / EMAIL{}:a@example.org / item.TEL{}:456 / itemx.URL{}:u"};
+            << QStringList{"TEL{}:123 / EMAIL{}:a@example.org / ITEM.TEL{}:456 / ITEMX.URL{}:u"};
         QTest::newRow("two cards")
             << QByteArray("BEGIN:VCARD\nFN:Ann\nTEL:1\nEND:VCARD\nBEGIN:VCARD\nFN:Bob\nEND:VCARD")
             << QStringList{"FN{}:Ann / TEL{}:1", "FN{}:Bob"};
         QTest::newRow("folded photo")
             << QByteArray("BEGIN:VCARD\nPHOTO;ENCODING=b;TYPE=JPEG:AAAA\n BBBB\n   CC   DD  \nTEL:1\nEND:VCARD")
-            << QStringList{"PHOTO{E=b,T=JPEG}:AAAABBBBCC DD / TEL{}:1"};
+            << QStringList{"PHOTO{E=b,T=JPEG}:AAAABBBBCCDD / TEL{}:1"};
         QTest::newRow("photo folded until the end")
             << QByteArray("BEGIN:VCARD\nPHOTO:AA\n BB\nEND:VCARD") << QStringList{"PHOTO{}:AABB"};
-        // A run still open when the text ends is not joined, so a folded
-        // END line then still closes the card; a final line feed closes the
-        // run, and the END line becomes part of the photograph.
-        QTest::newRow("photo run open at the end")
-            << QByteArray("BEGIN:VCARD\nFN:A\nPHOTO:x\n END:VCARD") << QStringList{"FN{}:A / PHOTO{}:x"};
-        QTest::newRow("photo run closed by the last line feed")
-            << QByteArray("BEGIN:VCARD\nFN:A\nPHOTO:x\n END:VCARD\n") << QStringList{};
+        // A folded END line is a continuation like any other: the card
+        // then has no END and is kept to the end of the text.
+        QTest::newRow("folded END line at the end")
+            << QByteArray("BEGIN:VCARD\nFN:A\nPHOTO:x\n END:VCARD") << QStringList{"FN{}:A / PHOTO{}:xEND:VCARD"};
+        QTest::newRow("folded END line before the last line feed")
+            << QByteArray("BEGIN:VCARD\nFN:A\nPHOTO:x\n END:VCARD\n") << QStringList{"FN{}:A / PHOTO{}:xEND:VCARD"};
         QTest::newRow("two photos in a row")
             << QByteArray("BEGIN:VCARD\nPHOTO:A\n B\nPHOTO:C\n D\nEND:VCARD")
             << QStringList{"PHOTO{}:AB / PHOTO{}:CD"};
-        QTest::newRow("other folded lines stay apart")
-            << QByteArray("BEGIN:VCARD\nNOTE:first\n second\n X-A:b\nEND:VCARD")
-            << QStringList{"NOTE{}:first / X-A{}:b"};
-        QTest::newRow("collapsed spaces")
-            << QByteArray("  BEGIN:VCARD \nFN:John    Q.\t\tPublic  \n\tEND:VCARD  ")
-            << QStringList{"FN{}:John Q. Public"};
+        // Every property unfolds: the fold's one space or tab goes (3.0).
+        QTest::newRow("every folded line is joined")
+            << QByteArray("BEGIN:VCARD\nNOTE:first\n  second\n\tX-A:b\nEND:VCARD")
+            << QStringList{"NOTE{}:first secondX-A:b"};
+        QTest::newRow("spaces kept")
+            << QByteArray("BEGIN:VCARD \nFN:John    Q.\t\tPublic  \nEND:VCARD  ")
+            << QStringList{"FN{}:John    Q.\t\tPublic  "};
         QTest::newRow("line ends CR LF") << QByteArray("BEGIN:VCARD\r\nFN:Ann\r\nEND:VCARD\r\n")
                                          << QStringList{"FN{}:Ann"};
-        QTest::newRow("no END line") << QByteArray("BEGIN:VCARD\nFN:Ann\nTEL:1") << QStringList{};
+        QTest::newRow("no END line") << QByteArray("BEGIN:VCARD\nFN:Ann\nTEL:1") << QStringList{"FN{}:Ann / TEL{}:1"};
         QTest::newRow("second BEGIN inside a card")
             << QByteArray("BEGIN:VCARD\nFN:Ann\nBEGIN:VCARD\nFN:Bob\nEND:VCARD")
-            << QStringList{"FN{}:Ann / FN{}:Bob"};
+            << QStringList{"FN{}:Ann", "FN{}:Bob"};
         QTest::newRow("lines outside cards") << QByteArray("FN:Zed\nBEGIN:VCARD\nFN:Ann\nEND:VCARD\nFN:Zoe")
                                              << QStringList{"FN{}:Ann"};
-        QTest::newRow("boundaries are case-sensitive")
-            << QByteArray("begin:vcard\nFN:Ann\nend:vcard") << QStringList{};
+        QTest::newRow("boundaries in any case")
+            << QByteArray("begin:vcard\nFN:Ann\nEnd:VCard\nitem1.BEGIN:vCard\nFN:Bob\n"
+                          "beg\xc4\xb1n:vcard\nend : vcard \nBEGIN;CHARSET=UTF-8:VCARD\nFN:Cy\nEND:VCARD")
+            << QStringList{"FN{}:Ann", QString::fromUtf8("FN{}:Bob / BEGıN{}:vcard"), "FN{}:Cy"};
         QTest::newRow("zero byte ends its line")
             << QByteArray("BEGIN:VCARD\nNOTE:ab") + '\0' + "cd\nFN:Ann\nEND:VCARD"
             << QStringList{"NOTE{}:ab / FN{}:Ann"};
@@ -130,6 +107,12 @@ private slots:
                                              << QStringList{"FN{}:Ann"};
         QTest::newRow("UTF-8") << QByteArray("BEGIN:VCARD\nFN:Zoë Ørsted\nEND:VCARD")
                                << QStringList{QString::fromUtf8("FN{}:Zoë Ørsted")};
+        QTest::newRow("soft break after a folded head")
+            << QByteArray("BEGIN:VCARD\nNOTE;X=\n 1;ENCODING=QUOTED-PRINTABLE:Deutschla=\nnd\nEND:VCARD")
+            << QStringList{"NOTE{U=X=1,E=QUOTED-PRINTABLE}:Deutschland"};
+        QTest::newRow("soft break never swallows the END line")
+            << QByteArray("BEGIN:VCARD\nNOTE;ENCODING=QUOTED-PRINTABLE:cut=\nEND:VCARD\nBEGIN:VCARD\nFN:B\nEND:VCARD")
+            << QStringList{"NOTE{E=QUOTED-PRINTABLE}:cut", "FN{}:B"};
         QTest::newRow("empty text") << QByteArray() << QStringList{};
     }
 
@@ -153,16 +136,25 @@ private slots:
         QTest::newRow("empty card") << vCard() << 0 << QByteArray("BEGIN:VCARD\nVERSION:2.1\nEND:VCARD");
         QTest::newRow("values as held")
             << vCard({vCardProperty("note", QStringList{"a;b, c", "Mixed Case"})}) << 1
-            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nNOTE:a;b, c;Mixed Case\nEND:VCARD");
+            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nNOTE:a\\;b\\, c;Mixed Case\nEND:VCARD");
         const vCard injection({vCardProperty("NOTE", Injection), vCardProperty("FN", "Ann")});
-        for (int version : {0, 1})
-            QTest::newRow(qPrintable(QString("injected lines, version %1").arg(version)))
-                << injection << version
-                << QByteArray("BEGIN:VCARD\nVERSION:") + (version ? "3.0" : "2.1")
-                       + "\nNOTE:x\\nEND:VCARD\\nBEGIN:VCARD\\nFN:Other\nFN:Ann\nEND:VCARD";
-        QTest::newRow("every kind of line break")
+        QTest::newRow("injected lines, version 1")
+            << injection << 1
+            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nNOTE:x\\nEND:VCARD\\nBEGIN:VCARD\\nFN:Other\nFN:Ann\nEND:VCARD");
+        // 2.1 carries line breaks in quoted-printable; no line it writes
+        // begins with what could end the card.
+        QTest::newRow("injected lines, version 0")
+            << injection << 0
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\n"
+                          "NOTE;ENCODING=QUOTED-PRINTABLE:x=0D=0AEND:VCARD=0D=0ABEGIN:VCARD=0D=0AFN:O=\n"
+                          "ther\nFN:Ann\nEND:VCARD");
+        QTest::newRow("every kind of line break, 3.0")
+            << vCard({vCardProperty("NOTE", "a\r\nb\rc\nd\n\re")}) << 1
+            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nNOTE:a\\nb\\nc\\nd\\n\\ne\nEND:VCARD");
+        QTest::newRow("every kind of line break, 2.1")
             << vCard({vCardProperty("NOTE", "a\r\nb\rc\nd\n\re")}) << 0
-            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE:a\\nb\\nc\\nd\\n\\ne\nEND:VCARD");
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:a=0D=0Ab=0D=0Ac=0D=0Ad=0D=0A=0D=0Ae"
+                          "\nEND:VCARD");
         QTest::newRow("line breaks in names and parameters")
             << vCard({vCardProperty("x-a\nb", QStringList{"1"}, Params{kind("home\nx"), {"pre\rf", 3}})}) << 1
             << QByteArray("BEGIN:VCARD\nVERSION:3.0\nX-A\\nB;TYPE=HOME\\nX;PRE\\nF:1\nEND:VCARD");
@@ -170,7 +162,7 @@ private slots:
             << vCard({vCardProperty("end", "VCARD"), vCardProperty(" Begin ", "VCARD"),
                       vCardProperty("item1.END", "VCARD"), vCardProperty("END", "x", Params{kind("a")}),
                       vCardProperty("ENDING", "VCARD"), vCardProperty("item.END", "VCARD")})
-            << 0 << QByteArray("BEGIN:VCARD\nVERSION:2.1\nENDING:VCARD\nITEM.END:VCARD\nEND:VCARD");
+            << 0 << QByteArray("BEGIN:VCARD\nVERSION:2.1\nEND;A:x\nENDING:VCARD\nITEM.END:VCARD\nEND:VCARD");
         QTest::newRow("boundary hidden behind a zero")
             << vCard({vCardProperty(QString("END:VCARD") + QChar(0), "x"), vCardProperty("FN", "Ann")}) << 0
             << QByteArray("BEGIN:VCARD\nVERSION:2.1\nFN:Ann\nEND:VCARD");
@@ -196,8 +188,8 @@ private slots:
             const QList<vCard> read = vCard::fromByteArray(card.toByteArray(version));
             QCOMPARE(read.size(), 1);
             QCOMPARE(read.first().count(), 2);
-            QCOMPARE(read.first().property("NOTE").value(), QString("x\\nEND:VCARD\\nBEGIN:VCARD\\nFN:Other"));
-            QCOMPARE(read.first().property("X-NEXT").value(), QString("a\\nBEGIN:VCARD"));
+            QCOMPARE(read.first().property("NOTE").value(), QString("x\nEND:VCARD\nBEGIN:VCARD\nFN:Other"));
+            QCOMPARE(read.first().property("X-NEXT").value(), QString("a\nBEGIN:VCARD"));
             QCOMPARE(read.first().property("X-NEXT").params().first().value(), QString("B\\nEND"));
         }
     }
@@ -213,6 +205,230 @@ private slots:
             QCOMPARE(read.size(), 1);
             QCOMPARE(read.first().properties(), card.properties());
         }
+    }
+
+    // Cards as common address books write them: each is read as the person
+    // who typed it sees it, then written at both versions and read back the
+    // same, property for property.
+    void realWorldCards_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("cards");
+        QTest::newRow("lower-case names")
+            << QByteArray("begin:vcard\r\nversion:3.0\r\nfn:Ann Lee\r\ntel;type=cell:+1 555 0100\r\nend:vcard\r\n")
+            << QStringList{"FN{}:Ann Lee / TEL{T=cell}:+1 555 0100"};
+        QTest::newRow("3.0 note folded at 75 octets")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\n"
+                          "NOTE:Plays clawhammer on an open-back banjo tuned to double C\\, and teac\r\n"
+                          " hes on Thursdays.\\nBring a capo.\r\nEND:VCARD\r\n")
+            << QStringList{"FN{}:Ann Lee / NOTE{}:Plays clawhammer on an open-back banjo tuned to double C, and "
+                           "teaches on Thursdays.\nBring a capo."};
+        QTest::newRow("2.1 quoted-printable in UTF-8")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                          "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D0=98=D0=B2=D0=B0=D0=BD=D0=BE=D0=B2;=D0=98=\r\n"
+                          "=D0=B2=D0=B0=D0=BD;;;\r\n"
+                          "NOTE;ENCODING=QUOTED-PRINTABLE:First line=0D=0ASecond line\r\nEND:VCARD\r\n")
+            << QStringList{QString::fromUtf8("N{C=UTF-8,E=QUOTED-PRINTABLE}:Иванов|Иван||| / "
+                                             "NOTE{E=QUOTED-PRINTABLE}:First line\nSecond line")};
+        QTest::newRow("2.1 quoted-printable in ISO-8859-1, soft break")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                          "ADR;HOME;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=DFe 5;M=FCnchen;;80331;Deutschla=\r\n"
+                          "nd\r\nEND:VCARD\r\n")
+            << QStringList{QString::fromUtf8("ADR{T=HOME,C=ISO-8859-1,E=QUOTED-PRINTABLE}:||Hauptstraße 5|München||"
+                                             "80331|Deutschland")};
+        QTest::newRow("2.1 bare ISO-8859-1") << QByteArray("BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=ISO-8859-1:M\xfcller;J\xfcrgen\nEND:VCARD")
+                                             << QStringList{QString::fromUtf8("N{C=ISO-8859-1}:Müller|Jürgen")};
+        QTest::newRow("3.0 escapes")
+            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:O\\;Brien;Ann;;;\n"
+                          "ADR;TYPE=work:;;Main St 1\\, Suite 4;Springfield;IL;62701;USA\n"
+                          "NOTE:C:\\\\new\\nback\\\\slash\\, comma\\: colon\nEND:VCARD")
+            << QStringList{"N{}:O;Brien|Ann||| / ADR{T=work}:||Main St 1, Suite 4|Springfield|IL|62701|USA / "
+                           "NOTE{}:C:\\new\nback\\slash, comma: colon"};
+        // 2.1 defines no "\n": a path keeps its backslash.
+        QTest::newRow("2.1 escapes")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nN:O\\;Brien;Ann\nNOTE:C:\\new folder\nEND:VCARD")
+            << QStringList{"N{}:O;Brien|Ann / NOTE{}:C:\\new folder"};
+        QTest::newRow("last card without END")
+            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nEND:VCARD\nBEGIN:VCARD\nVERSION:3.0\nFN:Bob\nTEL:2\n")
+            << QStringList{"FN{}:Ann", "FN{}:Bob / TEL{}:2"};
+        QTest::newRow("4.0 with CJK text")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:山田 太郎\r\nN:山田;太郎;;;\r\n"
+                          "TEL;VALUE=uri;TYPE=\"voice,cell\":tel:+81-3-1234-5678\r\n"
+                          "ADR;LABEL=\"千代田区1-1; 東京: 日本\";TYPE=home:;;千代田1-1;千代田区;東京都;100-0001;日本\r\n"
+                          "PHOTO:data:image/png;base64,iVBORw0KGgo=\r\nEND:VCARD\r\n")
+            << QStringList{QString::fromUtf8("FN{}:山田 太郎 / N{}:山田|太郎||| / "
+                                             "TEL{U=VALUE=uri,T=voice,T=cell}:tel:+81-3-1234-5678 / "
+                                             "ADR{U=LABEL=千代田区1-1; 東京: 日本,T=home}:||千代田1-1|千代田区|東京都|100-0001|日本 / "
+                                             "PHOTO{}:data:image/png|base64,iVBORw0KGgo=")};
+        QTest::newRow("every structured property")
+            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Strumvale;Ada;Mae,Lou;Dr.;PhD\n"
+                          "ADR;TYPE=home,pref:PO Box 5;Apt 2;Marienplatz 1;M\xc3\xbcnchen;BY;80331;Germany\n"
+                          "ORG:Halvory\\; Sons;Banjo workshop;Tuning\nGEO:48.137154;11.575382\n"
+                          "CATEGORIES:banjo,folk\nBDAY:1984-06-02\nEND:VCARD")
+            << QStringList{QString::fromUtf8("N{}:Strumvale|Ada|Mae,Lou|Dr.|PhD / "
+                                             "ADR{T=home,T=pref}:PO Box 5|Apt 2|Marienplatz 1|München|BY|80331|Germany / "
+                                             "ORG{}:Halvory; Sons|Banjo workshop|Tuning / GEO{}:48.137154|11.575382 / "
+                                             "CATEGORIES{}:banjo,folk / BDAY{}:1984-06-02")};
+        QTest::newRow("2.1 photo folded with two spaces")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ada\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n"
+                          "  /9j/4AAQSkZJRgABAQEASABIAAD\r\n  /2wBDAAMCAgMCAgMD\r\n\r\nTEL;CELL:1\r\nEND:VCARD\r\n")
+            << QStringList{"FN{}:Ada / PHOTO{E=BASE64,T=JPEG}:/9j/4AAQSkZJRgABAQEASABIAAD/2wBDAAMCAgMCAgMD / "
+                           "TEL{T=CELL}:1"};
+        QTest::newRow("item groups and several phones")
+            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nitem1.TEL;type=pref:+49 89 1\nitem1.X-ABLabel:Studio\n"
+                          "TEL;type=HOME:+49 89 2\nitem2.EMAIL;type=INTERNET:ada@example.org\nEND:VCARD")
+            << QStringList{"TEL{T=pref}:+49 89 1 / X-ABLABEL{}:Studio / TEL{T=HOME}:+49 89 2 / "
+                           "EMAIL{T=INTERNET}:ada@example.org"};
+        QTest::newRow("old Mac line ends")
+            << QByteArray("BEGIN:VCARD\rVERSION:3.0\rFN:Ann\rNOTE:one\r two\rEND:VCARD\r")
+            << QStringList{"FN{}:Ann / NOTE{}:onetwo"};
+        QTest::newRow("2.1 fold keeps its space")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE:one\n two\nEND:VCARD") << QStringList{"NOTE{}:one two"};
+    }
+
+    void realWorldCards()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, cards);
+        const QList<vCard> read = vCard::fromByteArray(text);
+        QCOMPARE(describe(read), cards);
+        for (int version : {vCardVersion21, vCardVersion30}) {
+            QByteArray book;
+            for (const vCard& card : read)
+                book += card.toByteArray(version) + '\n';
+            QStringList warnings;
+            const QList<vCard> again = vCard::fromByteArray(book, &warnings);
+            QCOMPARE(describeContent(again), describeContent(read));
+            for (int i = 0; i < read.size(); ++i)
+                QCOMPARE(again.at(i).properties(), read.at(i).properties());
+            QCOMPARE(warnings, QStringList());
+        }
+    }
+
+    // What the version decides in written text.
+    void writesTheVersionsSyntax_data()
+    {
+        QTest::addColumn<vCardProperty>("property");
+        QTest::addColumn<QByteArray>("v21");
+        QTest::addColumn<QByteArray>("v30");
+        const Params jpeg{{"b", vCardParameter::Encoding}, kind("jpeg")};
+        QTest::newRow("base64") << vCardProperty("PHOTO", "AAAA", jpeg) << QByteArray("PHOTO;ENCODING=BASE64;JPEG:AAAA")
+                                << QByteArray("PHOTO;TYPE=JPEG;ENCODING=b:AAAA");
+        QTest::newRow("kinds keep their name")
+            << vCardProperty("TEL", "1", Params{kind("cell"), kind("base64"), kind("a;b")})
+            << QByteArray("TEL;CELL;TYPE=BASE64;TYPE=\"A;B\":1") << QByteArray("TEL;TYPE=CELL,BASE64,\"A;B\":1");
+        QTest::newRow("spaces kept") << vCardProperty("FN", " John  Q.   Public ")
+                                     << QByteArray("FN: John  Q.   Public ") << QByteArray("FN: John  Q.   Public ");
+        QTest::newRow("line break and semicolon")
+            << vCardProperty("NOTE", QStringList{"Capo 2; tune\nto open G"})
+            << QByteArray("NOTE;ENCODING=QUOTED-PRINTABLE:Capo 2\\; tune=0D=0Ato open G")
+            << QByteArray("NOTE:Capo 2\\; tune\\nto open G");
+        QTest::newRow("backslashes and commas")
+            << vCardProperty("NOTE", QStringList{"C:\\new, a\\;b\\"})
+            << QByteArray("NOTE:C:\\new, a\\\\\\;b\\\\") << QByteArray("NOTE:C:\\\\new\\, a\\\\\\;b\\\\");
+        QTest::newRow("list commas stay")
+            << vCardProperty("CATEGORIES", "banjo,folk") << QByteArray("CATEGORIES:banjo,folk")
+            << QByteArray("CATEGORIES:banjo,folk");
+        QTest::newRow("non-ASCII text with a line break")
+            << vCardProperty("NOTE", QString::fromUtf8("Grüße\nAnn"))
+            << QByteArray("NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=C3=9Fe=0D=0AAnn")
+            << QString::fromUtf8("NOTE:Grüße\\nAnn").toUtf8();
+        QTest::newRow("character set kept")
+            << vCardProperty("N", QString::fromUtf8("Müller;Jürgen"), Params{{"iso-8859-1", vCardParameter::Charset}})
+            << QByteArray("N;CHARSET=ISO-8859-1:M\xfcller;J\xfcrgen") << QByteArray("N;CHARSET=ISO-8859-1:M\xfcller;J\xfcrgen");
+        QTest::newRow("character set that cannot hold the text")
+            << vCardProperty("FN", QString::fromUtf8("山田"), Params{{"ISO-8859-1", vCardParameter::Charset}})
+            << QString::fromUtf8("FN;CHARSET=UTF-8:山田").toUtf8() << QString::fromUtf8("FN;CHARSET=UTF-8:山田").toUtf8();
+        QTest::newRow("quoted-printable as read")
+            << vCardProperty("FN", "Ann", Params{{"quoted-printable", vCardParameter::Encoding}})
+            << QByteArray("FN;ENCODING=QUOTED-PRINTABLE:Ann") << QByteArray("FN:Ann");
+        QTest::newRow("unknown parameter keeps its text")
+            << vCardProperty("ADR", ";;Main St", Params{{"LABEL=Main St: 1, Springfield", vCardParameter::Undefined}})
+            << QByteArray("ADR;LABEL=\"Main St: 1, Springfield\":;;Main St")
+            << QByteArray("ADR;LABEL=\"Main St: 1, Springfield\":;;Main St");
+    }
+
+    void writesTheVersionsSyntax()
+    {
+        QFETCH(vCardProperty, property);
+        QFETCH(QByteArray, v21);
+        QFETCH(QByteArray, v30);
+        QCOMPARE(property.toByteArray(vCardVersion21), v21);
+        QCOMPARE(property.toByteArray(vCardVersion30), v30);
+    }
+
+    // Long values: no written line over 75 octets, no UTF-8 sequence cut,
+    // and the value reads back whole.
+    void foldsLongLines_data()
+    {
+        QTest::addColumn<vCardProperty>("property");
+        QString ascii;
+        for (int i = 0; i < 12; ++i)
+            ascii += QString("Verse %1 of the long ballad, ").arg(i);
+        QTest::newRow("ASCII note") << vCardProperty("NOTE", QStringList{ascii});
+        QTest::newRow("CJK note") << vCardProperty("NOTE", QStringList{QString::fromUtf8("山田太郎の長いメモ。").repeated(20)});
+        QTest::newRow("note of spaces") << vCardProperty("NOTE", QStringList{QString(200, ' ')});
+        QTest::newRow("photo") << vCardProperty("PHOTO", QString(1000, 'A') + "==", Params{{"b", vCardParameter::Encoding}});
+        QTest::newRow("line breaks and equals signs")
+            << vCardProperty("NOTE", QStringList{QString("a=b\nBEGIN:VCARD\nEND:VCARD\n item1.END:VCARD ").repeated(6)});
+    }
+
+    void foldsLongLines()
+    {
+        QFETCH(vCardProperty, property);
+        for (int version : {vCardVersion21, vCardVersion30}) {
+            const QByteArray text = vCard({property}).toByteArray(version);
+            for (const QByteArray& line : text.split('\n')) {
+                QVERIFY2(line.size() <= 75, line.constData());
+                QVERIFY(QString::fromUtf8(line).toUtf8() == line);
+            }
+            const QList<vCard> read = vCard::fromByteArray(text);
+            QCOMPARE(read.size(), 1);
+            QCOMPARE(read.first().properties(), QList<vCardProperty>{property});
+        }
+    }
+
+    // A 2.1 reader keeps the space of a fold, which base64 ignores but a
+    // parameter would not: a long head stays on its line.
+    void longHeadsStayWhole()
+    {
+        const QString label = "X-LABEL=" + QString("Studio and workshop, ").repeated(5);
+        const vCard card({vCardProperty("PHOTO", QString(300, 'A'),
+                                        Params{{"b", vCardParameter::Encoding}, {label, vCardParameter::Undefined}}),
+                          vCardProperty("NOTE", "x", Params{{label, vCardParameter::Undefined}})});
+        for (int version : {vCardVersion21, vCardVersion30}) {
+            const QList<vCard> read = vCard::fromByteArray(card.toByteArray(version));
+            QCOMPARE(describeContent(read), describeContent({card}));
+        }
+    }
+
+    void warnings_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("complete cards") << QByteArray("BEGIN:VCARD\nFN:A\nEND:VCARD\n\n \nBEGIN:VCARD\nEND:VCARD\n")
+                                        << 2 << QStringList{};
+        QTest::newRow("last card cut off") << QByteArray("BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:B") << 2
+                                           << QStringList{"Card 2 has no END:VCARD line; it was read to the end of the text."};
+        QTest::newRow("card cut off by the next")
+            << QByteArray("BEGIN:VCARD\nFN:A\nBEGIN:VCARD\nFN:B\nEND:VCARD") << 2
+            << QStringList{"Card 1 has no END:VCARD line; it was read up to the next card."};
+        QTest::newRow("lines outside the cards")
+            << QByteArray("Dear Ann,\nFN:Zed\nBEGIN:VCARD\nFN:A\nEND:VCARD\nEND:VCARD\n") << 1
+            << QStringList{"3 lines outside the cards were skipped."};
+        QTest::newRow("one line outside") << QByteArray("x\nBEGIN:VCARD\nEND:VCARD") << 1
+                                          << QStringList{"1 line outside the cards was skipped."};
+    }
+
+    void warnings()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, cards);
+        QFETCH(QStringList, warnings);
+        QStringList said;
+        QCOMPARE(vCard::fromByteArray(text, &said).size(), cards);
+        QCOMPARE(said, warnings);
     }
 
     void isValid_data()
@@ -244,7 +460,7 @@ private slots:
         QTest::addColumn<QString>("found");
         QTest::newRow("one of two kinds") << "TEL" << Params{kind("HOME")} << false << "TEL{T=HOME,T=VOICE}:1";
         QTest::newRow("one of two kinds, strict") << "TEL" << Params{kind("HOME")} << true << "";
-        QTest::newRow("the only kind, strict") << "TEL" << Params{kind("WORK")} << true << "TEL{T=WORK}:3";
+        QTest::newRow("a bare word is a kind, strict") << "TEL" << Params{kind("WORK")} << true << "TEL{T=WORK}:x";
         QTest::newRow("both kinds, strict") << "TEL" << Params{kind("HOME"), kind("VOICE")} << true
                                             << "TEL{T=HOME,T=VOICE}:1";
         QTest::newRow("both kinds reversed, strict") << "TEL" << Params{kind("VOICE"), kind("HOME")} << true << "";
@@ -301,8 +517,8 @@ private slots:
         QVERIFY(writeFile(path, "an older, longer card that must be replaced entirely"));
         QVERIFY(doeCard().saveToFile(path));
         QCOMPARE(readFile(path), doeCard().toByteArray(0));
-        // 2.1 writes kinds as bare words, and so they read back.
-        QCOMPARE(describe(vCard::fromFile(path)), QStringList{"N{}:Doe|John||| / TEL{U=HOME,U=VOICE}:123"});
+        // 2.1 writes kinds as bare words, and they read back as kinds.
+        QCOMPARE(describe(vCard::fromFile(path)), QStringList{"N{}:Doe|John||| / TEL{T=HOME,T=VOICE}:123"});
     }
 
     void loadsFilesWithWindowsLineEnds()
@@ -314,17 +530,37 @@ private slots:
         QCOMPARE(describe(vCard::fromFile(path)), (QStringList{"PHOTO{}:AABB / FN{}:Ann", "FN{}:Bob"}));
     }
 
-    void missingFileReadsNoCards()
+    // What cannot be read as a file reads as no cards, and says why; a
+    // named pipe nobody writes to must not hold the caller.
+    void unreadableFileReadsNoCards_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("missing") << "none.vcf" << "The contact file could not be opened: the file does not exist.";
+        QTest::newRow("folder") << "" << "The contact file could not be opened: it is a folder.";
+        QTest::newRow("named pipe") << "pipe.vcf" << "The contact file could not be opened: it is not a regular file.";
+    }
+
+    void unreadableFileReadsNoCards()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, warning);
         QTemporaryDir dir;
-        QCOMPARE(vCard::fromFile(dir.filePath("none.vcf")).size(), 0);
-        QCOMPARE(vCard::fromFile(dir.path()).size(), 0);
+        const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
+        if (name == "pipe.vcf")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QStringList warnings;
+        QCOMPARE(vCard::fromFile(path, &warnings).size(), 0);
+        QCOMPARE(warnings, QStringList{warning});
+        QCOMPARE(vCard::fromFile(path).size(), 0);
     }
 
     void saveIntoMissingFolderFails()
     {
         QTemporaryDir dir;
-        QVERIFY(!doeCard().saveToFile(dir.filePath("no/such/folder/a.vcf")));
+        QString problem;
+        QVERIFY(!doeCard().saveToFile(dir.filePath("no/such/folder/a.vcf"), &problem));
+        QCOMPARE(problem, QString("the folder does not exist"));
         QVERIFY(!doeCard().saveToFile(dir.path()));
     }
 
@@ -338,12 +574,13 @@ private slots:
         QVERIFY(writeFile(path, former));
         const vCard big({vCardProperty("NOTE", QString(64 * 1024, 'x'))});
         bool saved = true;
+        QString problem;
         {
-            FileSizeLimit limit(4096);
-            QVERIFY(limit.active());
-            saved = big.saveToFile(path);
+            const FullDevice full(4096);
+            saved = big.saveToFile(path, &problem);
         }
         QVERIFY(!saved);
+        QCOMPARE(problem, QString("the file would be larger than allowed"));
         QCOMPARE(readFile(path), former);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ann.vcf"});
     }

@@ -51,6 +51,25 @@ private slots:
                                    << QByteArray("PREF");
         QTest::newRow("line break") << vCardParameter("a\r\nb", vCardParameter::Type) << QByteArray("A\\nB")
                                     << QByteArray("TYPE=A\\nB");
+        // Each version's own word for base64.
+        QTest::newRow("base64") << vCardParameter("b", vCardParameter::Encoding) << QByteArray("ENCODING=BASE64")
+                                << QByteArray("ENCODING=b");
+        QTest::newRow("base64 by its long name") << vCardParameter("base64", vCardParameter::Encoding)
+                                                 << QByteArray("ENCODING=BASE64") << QByteArray("ENCODING=b");
+        // A kind a 2.1 reader would not take for a kind alone keeps its name.
+        QTest::newRow("kind with an equals sign") << vCardParameter("a=b", vCardParameter::Type)
+                                                  << QByteArray("TYPE=A=B") << QByteArray("TYPE=A=B");
+        QTest::newRow("kind named like an encoding") << vCardParameter("quoted-printable", vCardParameter::Type)
+                                                     << QByteArray("TYPE=QUOTED-PRINTABLE")
+                                                     << QByteArray("TYPE=QUOTED-PRINTABLE");
+        QTest::newRow("empty kind") << vCardParameter("", vCardParameter::Type) << QByteArray("TYPE=")
+                                    << QByteArray("TYPE=");
+        QTest::newRow("kind with a colon") << vCardParameter("x:y", vCardParameter::Type)
+                                           << QByteArray("TYPE=\"X:Y\"") << QByteArray("TYPE=\"X:Y\"");
+        // A label's words are the user's: only the parameter's name changes.
+        QTest::newRow("unknown parameter") << vCardParameter("label=12 Main St; Springfield", vCardParameter::Undefined)
+                                           << QByteArray("LABEL=\"12 Main St; Springfield\"")
+                                           << QByteArray("LABEL=\"12 Main St; Springfield\"");
     }
 
     void writesOne()
@@ -73,10 +92,12 @@ private slots:
                                << QByteArray("TYPE=HOME,VOICE");
         QTest::newRow("mixed")
             << Params{{"b", 1}, {"work", 0}, {"pref", 3}, {"utf-8", 2}, {"home", 0}, {"latin1", 2}, {"x", 3}}
-            << QByteArray("ENCODING=B;WORK;PREF;CHARSET=UTF-8;HOME;CHARSET=LATIN1;X")
-            << QByteArray("TYPE=WORK,HOME;PREF;X;CHARSET=UTF-8;CHARSET=LATIN1;ENCODING=B");
-        QTest::newRow("no kinds") << Params{{"b", 1}, {"pref", 3}} << QByteArray("ENCODING=B;PREF")
-                                  << QByteArray("PREF;ENCODING=B");
+            << QByteArray("ENCODING=BASE64;WORK;PREF;CHARSET=UTF-8;HOME;CHARSET=LATIN1;X")
+            << QByteArray("TYPE=WORK,HOME;PREF;X;CHARSET=UTF-8;CHARSET=LATIN1;ENCODING=b");
+        QTest::newRow("no kinds") << Params{{"b", 1}, {"pref", 3}} << QByteArray("ENCODING=BASE64;PREF")
+                                  << QByteArray("PREF;ENCODING=b");
+        QTest::newRow("kinds that need quotes") << Params{{"a;b", 0}, {"home", 0}}
+                                                << QByteArray("TYPE=\"A;B\";HOME") << QByteArray("TYPE=\"A;B\",HOME");
     }
 
     void writesList()
@@ -96,10 +117,20 @@ private slots:
         QTest::newRow("kinds") << QByteArray("TYPE=home,voice") << QStringList{"T=home", "T=voice"};
         QTest::newRow("empty kinds kept") << QByteArray("type=,a,") << QStringList{"T=", "T=a", "T="};
         QTest::newRow("keywords in any case")
-            << QByteArray("Encoding=b;charSET=utf-8;PREF") << QStringList{"E=b", "C=utf-8", "U=PREF"};
-        QTest::newRow("empty pieces skipped") << QByteArray(";;HOME;;") << QStringList{"U=HOME"};
-        QTest::newRow("simplified") << QByteArray("  TYPE=a   b ;\tX ") << QStringList{"T=a b ", "U= X"};
-        QTest::newRow("stops at a zero byte") << QByteArray("HOME;") + '\0' + "WORK" << QStringList{"U=HOME"};
+            << QByteArray("Encoding=b;charSET=utf-8;PREF") << QStringList{"E=b", "C=utf-8", "T=PREF"};
+        // 2.1 writes kinds as bare words; a bare encoding is an encoding.
+        QTest::newRow("bare words") << QByteArray("HOME;voice;QUOTED-PRINTABLE;base64;8bit")
+                                    << QStringList{"T=HOME", "T=voice", "E=QUOTED-PRINTABLE", "E=base64", "E=8bit"};
+        QTest::newRow("empty pieces skipped") << QByteArray(";;HOME;;") << QStringList{"T=HOME"};
+        QTest::newRow("trimmed, inner spaces kept") << QByteArray("  TYPE=a   b ;\tX ") << QStringList{"T=a   b", "T=X"};
+        QTest::newRow("stops at a zero byte") << QByteArray("HOME;") + '\0' + "WORK" << QStringList{"T=HOME"};
+        QTest::newRow("quoted values")
+            << QByteArray("TYPE=\"work,voice\";LABEL=\"12 Main St; Springfield: IL\";charset=\"utf-8\"")
+            << QStringList{"T=work", "T=voice", "U=LABEL=12 Main St; Springfield: IL", "C=utf-8"};
+        QTest::newRow("unknown names in upper case") << QByteArray("x-service-type=Skype;pref=1;value=uri")
+                                                     << QStringList{"U=X-SERVICE-TYPE=Skype", "U=PREF=1", "U=VALUE=uri"};
+        QTest::newRow("keyword, not a prefix") << QByteArray("TYPEWRITER;CHARSETS=x")
+                                               << QStringList{"T=TYPEWRITER", "U=CHARSETS=x"};
         QTest::newRow("nothing") << QByteArray() << QStringList{};
     }
 

@@ -53,11 +53,12 @@ private slots:
             << vCardProperty::createName("Zoë", "Ørsted", "", "", "", {{"utf-8", vCardParameter::Charset}}) << 0
             << QString::fromUtf8("N;CHARSET=UTF-8:Ørsted;Zoë;;;").toUtf8();
         QTest::newRow("mixed parameters, 2.1")
-            << vCardProperty("tel", "123", Mixed) << 0 << QByteArray("TEL;PREF;HOME;ENCODING=B;CHARSET=UTF-8;WORK;X-OWN:123");
+            << vCardProperty("tel", "123", Mixed) << 0 << QByteArray("TEL;PREF;HOME;ENCODING=BASE64;CHARSET=UTF-8;WORK;X-OWN:123");
         QTest::newRow("mixed parameters, 3.0")
-            << vCardProperty("tel", "123", Mixed) << 1 << QByteArray("TEL;TYPE=HOME,WORK;PREF;X-OWN;CHARSET=UTF-8;ENCODING=B:123");
+            << vCardProperty("tel", "123", Mixed) << 1 << QByteArray("TEL;TYPE=HOME,WORK;PREF;X-OWN;CHARSET=UTF-8;ENCODING=b:123");
+        // Names are ASCII: other letters keep their case (and their length).
         QTest::newRow("name upper-cased, value not") << vCardProperty("x-straße", "Straße") << 0
-                                                     << QString::fromUtf8("X-STRASSE:Straße").toUtf8();
+                                                     << QString::fromUtf8("X-STRAßE:Straße").toUtf8();
         QTest::newRow("no parameter text") << vCardProperty("NOTE", "", Params{{"", vCardParameter::Undefined}}) << 0
                                            << QByteArray("NOTE:");
         QTest::newRow("unknown version") << vCardProperty("NOTE", "x") << 5 << QByteArray();
@@ -79,7 +80,7 @@ private slots:
         QTest::newRow("value text split, empties kept") << vCardProperty("N", ";Ann;;") << "N{}:|Ann||";
         QTest::newRow("empty value text") << vCardProperty("NOTE", "") << "NOTE{}:";
         QTest::newRow("parameter text")
-            << vCardProperty("TEL", "1", QString("TYPE=home,cell;pref;ENCODING=8bit")) << "TEL{T=home,T=cell,U=pref,E=8bit}:1";
+            << vCardProperty("TEL", "1", QString("TYPE=home,cell;pref;ENCODING=8bit")) << "TEL{T=home,T=cell,T=pref,E=8bit}:1";
         QTest::newRow("values with parameter text")
             << vCardProperty("ORG", QStringList{"A;B", "C"}, QString("CHARSET=utf-8")) << "ORG{C=utf-8}:A;B|C";
         QTest::newRow("empty") << vCardProperty() << "{}:";
@@ -135,11 +136,19 @@ private slots:
         QTest::newRow("lines")
             << QByteArray("BEGIN:VCARD\nVERSION:3.0\nTEL;TYPE=home:1\nno colon\nNOTE:a:b\nEND:VCARD")
             << QStringList{"TEL{T=home}:1", "NOTE{}:a:b"};
-        // Lines are taken as they are: only the card reader simplifies them.
-        QTest::newRow("no simplification") << QByteArray(" FN : Ann  Lee \r") << QStringList{" FN {}: Ann  Lee \r"};
+        // The name is trimmed and upper-cased; the value keeps its spaces.
+        QTest::newRow("spaces in the value kept") << QByteArray(" fn : Ann  Lee \r") << QStringList{"FN{}: Ann  Lee "};
+        QTest::newRow("folded lines joined")
+            << QByteArray("VERSION:3.0\nNOTE:a\r\n  b\nTEL:1\nVERSION:2.1\nNOTE:c\n d")
+            << QStringList{"NOTE{}:a b", "TEL{}:1", "NOTE{}:c d"};
+        QTest::newRow("colon in a quoted parameter")
+            << QByteArray("ADR;LABEL=\"Main St: 1\":;;Main St") << QStringList{"ADR{U=LABEL=Main St: 1}:||Main St"};
+        QTest::newRow("quote never closed") << QByteArray("NOTE;X=\"a:b") << QStringList{"NOTE{U=X=a}:b"};
+        QTest::newRow("group prefixes") << QByteArray("Item1.item2.tel:1\nitem.x:2\nitem3. item4. fn:3")
+                                        << QStringList{"TEL{}:1", "ITEM.X{}:2", "FN{}:3"};
         QTest::newRow("stops at a zero byte") << QByteArray("FN:Ann\n") + '\0' + "TEL:1" << QStringList{"FN{}:Ann"};
         QTest::newRow("empty name") << QByteArray(":x") << QStringList{"{}:x"};
-        QTest::newRow("lower-case version is kept") << QByteArray("version:2.1") << QStringList{"version{}:2.1"};
+        QTest::newRow("version line in any case") << QByteArray("version:2.1") << QStringList{};
     }
 
     void readsText()

@@ -45,3 +45,28 @@ inline QStringList describe(const QList<vCard>& cards)
         result << describe(card.properties()).join(" / ");
     return result;
 }
+
+// What a card says, apart from how it travelled: names, values, kinds (in
+// upper case, as writers spell them) and unknown parameters, each in their
+// order (3.0 writes all kinds first); the encoding and character set are the
+// written version's business.
+inline QStringList describeContent(const QList<vCard>& cards)
+{
+    QStringList result;
+    for (const vCard& card : cards) {
+        QStringList properties;
+        for (const vCardProperty& property : card.properties()) {
+            QStringList kinds;
+            QStringList unknown;
+            for (const vCardParameter& parameter : property.params()) {
+                if (parameter.type() == vCardParameter::Type)
+                    kinds << "T=" + parameter.value().toUpper();
+                else if (parameter.type() == vCardParameter::Undefined)
+                    unknown << "U=" + parameter.value();
+            }
+            properties << property.name() + '{' + (kinds + unknown).join(',') + "}:" + property.values().join('|');
+        }
+        result << properties.join(" / ");
+    }
+    return result;
+}

@@ -1,98 +1,49 @@
 #include "vCard.h"
 
+#include "vCardLineReader.h"
 #include "vCardText.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <MTools/FileSaver.h>
+#include <MTools/RegularFile.h>
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
 namespace {
 
-using vCardText::BeginLine;
-using vCardText::EndLine;
+using vCardText::Boundary;
 
-bool isBlank(char c)
+// An address book with a photograph on every card runs to tens of
+// megabytes; a file far beyond that is not one, and would take the memory
+// of several times its size to read.
+constexpr qint64 MaximumFileBytes = 256 * 1024 * 1024;
+
+QString tr(const char* text)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return QCoreApplication::translate("vCard", text);
 }
 
-// Appends the text with leading and trailing white space removed and inner
-// runs of it turned into one space.
-void appendSimplified(QByteArray& out, const char* begin, const char* end)
+bool isBlank(const QByteArray& line)
 {
-    while (begin < end && isBlank(*begin))
-        ++begin;
-    while (end > begin && isBlank(end[-1]))
-        --end;
-    while (begin < end) {
-        const char* word = begin;
-        while (begin < end && !isBlank(*begin))
-            ++begin;
-        out.append(word, int(begin - word));
-        if (begin < end)
-            out += ' ';
-        while (begin < end && isBlank(*begin))
-            ++begin;
+    for (const char c : line) {
+        if (c != ' ' && c != '\t' && c != '\v' && c != '\f')
+            return false;
     }
+    return true;
 }
 
-// Hands `take` every line of the text (split at line feeds, empty lines
-// kept) with folded PHOTO values joined into one line each. One pass over
-// the bytes, no list of lines: an address book is mostly photographs, and
-// copying or removing their continuation lines one by one would cost more
-// than all the rest.
-template <typename Take>
-void forEachUnfoldedLine(const QByteArray& bytes, Take take)
+// Whether a reader would find a card's BEGIN or END in written text.
+bool readsAsCardBoundary(const QByteArray& text, bool version21)
 {
-    const char* const text = bytes.constData();
-    const int size = bytes.size();
-    // Start of the next line, or -1 after the last one.
-    int next = 0;
-    const auto nextLine = [&]() {
-        const int start = next;
-        const int end = bytes.indexOf('\n', start);
-        next = end < 0 ? -1 : end + 1;
-        return QByteArray::fromRawData(text + start, (end < 0 ? size : end) - start);
-    };
-    QByteArray pending;
-    int pendingStart = -1;
-    while (next >= 0) {
-        const int start = next;
-        const QByteArray line = nextLine();
-        if (pendingStart >= 0) {
-            if (line.startsWith(' ')) {
-                appendSimplified(pending, line.constData(), line.constData() + line.size());
-                continue;
-            }
-            take(pending);
-            pendingStart = -1;
-        }
-        if (line.startsWith("PHOTO")) {
-            pendingStart = start;
-            pending.clear();
-            appendSimplified(pending, line.constData(), line.constData() + line.size());
-            continue;
-        }
-        take(line);
+    vCardLineReader lines(text);
+    lines.setVersion21(version21);
+    QByteArray line;
+    while (lines.next(line)) {
+        if (vCardText::boundary(line, version21) != Boundary::None)
+            return true;
     }
-    if (pendingStart >= 0) {
-        // A run the text never closes is left as it stands.
-        next = pendingStart;
-        while (next >= 0)
-            take(nextLine());
-    }
-}
-
-// A reader decodes and simplifies a line and drops its group prefix before
-// it looks for a card's BEGIN or END; a written property that it would read
-// under one of those names could open or close a card.
-bool readAsCardBoundary(const QByteArray& line)
-{
-    const QString read = vCardText::decode(vCardText::withoutGroupPrefix(line)).simplified();
-    QString name = read.left(read.indexOf(QLatin1Char(':')));
-    name = name.left(name.indexOf(QLatin1Char(';'))).trimmed().toUpper();
-    return name == QLatin1String("BEGIN") || name == QLatin1String("END");
+    return false;
 }
 
 } // namespace
@@ -156,61 +107,100 @@ QByteArray vCard::toByteArray(int version) const
 {
     if (!vCardText::isKnownVersion(version))
         return QByteArray();
-    QList<QByteArray> lines;
-    lines << QByteArray(BeginLine.data())
-          << vCardProperty(QStringLiteral("VERSION"), QStringList(version == vCardVersion21 ? "2.1" : "3.0"))
-                 .toByteArray(version);
+    const bool version21 = version == vCardVersion21;
+    QByteArray text = QByteArray(vCardText::BeginLine.data()) + '\n';
+    text += vCardProperty(QStringLiteral("VERSION"), QStringList(version21 ? "2.1" : "3.0")).toByteArray(version);
+    text += '\n';
     for (const vCardProperty& property : m_properties) {
-        const QByteArray line = property.toByteArray(version);
-        if (!readAsCardBoundary(line))
-            lines << line;
-    }
-    lines << QByteArray(EndLine.data());
-    QByteArray text;
-    for (const QByteArray& line : lines) {
-        if (!text.isEmpty())
+        const QByteArray written = property.toByteArray(version);
+        if (readsAsCardBoundary(written, version21))
+            continue;
+        text += written;
+        text += '\n';
+        // 2.1 readers take a blank line as the end of a base64 value.
+        if (version21 && vCardText::transferOf(property.params()) == vCardText::Transfer::Base64)
             text += '\n';
-        text += line;
     }
+    text += vCardText::EndLine.data();
     return text;
 }
 
-bool vCard::saveToFile(const QString& fileName) const
+bool vCard::saveToFile(const QString& fileName, QString* problem) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = toByteArray(vCardVersion21);
-    // Without a commit the former file stays as it was.
-    return file.write(text) == text.size() && file.commit();
+    const QString why = MTools::FileSaver::save(fileName, toByteArray(vCardVersion21));
+    if (problem)
+        *problem = why;
+    return why.isEmpty();
 }
 
-QList<vCard> vCard::fromByteArray(const QByteArray& bytes)
+QList<vCard> vCard::fromByteArray(const QByteArray& bytes, QStringList* warnings)
 {
     QList<vCard> cards;
     QList<vCardProperty> properties;
     bool inCard = false;
-    forEachUnfoldedLine(bytes, [&](const QByteArray& raw) {
-        const QString line = vCardText::decode(vCardText::withoutGroupPrefix(raw)).simplified();
-        if (!inCard) {
-            if (line == BeginLine) {
-                inCard = true;
-                properties.clear();
+    int skipped = 0;
+    vCardLineReader lines(bytes);
+    QByteArray line;
+    bool version21 = false;
+    const auto startCard = [&]() {
+        inCard = true;
+        properties.clear();
+        version21 = false;
+        lines.setVersion21(false);
+    };
+    while (lines.next(line)) {
+        const Boundary boundary = vCardText::boundary(line, version21);
+        if (boundary == Boundary::Begin) {
+            if (inCard) {
+                // The card before was cut short; what it has is kept.
+                cards << vCard(properties);
+                if (warnings)
+                    *warnings << tr("Card %1 has no END:VCARD line; it was read up to the next card.")
+                                     .arg(cards.size());
             }
-        } else if (line == EndLine) {
+            startCard();
+            continue;
+        }
+        if (!inCard) {
+            if (!isBlank(line))
+                ++skipped;
+            continue;
+        }
+        if (boundary == Boundary::End) {
             cards << vCard(properties);
             inCard = false;
-        } else {
-            vCardProperty::appendFromLine(line, properties);
+            continue;
         }
-    });
+        vCardProperty property;
+        QByteArray version;
+        switch (vCardProperty::fromLine(line, version21, &property, &version)) {
+        case vCardProperty::Line::Property: properties << property; break;
+        case vCardProperty::Line::Version:
+            version21 = version == "2.1";
+            lines.setVersion21(version21);
+            break;
+        case vCardProperty::Line::Nothing: break;
+        }
+    }
+    if (inCard) {
+        cards << vCard(properties);
+        if (warnings)
+            *warnings << tr("Card %1 has no END:VCARD line; it was read to the end of the text.").arg(cards.size());
+    }
+    if (skipped > 0 && warnings)
+        *warnings << (skipped == 1 ? tr("1 line outside the cards was skipped.")
+                                   : tr("%1 lines outside the cards were skipped.").arg(skipped));
     return cards;
 }
 
-QList<vCard> vCard::fromFile(const QString& fileName)
+QList<vCard> vCard::fromFile(const QString& fileName, QStringList* warnings)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QString problem;
+    const QByteArray bytes = MTools::RegularFile::read(fileName, MaximumFileBytes, &problem);
+    if (!problem.isEmpty()) {
+        if (warnings)
+            *warnings << tr("The contact file could not be opened: %1.").arg(problem);
         return QList<vCard>();
-    return fromByteArray(file.readAll());
+    }
+    return fromByteArray(bytes, warnings);
 }

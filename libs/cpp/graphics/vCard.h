@@ -3,7 +3,8 @@
 #include "vCardProperty.h"
 
 // One contact card: its properties in card order. Reads any number of cards
-// from vCard 2.1 or 3.0 text and writes one card as text or to a file.
+// from vCard 2.1, 3.0 or 4.0 text and writes one card as 2.1 or 3.0 text or
+// to a file.
 class vCard
 {
 public:
@@ -35,14 +36,18 @@ public:
     // Properties that a reader would take for a card's BEGIN or END are
     // left out, so no value can forge card structure.
     QByteArray toByteArray(int version) const;
-    // Writes the 2.1 text. False when the file could not be written; an
-    // existing file then keeps its former content.
-    bool saveToFile(const QString& fileName) const;
+    // Writes the 2.1 text. False when the file could not be written, with
+    // why in `problem` (in words a user can read after "could not be
+    // saved: "); an existing file then keeps its former content.
+    bool saveToFile(const QString& fileName, QString* problem = nullptr) const;
 
-    // The complete cards of a text, in order.
-    static QList<vCard> fromByteArray(const QByteArray& bytes);
-    // The cards of a file; none when it cannot be read.
-    static QList<vCard> fromFile(const QString& fileName);
+    // The cards of a text, in order. A card without its END:VCARD line is
+    // kept as far as it goes; `warnings` then says so, in a user's words,
+    // as it does for lines outside any card.
+    static QList<vCard> fromByteArray(const QByteArray& bytes, QStringList* warnings = nullptr);
+    // The cards of a file. None when it cannot be read (a folder, a pipe, a
+    // missing file), and `warnings` says why.
+    static QList<vCard> fromFile(const QString& fileName, QStringList* warnings = nullptr);
 
 private:
     int indexOf(const QString& name, const QList<vCardParameter>& params, bool strict) const;

@@ -2,7 +2,11 @@
 
 #include "vCardText.h"
 
+#include "vCardLineReader.h"
+
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QTextCodec>
 
 namespace {
 
@@ -56,48 +60,179 @@ bool vCardProperty::operator==(const vCardProperty& other) const
     return m_name == other.m_name && m_values == other.m_values;
 }
 
+namespace {
+
+// The parameters with every encoding parameter replaced by one of
+// `encoding` (none when empty), where the first one stood.
+QList<vCardParameter> withEncoding(const QList<vCardParameter>& params, const QString& encoding)
+{
+    QList<vCardParameter> out;
+    bool placed = encoding.isEmpty();
+    for (const vCardParameter& parameter : params) {
+        if (parameter.type() != vCardParameter::Encoding) {
+            out << parameter;
+        } else if (!placed) {
+            out << vCardParameter(encoding, vCardParameter::Encoding);
+            placed = true;
+        }
+    }
+    if (!placed)
+        out << vCardParameter(encoding, vCardParameter::Encoding);
+    return out;
+}
+
+QString firstEncoding(const QList<vCardParameter>& params)
+{
+    for (const vCardParameter& parameter : params) {
+        if (parameter.type() == vCardParameter::Encoding)
+            return parameter.value();
+    }
+    return QString();
+}
+
+bool hasCharset(const QList<vCardParameter>& params)
+{
+    for (const vCardParameter& parameter : params) {
+        if (parameter.type() == vCardParameter::Charset)
+            return true;
+    }
+    return false;
+}
+
+// Control characters (line breaks among them) reach a 2.1 reader intact
+// only as quoted-printable.
+bool hasControls(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        if ((uchar(c) < 32 && c != '\t') || c == 127)
+            return true;
+    }
+    return false;
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        if (uchar(c) > 127)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QByteArray vCardProperty::toByteArray(int version) const
 {
+    using vCardText::Transfer;
     if (!vCardText::isKnownVersion(version))
         return QByteArray();
-    QByteArray line = vCardText::escapeLineBreaks(m_name.toUpper()).toUtf8();
-    const QByteArray parameters = vCardParameter::toByteArray(m_params, version);
-    if (!parameters.isEmpty())
-        line += ';' + parameters;
-    line += ':' + vCardText::escapeLineBreaks(value()).toUtf8();
-    return line;
+    const bool version21 = version == vCardVersion21;
+    const QString name = vCardText::upperName(m_name.trimmed());
+    const Transfer transfer = vCardText::transferOf(m_params);
+    QList<vCardParameter> params = m_params;
+
+    QString text;
+    if (transfer == Transfer::Base64) {
+        text = value();
+        text.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n\\v\\f]")));
+    } else {
+        text = vCardText::joinComponents(m_values, version21, vCardText::keepsCommas(name, params));
+        if (version21)
+            text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    }
+    QTextCodec* codec = vCardText::codecOf(params);
+    QByteArray bytes;
+    if (codec) {
+        bytes = codec->fromUnicode(text);
+        if (codec->toUnicode(bytes) != text) {
+            // The named character set cannot hold the text: say what it is.
+            codec = nullptr;
+            for (vCardParameter& parameter : params) {
+                if (parameter.type() == vCardParameter::Charset) {
+                    parameter = vCardParameter(QStringLiteral("UTF-8"), vCardParameter::Charset);
+                    break;
+                }
+            }
+        }
+    }
+    if (!codec)
+        bytes = text.toUtf8();
+
+    const QByteArray writtenName = vCardText::escapeLineBreaks(name).toUtf8();
+    const auto headWith = [&](const QList<vCardParameter>& list) {
+        const QByteArray parameters = vCardParameter::toByteArray(list, version);
+        return parameters.isEmpty() ? writtenName : writtenName + ';' + parameters;
+    };
+
+    if (transfer == Transfer::Base64) {
+        const QByteArray head = headWith(withEncoding(params, firstEncoding(params))) + ':';
+        return vCardText::fold(head + bytes, true, version21 ? head.size() : 0);
+    }
+    if (!version21)
+        return vCardText::fold(headWith(withEncoding(params, QString())) + ':' + bytes, codec == nullptr);
+
+    // 2.1 has no escape for a line break and no safe fold inside text: such
+    // values, and long ones, go as quoted-printable.
+    const QString kept = transfer == Transfer::QuotedPrintable ? QString() : firstEncoding(params);
+    const QByteArray plain = headWith(withEncoding(params, kept)) + ':' + bytes;
+    if (transfer != Transfer::QuotedPrintable && !hasControls(bytes) && plain.size() <= vCardText::LineOctets)
+        return plain;
+    if (!isAscii(bytes) && !hasCharset(params))
+        params << vCardParameter(QStringLiteral("UTF-8"), vCardParameter::Charset);
+    return vCardText::encodeQuotedPrintable(headWith(withEncoding(params, QStringLiteral("QUOTED-PRINTABLE"))),
+                                            bytes);
 }
 
 QList<vCardProperty> vCardProperty::fromByteArray(const QByteArray& bytes)
 {
     QList<vCardProperty> properties;
-    const QStringList lines = vCardText::decode(bytes).split(QLatin1Char('\n'));
-    for (const QString& line : lines)
-        appendFromLine(line, properties);
+    vCardLineReader lines(bytes.left(int(qstrnlen(bytes.constData(), uint(bytes.size())))));
+    QByteArray line;
+    bool version21 = false;
+    while (lines.next(line)) {
+        if (vCardText::boundary(line, version21) != vCardText::Boundary::None) {
+            version21 = false;
+            lines.setVersion21(false);
+            continue;
+        }
+        vCardProperty property;
+        QByteArray version;
+        switch (fromLine(line, version21, &property, &version)) {
+        case Line::Property: properties << property; break;
+        case Line::Version:
+            version21 = version == "2.1";
+            lines.setVersion21(version21);
+            break;
+        case Line::Nothing: break;
+        }
+    }
     return properties;
 }
 
-void vCardProperty::appendFromLine(const QString& line, QList<vCardProperty>& properties)
+vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version21, vCardProperty* property,
+                                            QByteArray* version)
 {
-    if (line == vCardText::BeginLine || line == vCardText::EndLine)
-        return;
-    const int colon = line.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return;
+    int nameEnd = 0;
+    int paramsStart = 0;
+    int colon = 0;
     // A value may hold colons of its own (a time, a URL): only the first
-    // one ends the head.
-    const QStringRef head = line.leftRef(colon);
-    const int semicolon = head.indexOf(QLatin1Char(';'));
-    const QStringRef name = semicolon < 0 ? head : head.left(semicolon);
-    if (name == QLatin1String("VERSION"))
-        return;
-    QList<vCardParameter> parameters;
-    if (semicolon >= 0)
-        parameters = parseParameters(head.mid(semicolon + 1).toString());
-    QStringList values;
-    for (const QStringRef& piece : line.midRef(colon + 1).split(QLatin1Char(';')))
-        values << piece.toString();
-    properties << vCardProperty(name.toString(), values, parameters);
+    // one outside a quoted parameter ends the head.
+    if (!vCardText::splitLine(line, &nameEnd, &paramsStart, &colon))
+        return Line::Nothing;
+    const QByteArray rawName = vCardText::withoutGroupPrefix(line.left(nameEnd));
+    // Names are case-insensitive; held in upper case, as they are written.
+    const QString name = vCardText::upperName(QString::fromUtf8(rawName));
+    if (name == QLatin1String("VERSION")) {
+        *version = line.mid(colon + 1).trimmed();
+        return Line::Version;
+    }
+    QList<vCardParameter> params;
+    if (paramsStart < colon)
+        params = vCardParameter::fromByteArray(line.mid(paramsStart, colon - paramsStart));
+    property->m_name = name;
+    property->m_params = params;
+    property->m_values = vCardText::decodeValue(line.constData() + colon + 1, line.size() - colon - 1, params, version21);
+    return Line::Property;
 }
 
 vCardProperty vCardProperty::createBirthday(const QDate& birthday, const QList<vCardParameter>& params)

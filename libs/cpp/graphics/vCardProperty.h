@@ -38,9 +38,12 @@ public:
     bool operator==(const vCardProperty& other) const;
     bool operator!=(const vCardProperty& other) const { return !(*this == other); }
 
-    // The property line at the version (empty for an unknown version).
+    // The property as written at the version (empty for an unknown
+    // version): escaped, in quoted-printable where 2.1 needs it, with its
+    // encoding and character set parameters as the version spells them, and
+    // folded into lines of at most 75 octets.
     QByteArray toByteArray(int version) const;
-    // The properties of a text, one per line that holds a ":".
+    // The properties of a text, one per logical line that holds a ":".
     static QList<vCardProperty> fromByteArray(const QByteArray& bytes);
 
     static vCardProperty createBirthday(const QDate& birthday,
@@ -67,9 +70,13 @@ public:
 
 private:
     friend class vCard;
-    // What fromByteArray does with each line; the card reader hands over
-    // lines it has decoded already.
-    static void appendFromLine(const QString& line, QList<vCardProperty>& properties);
+    // What one logical (unfolded) line holds.
+    enum class Line { Nothing, Version, Property };
+    // Reads a property line: the name in upper case without "item<n>."
+    // groups, the parameters, and the value decoded (quoted-printable,
+    // character set) and split into its components with escapes undone;
+    // base64 loses its white space. A VERSION line gives its value instead.
+    static Line fromLine(const QByteArray& line, bool version21, vCardProperty* property, QByteArray* version);
 
     QString m_name;
     QStringList m_values;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+
+// Hands out the logical lines of contact-card text: physical lines end at
+// CR LF, LF or CR; a line that begins with a space or a tab continues the
+// one before (folding), and a quoted-printable value whose line ends in "="
+// goes on in the next line (a soft break). One pass over the bytes; a line
+// nothing continues is handed out without a copy.
+class vCardLineReader
+{
+public:
+    explicit vCardLineReader(const QByteArray& text);
+
+    // 2.1 folds before white space that belongs to the value, so its
+    // unfolding keeps that character; 3.0 and 4.0 insert the character and
+    // unfolding removes it. Applies to the lines handed out from now on, so
+    // a card's VERSION line decides for the lines after it.
+    void setVersion21(bool version21) { m_version21 = version21; }
+
+    // The next logical line, cut at a zero byte; false after the last. The
+    // line is valid until the next call.
+    bool next(QByteArray& line);
+
+private:
+    // The physical line at the read position, [start, end), and where the
+    // one after it starts.
+    void physical(int* start, int* end, int* after) const;
+    // 1 when the line's parameters name quoted-printable, 0 when not, -1
+    // when the line holds no whole head yet.
+    int declaresQuotedPrintable(const QByteArray& line) const;
+
+    QByteArray m_text;
+    int m_pos = 0;
+    bool m_version21 = false;
+};

@@ -1,0 +1,186 @@
+// The contact-card page as a user meets it: a named pipe chosen in the file
+// dialog gives a message instead of holding the window, a card cut short is
+// listed with a warning, and a save on a full disk says why it failed and
+// leaves the earlier file as it was.
+
+#include "FullDevice.h"
+#include "GalleryEntry.h"
+#include "GalleryHost.h"
+#include "ModalDriver.h"
+
+#include <QMWidgets/App.h>
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+using Step = std::function<void(QWidget*)>;
+
+// Answers the modal windows that come up, one after another. The next
+// answer is set up before a step runs, since accepting a file dialog can
+// open a question of its own before it returns.
+void answerInTurn(QList<Step> steps, QWidget* previous = nullptr)
+{
+    if (steps.isEmpty())
+        return;
+    const Step step = steps.takeFirst();
+    whenModal(
+        [step, steps](QWidget* modal) {
+            answerInTurn(steps, modal);
+            step(modal);
+        },
+        previous);
+}
+
+Step choose(const QString& path)
+{
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        // What pressing Open or Save does.
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+// Keeps the message box's text and closes it.
+Step readMessage(QString* text)
+{
+    return [text](QWidget* modal) {
+        QStringList lines;
+        for (const QLabel* label : modal->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                lines << label->text();
+        }
+        *text = lines.join('\n');
+        static_cast<QDialog*>(modal)->accept();
+    };
+}
+
+QPushButton* button(QWidget* page, const QString& text)
+{
+    for (QPushButton* candidate : page->findChildren<QPushButton*>()) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+QString statusOf(QWidget* page)
+{
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->wordWrap())
+            return label->text();
+    }
+    return QString();
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+std::unique_ptr<QWidget> openPage()
+{
+    const Gallery::Entry* entry = Gallery::findEntry("contact-cards");
+    if (!entry)
+        return nullptr;
+    std::unique_ptr<QWidget> page(entry->create());
+    page->show();
+    return page;
+}
+
+} // namespace
+
+class tst_ContactCards : public QObject
+{
+    Q_OBJECT
+private slots:
+    void namedPipeGivesAMessage()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath("book.vcf");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const std::unique_ptr<QWidget> page = openPage();
+        QVERIFY(page);
+        QString message;
+        answerInTurn({choose(pipe), readMessage(&message)});
+        button(page.get(), "Open...")->click();
+        QCOMPARE(message, QString("The contact file could not be opened: it is not a regular file."));
+        QCOMPARE(page->findChild<QListWidget*>()->count(), 1); // the example card is still there
+    }
+
+    void cardCutShortIsListedWithAWarning()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.vcf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("begin:vcard\nversion:2.1\nfn:Ann\nend:vcard\nBEGIN:VCARD\nVERSION:3.0\nFN:Bob\nTEL:1\n");
+        file.close();
+        const std::unique_ptr<QWidget> page = openPage();
+        QVERIFY(page);
+        answerInTurn({choose(path)});
+        button(page.get(), "Open...")->click();
+        const QListWidget* list = page->findChild<QListWidget*>();
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QString("Ann"));
+        QCOMPARE(list->item(1)->text(), QString("Bob"));
+        QCOMPARE(statusOf(page.get()),
+                 QString("2 cards from book.vcf\nCard 2 has no END:VCARD line; it was read to the end of the text."));
+    }
+
+    void saveOnAFullDiskSaysWhy()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ada.vcf");
+        const QByteArray earlier("BEGIN:VCARD\nFN:Earlier\nEND:VCARD");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+        file.close();
+        const std::unique_ptr<QWidget> page = openPage();
+        QVERIFY(page);
+        std::shared_ptr<FullDevice> full;
+        QString message;
+        const Step fillTheDisk = [&full, path](QWidget* modal) {
+            full = std::make_shared<FullDevice>(16);
+            choose(path)(modal);
+        };
+        const Step replace = [](QWidget* modal) {
+            auto* question = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(question);
+            question->button(QMessageBox::Yes)->click();
+        };
+        const Step read = [&full, &message](QWidget* modal) {
+            full.reset();
+            readMessage(&message)(modal);
+        };
+        answerInTurn({fillTheDisk, replace, read});
+        button(page.get(), "Save selected card...")->click();
+        full.reset();
+        QCOMPARE(message, QString("The contact card could not be saved: the file would be larger than allowed."));
+        QCOMPARE(contentOf(path), earlier);
+        QVERIFY(!statusOf(page.get()).startsWith("Saved"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QMWidgets::App app(argc, argv, "Halvory", "StrumvaleGallery");
+    Gallery::applyStyleSheets();
+    tst_ContactCards tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_ContactCards.moc"
