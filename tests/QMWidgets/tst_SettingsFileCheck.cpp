@@ -261,6 +261,8 @@ void tst_SettingsFileCheck::entriesAreWhatQtReads_data()
     QTest::newRow("header without bracket") << QByteArray("[Open\na=1\n");
     QTest::newRow("header with more") << QByteArray("[H] trailing=x\na=1\n");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF first=1\n[S]\nb=\xC3\xA9\n");
+    QTest::newRow("byte-order mark, then a tab and no key") << QByteArray("\xEF\xBB\xBF\t=");
+    QTest::newRow("byte-order mark, then a blank key") << QByteArray("\xEF\xBB\xBF =1\n[S]\na=2\n");
     QTest::newRow("line without equals") << QByteArray("[S]\njunk\na=1\n");
     QTest::newRow("quote never closed") << QByteArray("[S]\na=\"open\nb=2\n");
     QTest::newRow("no line end at the end") << QByteArray("[S]\na=1\nb=\"2");

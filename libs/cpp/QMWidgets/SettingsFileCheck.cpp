@@ -454,10 +454,14 @@ Parsed parse(const Unit& unit, const QString& section, QTextCodec* codec, const 
     }
     parsed.kind = Parsed::Entry;
     const char* data = unit.raw.constData();
-    int keyEnd = int(unit.equals);
-    while (keyEnd > unit.lineStart && (data[keyEnd - 1] == ' ' || data[keyEnd - 1] == '\t'))
+    // Blanks before the "=" are not part of the key; where the key is
+    // blank, Qt's line began at the byte-order mark and the blanks after it
+    // go too.
+    QByteArray key = keyPrefix + unit.raw.mid(int(unit.lineStart), int(unit.equals - unit.lineStart));
+    int keyEnd = key.size();
+    while (keyEnd > 0 && (key.at(keyEnd - 1) == ' ' || key.at(keyEnd - 1) == '\t'))
         --keyEnd;
-    const QByteArray key = keyPrefix + unit.raw.mid(int(unit.lineStart), keyEnd - int(unit.lineStart));
+    key.truncate(keyEnd);
     parsed.entry.key = section + unescapedKey(key, 0, key.size());
     parsed.entry.isList = unescapedValue(data, int(unit.equals) + 1, int(unit.lineStart + unit.lineLength),
                                          codec, parsed.entry.text, parsed.entry.list);
