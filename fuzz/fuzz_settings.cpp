@@ -125,7 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString path = App::settingsFilePath("Halvory", "Strumvale");
 
     const QByteArray input(reinterpret_cast<const char*>(data), int(size));
-    keptTextReadsTheSameInQt(input, QFileInfo(path).absolutePath() + "/probe.conf");
+    // A new name every run: Qt keeps files it has read by name and reads one
+    // again only when its size or time changed, and two probes of one size
+    // are often written within the file system's time step.
+    static quint64 probes = 0;
+    const QString probeFile = QFileInfo(path).absolutePath() + QString("/probe-%1.conf").arg(++probes);
+    keptTextReadsTheSameInQt(input, probeFile);
+    QFile::remove(probeFile);
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
