@@ -77,12 +77,9 @@ public:
 
 bool import(const QByteArray& bytes)
 {
-    // As the dialog's import reads a file: the raw bytes, no namespaces.
-    QDomDocument document;
-    if (!document.setContent(bytes, false))
-        return false;
-    SettingsDialog::loadFromDom(document.documentElement());
-    return true;
+    // As the dialog's import reads a file: the limits first, then the raw
+    // bytes, no namespaces.
+    return SettingsDialog::importText(bytes);
 }
 
 } // namespace
@@ -97,9 +94,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-// Any file may be imported. Whatever the pages took from it, the export
-// they then write must import again, and a second export must be the same
-// text: settings exported once can always be carried to another machine.
+// Any file may be imported (run with -max_len large enough to nest past the
+// import's depth limit, which fuzz/run.sh gives this harness). Whatever the pages took
+// from it, the export they then write must import again, and a second
+// export must be the same text: settings exported once can always be
+// carried to another machine.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));

@@ -28,22 +28,32 @@ trap 'rm -rf "$sandbox"' EXIT
 export HOME="$sandbox" XDG_CONFIG_HOME="$sandbox/config" XDG_RUNTIME_DIR="$sandbox/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
+# STRUMVALE_JOBS caps the parallel compilers where several builds share one
+# machine.
+jobs=${STRUMVALE_JOBS:-$(nproc)}
+
 run_one() {
     local name=$1; shift
-    cmake --build "$build" -j"$(nproc)" --target "$name" >/dev/null
+    cmake --build "$build" -j"$jobs" --target "$name" >/dev/null
     mkdir -p "$build/corpus/$name" "$build/findings/$name"
     local writer="seed_${name#fuzz_}"
     if [ -f "$here/fuzz/$writer.cpp" ]; then
-        cmake --build "$build" -j"$(nproc)" --target "$writer" >/dev/null
+        cmake --build "$build" -j"$jobs" --target "$writer" >/dev/null
         "$build/fuzz/$writer" "$build/seeds/$name"
     fi
     local seeds=()
     for d in "$here/fuzz/seeds/$name" "$build/seeds/$name"; do
         [ -d "$d" ] && seeds+=("$d")
     done
-    echo "== $name $*"
+    # The import's depth limit (256) is reached only by inputs of a few
+    # kilobytes, longer than libFuzzer's default limit.
+    local defaults=()
+    if [ "$name" = fuzz_settings_import ] && [[ " $* " != *" -max_len="* ]]; then
+        defaults+=(-max_len=65536)
+    fi
+    echo "== $name ${defaults[*]} $*"
     "$build/fuzz/$name" -artifact_prefix="$build/findings/$name/" -print_final_stats=1 \
-        "$@" "$build/corpus/$name" "${seeds[@]}"
+        "${defaults[@]}" "$@" "$build/corpus/$name" "${seeds[@]}"
 }
 
 if [ $# -eq 0 ]; then

@@ -62,12 +62,13 @@ public:
                                    : QObject::tr("No system bus: sleep and wake-up cannot be heard here"));
 
         QObject::connect(autoStart, &QCheckBox::toggled, this, [this, autoStart](bool on) {
-            Os::setAutoStart(on);
+            const QString problem = Os::setAutoStart(on);
             const bool enabled = Os::isAutoStartEnabled();
-            if (enabled != on) {
+            if (!problem.isEmpty() || enabled != on) {
                 const QSignalBlocker quiet(autoStart);
                 autoStart->setChecked(enabled);
-                log(QObject::tr("The autostart entry could not be changed"));
+                log(problem.isEmpty() ? QObject::tr("The autostart entry could not be changed")
+                                      : QObject::tr("The autostart entry could not be changed: %1").arg(problem));
                 return;
             }
             log(on ? QObject::tr("Starts with the session from now on")

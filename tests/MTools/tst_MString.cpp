@@ -1,9 +1,17 @@
 #include <MTools/MString.h>
 #include <MTools/MStringWrap.h>
 
+#include "FullDevice.h"
+
 #include <QtTest>
 
 #include <cfloat>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <climits>
 #include <cstring>
 #include <iostream>
@@ -51,6 +59,7 @@ private slots:
     void saveAndLoadRoundTrip();
     void fileErrorsThrow_data();
     void fileErrorsThrow();
+    void saveOnFullDeviceKeepsEarlierFile();
     void partialLoadZeroFillsMissingBytes();
     void numbersFormat_data();
     void numbersFormat();
@@ -266,6 +275,11 @@ void tst_MString::fileErrorsThrow_data()
     QTest::newRow("load missing file") << 1 << workFile("missing.bin") << QByteArray("can not open the file");
     QTest::newRow("load a folder") << 1 << QDir::currentPath() << QByteArray("can not open the file");
     QTest::newRow("partial load of a folder") << 2 << QDir::currentPath() << QByteArray("can not open the file");
+    // Opening a named pipe waits for a writer; a device never ends.
+    QTest::newRow("load a named pipe") << 1 << workFile("pipe") << QByteArray("can not open the file");
+    QTest::newRow("partial load of a named pipe") << 2 << workFile("pipe") << QByteArray("can not open the file");
+    QTest::newRow("load a device") << 1 << "/dev/zero" << QByteArray("can not open the file");
+    QTest::newRow("save onto a named pipe") << 0 << workFile("pipe") << QByteArray("can not create the file");
 }
 
 void tst_MString::fileErrorsThrow()
@@ -274,8 +288,26 @@ void tst_MString::fileErrorsThrow()
     QFETCH(QString, path);
     QFETCH(QByteArray, message);
     const QByteArray file = path.toLocal8Bit();
+    const bool pipe = path == workFile("pipe");
+    std::promise<void> done;
+    std::thread writer;
+    if (pipe) {
+        QFile::remove(path);
+        QCOMPARE(mkfifo(file.constData(), 0600), 0);
+        // Should the call wait for a writer after all, one comes after a
+        // while, so that the test fails instead of hanging.
+        writer = std::thread([&file, finished = done.get_future()] {
+            if (finished.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
+                return;
+            const int fd = ::open(file.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
     MString s("unchanged");
     QByteArray thrown;
+    QElapsedTimer clock;
+    clock.start();
     try {
         if (operation == 0)
             s.save(file.constData());
@@ -286,8 +318,35 @@ void tst_MString::fileErrorsThrow()
     } catch (const char* text) {
         thrown = text;
     }
+    const qint64 took = clock.elapsed();
+    if (pipe) {
+        done.set_value();
+        writer.join();
+    }
     QCOMPARE(thrown, message);
     QCOMPARE(contentOf(s), QByteArray("unchanged"));
+    QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+}
+
+// On a full disk the save fails as a whole: the earlier file keeps its
+// bytes, and the failure is the string's own exception.
+void tst_MString::saveOnFullDeviceKeepsEarlierFile()
+{
+    const QByteArray path = workFile("full.bin").toLocal8Bit();
+    MString("earlier").save(path.constData());
+    QByteArray thrown;
+    {
+        FullDevice full(3);
+        try {
+            bytesOf(QByteArray(100, 'n')).save(path.constData());
+        } catch (const char* text) {
+            thrown = text;
+        }
+    }
+    QCOMPARE(thrown, QByteArray("can not create the file"));
+    MString loaded;
+    loaded.load(path.constData());
+    QCOMPARE(contentOf(loaded), QByteArray("earlier"));
 }
 
 void tst_MString::partialLoadZeroFillsMissingBytes()

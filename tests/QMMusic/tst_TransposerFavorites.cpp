@@ -1,4 +1,5 @@
 #include "AppTestMain.h"
+#include "FullDevice.h"
 #include "ModalSequence.h"
 
 #include <QMMusic/ChordsButtonsPanel.h>
@@ -442,6 +443,122 @@ private slots:
         QCOMPARE(menuTexts(t).mid(4), (QStringList{"Mine", kDefaultName, "Theirs"}));
         settings->sync();
         QCOMPARE(storedEntries(), (QStringList{"Mine:C\n", kDefaultEntry, "Theirs:G\n"}));
+    }
+
+    // A favourite saved (or deleted) where the settings cannot be written
+    // is not offered as if it were stored: the user is told why, the menu
+    // shows what the disk holds, and the file keeps its bytes.
+    void failedStoreIsToldAndNotOffered_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("offered");
+        const QString tooLarge = "the file would be larger than allowed.";
+        const QString notBegun = "the settings file could not be written.";
+        QTest::newRow("save, nothing fits") << false << 0 << "The favorite could not be saved: " + notBegun
+                                            << QStringList{"Kept"};
+        QTest::newRow("save, the end does not fit") << false << 400 << "The favorite could not be saved: " + tooLarge
+                                                    << QStringList{"Kept"};
+        QTest::newRow("delete, nothing fits") << true << 0 << "The favorite could not be deleted: " + notBegun
+                                              << QStringList{"Kept", "Other"};
+    }
+    void failedStoreIsToldAndNotOffered()
+    {
+        QFETCH(bool, deleting);
+        QFETCH(int, room);
+        QFETCH(QString, message);
+        QFETCH(QStringList, offered);
+        store({{"FavoritesCount", offered.size()}, {"Favorite0", "Kept:A\n"}});
+        if (offered.size() > 1)
+            store({{"Favorite1", "Other:B\n"}});
+        QSettings* settings = App::instance()->settings();
+        settings->sync();
+        const QString file = settings->fileName();
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        Transposer t;
+        // Long enough that the file with it outgrows the room.
+        QStringList chords;
+        for (int i = 0; i < 200; ++i)
+            chords << (i % 2 ? "G\n7" : "C\n");
+        t.setChords(chords);
+        QString told;
+        {
+            FullDevice full(rlim_t(room + 0));
+            ModalSequence driver(deleting ? QList<ModalSequence::Step>{deleteInDialog("Other"), pressBoxButton("Yes"),
+                                                                       pressBoxButton("Ok", &told)}
+                                          : QList<ModalSequence::Step>{answerName("Lost"),
+                                                                       pressBoxButton("Ok", &told)});
+            menuAction(t, deleting ? "&Delete..." : "&Save...")->trigger();
+            QVERIFY(driver.done());
+        }
+        QCOMPARE(told, message);
+        QCOMPARE(menuTexts(t).mid(4), offered);
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+        // A new start offers the same.
+        App::instance()->reopenSettings();
+        Transposer next;
+        QCOMPARE(menuTexts(next).mid(4), offered);
+    }
+
+    // Thousands of favourites are all offered, at most twenty-five to a
+    // menu, in groups named after their first and last, filled as they
+    // open; and a save keeps every one of them.
+    void manyFavoritesAreAllOfferedAndKept()
+    {
+        const int count = 5000;
+        QVariantMap values{{"FavoritesCount", count}};
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QString("Song %1").arg(i, 5, 10, QChar('0'));
+            names << name;
+            values.insert(QString("Favorite%1").arg(i), name + ":C\n,G\n7");
+        }
+        store(values);
+        Transposer t;
+        QStringList offered;
+        int largestMenu = 0;
+        QList<QMenu*> menus{favoritesMenu(t)};
+        while (!menus.isEmpty()) {
+            QMenu* menu = menus.takeFirst();
+            emit menu->aboutToShow();
+            int entries = 0;
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) {
+                    QMenu* group = action->menu();
+                    QVERIFY(group->isEmpty());
+                    menus << group;
+                    ++entries;
+                    QVERIFY2(action->text().startsWith("Song "), qPrintable(action->text()));
+                } else if (action->data().isValid()) {
+                    offered << action->data().toString();
+                    ++entries;
+                }
+            }
+            largestMenu = qMax(largestMenu, entries);
+        }
+        offered.sort();
+        QCOMPARE(offered, names);
+        QVERIFY2(largestMenu <= 25, qPrintable(QString::number(largestMenu)));
+        QCOMPARE(favoritesMenu(t)->actions().at(4)->text(), QString::fromUtf8("Song 00000 \u2013 Song 00624"));
+
+        t.setChords({"A\n"});
+        ModalSequence driver({answerName("Song 99999")});
+        menuAction(t, "&Save...")->trigger();
+        QVERIFY(driver.done());
+        App::instance()->reopenSettings();
+        bool countMatches = false;
+        const QStringList entries = storedEntries(&countMatches);
+        QCOMPARE(entries.size(), count + 1);
+        QVERIFY(countMatches);
+        QCOMPARE(entries.first(), QString("Song 00000:C\n,G\n7"));
+        QCOMPARE(entries.last(), QString("Song 99999:A\n"));
     }
 
     void longFavoriteLoadsWhole()

@@ -101,16 +101,20 @@ private slots:
         QVERIFY(pitchButton(panel)->menu());
     }
 
-    // A fresh store, a stored value the menu does not offer, and one that is
-    // no number: shown and written back as read.
+    // A fresh store and an offered pitch are shown and written back as read;
+    // a value the menu does not offer, for which there are no tones, and one
+    // that is no number become the default.
     void pitchAtConstruction_data()
     {
         QTest::addColumn<QVariant>("storedPitch");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("written");
         QTest::newRow("fresh") << QVariant() << "A4:440Hz" << 440;
-        QTest::newRow("450") << QVariant(450) << "A4:450Hz" << 450;
-        QTest::newRow("abc") << QVariant("abc") << "A4:0Hz" << 0;
+        QTest::newRow("offered 415") << QVariant(415) << "A4:415Hz" << 415;
+        QTest::newRow("offered 460") << QVariant(460) << "A4:460Hz" << 460;
+        QTest::newRow("450") << QVariant(450) << "A4:440Hz" << 440;
+        QTest::newRow("abc") << QVariant("abc") << "A4:440Hz" << 440;
+        QTest::newRow("smallest number") << QVariant(-2147483647 - 1) << "A4:440Hz" << 440;
     }
 
     void pitchAtConstruction()

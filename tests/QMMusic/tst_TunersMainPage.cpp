@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTimer>
@@ -55,7 +56,9 @@ private slots:
         qApp->setStyleSheet("QWidget { color: red; }");
         TunersMainPage page;
         QCOMPARE(page.objectName(), QString("MainPage"));
-        QCOMPARE(page.size(), QSize(736, 636));
+        // 736 x 636, or as much of it as the screen holds (the test screen is
+        // 600 pixels high).
+        QCOMPARE(page.size(), App::fitToScreen(QSize(736, 636)));
         QCOMPARE(stackOf(page)->count(), 11);
         QCOMPARE(stackOf(page)->currentIndex(), 0);
         QVERIFY(stackOf(page)->currentWidget()->inherits("QMMusic::GuitarTuner"));
@@ -270,18 +273,59 @@ private slots:
 
     void keepsItsSize()
     {
+        // A size the test screen (800 x 600) holds, as far as the page can
+        // be that small.
+        QSize chosen;
         {
             TunersMainPage page;
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             QCOMPARE(stored("Width").toInt(), page.width());
             QCOMPARE(stored("Height").toInt(), page.height());
-            page.resize(900, 700);
-            QTRY_COMPARE(stored("Width").toInt(), 900);
-            QCOMPARE(stored("Height").toInt(), 700);
+            chosen = QSize(780, 590).expandedTo(page.minimumSizeHint());
+            page.resize(chosen);
+            QTRY_COMPARE(stored("Width").toInt(), chosen.width());
+            QCOMPARE(stored("Height").toInt(), chosen.height());
         }
         TunersMainPage again;
-        QCOMPARE(again.size(), QSize(900, 700));
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.size(), chosen);
+    }
+
+    // A stored size of millions of pixels gave a black window that wrote
+    // 16777215 back: the size is fitted to the screen when read and when
+    // written.
+    void storedSizeFitsTheScreen_data()
+    {
+        QTest::addColumn<QVariant>("width");
+        QTest::addColumn<QVariant>("height");
+        QTest::newRow("largest numbers") << QVariant(2147483647) << QVariant(2147483647);
+        QTest::newRow("what was written back") << QVariant(16777215) << QVariant(16777215);
+        QTest::newRow("too wide") << QVariant(100000) << QVariant(600);
+        QTest::newRow("negative") << QVariant(-2147483647 - 1) << QVariant(-5);
+    }
+    void storedSizeFitsTheScreen()
+    {
+        QFETCH(QVariant, width);
+        QFETCH(QVariant, height);
+        App::instance()->setValue("Width", width);
+        App::instance()->setValue("Height", height);
+        TunersMainPage page;
+        // The screen, or the page's smallest size where that is larger (the
+        // test screen is 600 pixels high).
+        const QSize most = QGuiApplication::primaryScreen()->availableVirtualGeometry().size().expandedTo(
+            page.minimumSizeHint());
+        QVERIFY2(page.width() <= most.width() && page.height() <= most.height(),
+                 qPrintable(QString("%1 x %2").arg(page.width()).arg(page.height())));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(stored("Width").toInt() > 0 && stored("Width").toInt() <= most.width());
+        QVERIFY(stored("Height").toInt() > 0 && stored("Height").toInt() <= most.height());
+        page.resize(most * 4);
+        QTest::qWait(20);
+        QVERIFY(stored("Width").toInt() <= most.width());
+        QVERIFY(stored("Height").toInt() <= most.height());
     }
 
     void screenSideFraction()

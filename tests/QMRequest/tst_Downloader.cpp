@@ -1,3 +1,4 @@
+#include "FullDevice.h"
 #include "LoopbackHttpServer.h"
 
 #include <QMRequest/DownloadManager.h>
@@ -8,6 +9,8 @@
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QtTest>
+
+#include <memory>
 
 using QMRequest::Downloader;
 
@@ -263,13 +266,22 @@ void tst_Downloader::downloadToFile_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("problem");
     const QByteArray absent = "<absent>";
-    QTest::newRow("new file") << "/tab" << absent << QByteArray("tab body");
-    QTest::newRow("replaces old content") << "/tab" << QByteArray("old old old old") << QByteArray("tab body");
-    QTest::newRow("empty body") << "/empty" << QByteArray("old") << QByteArray();
-    QTest::newRow("failure keeps old file") << "/missing" << QByteArray("old") << QByteArray("old");
-    QTest::newRow("failure creates nothing") << "/missing" << absent << absent;
-    QTest::newRow("abort keeps old file") << "/hang" << QByteArray("old") << QByteArray("old");
+    const QString failed = "the download failed";
+    QTest::newRow("new file") << "/tab" << absent << QByteArray("tab body") << -1 << QString();
+    QTest::newRow("replaces old content") << "/tab" << QByteArray("old old old old") << QByteArray("tab body") << -1
+                                          << QString();
+    QTest::newRow("empty body") << "/empty" << QByteArray("old") << QByteArray() << -1 << QString();
+    QTest::newRow("failure keeps old file") << "/missing" << QByteArray("old") << QByteArray("old") << -1 << failed;
+    QTest::newRow("failure creates nothing") << "/missing" << absent << absent << -1 << failed;
+    QTest::newRow("abort keeps old file") << "/hang" << QByteArray("old") << QByteArray("old") << -1 << failed;
+    // A full disk: the body arrives but cannot all be written.
+    QTest::newRow("full device keeps old file") << "/tab" << QByteArray("old") << QByteArray("old") << 3
+                                                << "the file would be larger than allowed";
+    QTest::newRow("full device creates nothing") << "/tab" << absent << absent << 0
+                                                 << "the file would be larger than allowed";
 }
 
 void tst_Downloader::downloadToFile()
@@ -277,6 +289,8 @@ void tst_Downloader::downloadToFile()
     QFETCH(QString, path);
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
+    QFETCH(int, room);
+    QFETCH(QString, problem);
     LoopbackHttpServer server;
     server.handler = [](const QByteArray& target) {
         LoopbackHttpServer::Answer a;
@@ -292,9 +306,17 @@ void tst_Downloader::downloadToFile()
 
     Downloader d;
     QTimer::singleShot(500, &d, &Downloader::slotAbort);
-    d.downloadToFile(server.url(path), name);
+    QString reason;
+    {
+        std::unique_ptr<FullDevice> full;
+        if (room >= 0)
+            full = std::make_unique<FullDevice>(rlim_t(room));
+        reason = d.downloadToFile(server.url(path), name);
+    }
     QVERIFY(d.isFinished());
     QCOMPARE(readFile(name), after);
+    QCOMPARE(reason, problem);
+    QCOMPARE(QDir::current().entryList({ ".download.txt*" }, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void tst_Downloader::misbehavingServerEndsEmpty_data()

@@ -2,6 +2,7 @@
 // clearing the sheet, the tool-tip labels, and loading and saving files.
 
 #include "AppTestMain.h"
+#include "FullDevice.h"
 #include "ModalDriver.h"
 
 #include <QMWidgets/CssDoc.h>
@@ -9,14 +10,19 @@
 #include <QMWidgets/CssSyntaxHighlighter.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolBar>
+
+#include <sys/stat.h>
 
 using namespace QMWidgets;
 
@@ -73,6 +79,26 @@ void chooseFile(const QString& path)
     });
 }
 
+// Chooses `path` in the next file dialog, then closes the message box that
+// follows, keeping its text.
+void chooseFileThenNote(const QString& path, QString* told)
+{
+    whenModal([path, told](QWidget* fileDialog) {
+        auto* dialog = qobject_cast<QFileDialog*>(fileDialog);
+        if (!dialog) {
+            fileDialog->close();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+        whenModal([told](QWidget* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                *told += label->text();
+            box->close();
+        }, fileDialog);
+    });
+}
+
 QString readFile(const QString& path)
 {
     QFile file(path);
@@ -95,6 +121,9 @@ private slots:
     void toolTipInfo();
     void loadAndSave();
     void cancelledDialogsChangeNothing();
+    void whatIsNoFileIsRefusedAtOnce_data();
+    void whatIsNoFileIsRefusedAtOnce();
+    void saveOnFullDeviceKeepsEarlierFile();
 };
 
 void tst_CssEditor::colouring_data()
@@ -283,6 +312,78 @@ void tst_CssEditor::cancelledDialogsChangeNothing()
     QCOMPARE(doc->toPlainText(), QString("kept"));
     QCOMPARE(doc->currentFile(), QString());
     QVERIFY(editor.windowTitle().isEmpty());
+}
+
+void tst_CssEditor::whatIsNoFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << "pipe.qss" << "it is not a regular file";
+    QTest::newRow("device") << "/dev/zero" << "it is not a regular file";
+}
+
+// A named pipe would hold the window until something wrote to it, a device
+// would never end: both are refused with a message while timers go on.
+void tst_CssEditor::whatIsNoFileIsRefusedAtOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString path = QDir::current().absoluteFilePath(name);
+    if (name.endsWith(".qss")) {
+        QFile::remove(path);
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    CssEditor editor;
+    editor.show();
+    auto* doc = qobject_cast<CssDoc*>(editor.centralWidget());
+    doc->setPlainText("kept");
+    QString told;
+    chooseFileThenNote(path, &told);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    ticker.start(10);
+    action(&editor, "&Open...")->trigger();
+    QTest::qWait(50);
+    QCOMPARE(told, "The style sheet could not be opened: " + reason + ".");
+    QCOMPARE(doc->toPlainText(), QString("kept"));
+    QCOMPARE(doc->currentFile(), QString());
+    QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+}
+
+// The sheet used to be truncated in place: on a full disk the earlier file
+// was left empty. Now it keeps its bytes and the user is told.
+void tst_CssEditor::saveOnFullDeviceKeepsEarlierFile()
+{
+    const QString sheet = QDir::current().absoluteFilePath("full.qss");
+    {
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("QLabel{color: red;}");
+    }
+    CssEditor editor;
+    editor.show();
+    auto* doc = qobject_cast<CssDoc*>(editor.centralWidget());
+    chooseFile(sheet);
+    action(&editor, "&Open...")->trigger();
+    QCOMPARE(editor.windowTitle(), sheet);
+    editor.setWindowTitle("before the save");
+    doc->setPlainText("QLabel{color: blue; background: yellow;}");
+    QString told;
+    whenModal([&told](QWidget* box) {
+        for (QLabel* label : box->findChildren<QLabel*>())
+            told += label->text();
+        box->close();
+    });
+    {
+        FullDevice full(8);
+        action(&editor, "&Save")->trigger();
+    }
+    QCOMPARE(readFile(sheet), QString("QLabel{color: red;}"));
+    QCOMPARE(told, QString("The style sheet could not be saved: the file would be larger than allowed."));
+    QCOMPARE(editor.windowTitle(), QString("before the save"));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_CssEditor)

@@ -3,19 +3,25 @@
 // without applying, and pages that outlive the dialogs showing them.
 
 #include "AppTestMain.h"
+#include "FullDevice.h"
 #include "ModalDriver.h"
 
 #include <QMWidgets/SettingsDialog.h>
 #include <QMWidgets/SettingsWidget.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <sys/stat.h>
 
 using QMWidgets::App;
 using QMWidgets::SettingsDialog;
@@ -61,25 +67,61 @@ void clearRegistry()
     g_log.clear();
 }
 
+// Types `name` into a file dialog and accepts it.
+void answerFileDialog(QWidget* modal, const QString& name)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) {
+        modal->close();
+        return;
+    }
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    auto* list = dialog->findChild<QAbstractItemView*>("listView");
+    if (list)
+        list->selectionModel()->clearSelection();
+    if (edit) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(name);
+    }
+    static_cast<QDialog*>(dialog)->accept();
+}
+
 // Answers the next file dialog with `name` (typed, then accepted).
 void chooseFile(const QString& name)
 {
-    whenModal([name](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) {
-            modal->close();
-            return;
-        }
-        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-        auto* list = dialog->findChild<QAbstractItemView*>("listView");
-        if (list)
-            list->selectionModel()->clearSelection();
-        if (edit) {
-            const QSignalBlocker quiet(edit);
-            edit->setText(name);
-        }
-        static_cast<QDialog*>(dialog)->accept();
+    whenModal([name](QWidget* modal) { answerFileDialog(modal, name); });
+}
+
+// Answers the next file dialog with `name`, then closes the message box
+// that follows, keeping its text and how long after the file was chosen it
+// came.
+void chooseFileThenNote(const QString& name, QString* told, qint64* waited = nullptr)
+{
+    whenModal([name, told, waited](QWidget* fileDialog) {
+        auto clock = std::make_shared<QElapsedTimer>();
+        answerFileDialog(fileDialog, name);
+        clock->start();
+        whenModal([told, waited, clock](QWidget* box) {
+            if (waited)
+                *waited = clock->elapsed();
+            for (QLabel* label : box->findChildren<QLabel*>())
+                *told += label->text();
+            box->close();
+        }, fileDialog);
     });
+}
+
+// A document of `depth` elements, each inside the one before.
+QByteArray nested(int depth)
+{
+    return "<Settings>" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) + "</Settings>";
+}
+
+// One entity of `length` characters, used `uses` times.
+QByteArray entityBomb(int length, int uses)
+{
+    return "<!DOCTYPE Settings [<!ENTITY e \"" + QByteArray(length, 'x') + "\">]><Settings><A v=\""
+           + QByteArray("&e;").repeated(uses) + "\"/></Settings>";
 }
 
 QByteArray readAll(const QString& path)
@@ -194,10 +236,46 @@ private slots:
     {
         QDir(m_dir->path()).mkpath("sub/taken.ovsettings");
         SettingsDialog dialog;
-        chooseFile(m_dir->filePath("sub/taken"));
+        QString told;
+        chooseFileThenNote(m_dir->filePath("sub/taken"), &told);
         QMetaObject::invokeMethod(&dialog, "slotSaveSettings");
         QCOMPARE(App::instance()->lastSaveFolder(), m_dir->filePath("sub"));
         QVERIFY(QFileInfo(m_dir->filePath("sub/taken.ovsettings")).isDir());
+        QCOMPARE(told, QString("The settings could not be saved: a folder has that name."));
+    }
+
+    // On a full disk the export fails as a whole: the earlier export keeps
+    // its bytes and the user is told why.
+    void exportOnFullDeviceKeepsEarlierFile_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::newRow("nothing fits") << 0;
+        QTest::newRow("the end does not fit") << 20;
+    }
+    void exportOnFullDeviceKeepsEarlierFile()
+    {
+        QFETCH(int, room);
+        Page a("A", QString(200, 'v'));
+        SettingsDialog::registerSettingsWidget("A", &a);
+        const QString path = m_dir->filePath("kept.ovsettings");
+        const QByteArray earlier = "<Settings>\n <A v=\"earlier\"/>\n</Settings>\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        SettingsDialog dialog;
+        QString told;
+        // Typed without the extension, which the export adds, so that the
+        // file dialog does not ask whether to replace the file.
+        chooseFileThenNote(m_dir->filePath("kept"), &told);
+        {
+            FullDevice full(rlim_t(room + 0));
+            QMetaObject::invokeMethod(&dialog, "slotSaveSettings");
+        }
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(told, QString("The settings could not be saved: the file would be larger than allowed."));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.ovsettings"});
     }
 
     void importMatchesTagsWithoutApplying()
@@ -227,9 +305,84 @@ private slots:
         file.write("<Settings><A v=\"1\"/>");
         file.close();
         SettingsDialog dialog;
-        chooseFile("bad.ovsettings");
+        QString told;
+        chooseFileThenNote("bad.ovsettings", &told);
         QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
         QCOMPARE(g_log, QStringList());
+        QVERIFY2(told.startsWith("The settings could not be loaded: it is not a settings file (line 1: "),
+                 qPrintable(told));
+    }
+
+    // Files no export makes, each refused with its reason before anything
+    // is built from it, and soon: building them took minutes and gigabytes,
+    // or more stack than there is.
+    void hostileImportRefusedQuickly_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("50000 nested elements") << nested(50000) << "its elements are nested more than 256 deep";
+        QTest::newRow("nested one too deep") << nested(256) << "its elements are nested more than 256 deep";
+        QTest::newRow("entity of 50000 used 50000 times")
+            << entityBomb(50000, 50000) << "its entities expand to more than 4194304 characters";
+        QTest::newRow("entities within entities")
+            << QByteArray("<!DOCTYPE S [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                          "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
+                          "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]><S><A v=\"&g;\"/></S>")
+            << "its entities expand to more than 4194304 characters";
+        QTest::newRow("entity refers to itself")
+            << QByteArray("<!DOCTYPE S [<!ENTITY a \"x&a;\">]><S><A v=\"&a;\"/></S>")
+            << "its entities expand to more than 4194304 characters";
+        QTest::newRow("larger than 4 MB")
+            << "<Settings><A v=\"" + QByteArray(5 * 1024 * 1024, 'x') + "\"/></Settings>" << "it is larger than 4.0 MB";
+    }
+    void hostileImportRefusedQuickly()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        Page a("A", "0");
+        SettingsDialog::registerSettingsWidget("A", &a);
+        {
+            QFile file(m_dir->filePath("hostile.ovsettings"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        SettingsDialog dialog;
+        QString told;
+        qint64 waited = -1;
+        chooseFileThenNote("hostile.ovsettings", &told, &waited);
+        QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
+        QCOMPARE(told, "The settings could not be loaded: " + reason + ".");
+        QCOMPARE(g_log, QStringList());
+        // The message box is looked for every 10 ms.
+        qInfo("Refused after %lld ms", waited);
+        QVERIFY2(waited >= 0 && waited < 1000, qPrintable(QString::number(waited)));
+    }
+
+    // A named pipe chosen as the file would hold the window until something
+    // wrote to it: it is refused at once, and timers go on meanwhile.
+    void namedPipeImportKeepsWindowAnswering()
+    {
+        Page a("A", "0");
+        SettingsDialog::registerSettingsWidget("A", &a);
+        const QString pipe = m_dir->filePath("pipe.ovsettings");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        SettingsDialog dialog;
+        QString told;
+        chooseFileThenNote(pipe, &told);
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        qint64 longestGap = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = qMax(longestGap, sinceTick.restart());
+        });
+        ticker.start(10);
+        QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
+        QTest::qWait(50);
+        QCOMPARE(told, QString("The settings could not be loaded: it is not a regular file."));
+        QCOMPARE(g_log, QStringList());
+        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
     }
 
     // A file that does not parse loads nothing, yet its folder is where the
@@ -244,9 +397,11 @@ private slots:
         file.write("<Settings><A v=\"1\"");
         file.close();
         SettingsDialog dialog;
-        chooseFile(m_dir->filePath("sub/cut.ovsettings"));
+        QString told;
+        chooseFileThenNote(m_dir->filePath("sub/cut.ovsettings"), &told);
         QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
         QCOMPARE(g_log, QStringList());
+        QVERIFY2(told.startsWith("The settings could not be loaded: "), qPrintable(told));
         QCOMPARE(a.value, QString("0"));
         QCOMPARE(App::instance()->lastOpenFolder(), m_dir->filePath("sub"));
     }
@@ -326,6 +481,39 @@ private slots:
         second.hide();
         second.findChild<QTabWidget*>()->clear();
         delete a;
+    }
+
+    // With a host's sheet that sizes tabs for short chord names and colours
+    // check boxes for dark pages, the dialog's tabs still show their whole
+    // labels and its check boxes do not look disabled.
+    void tabsAndCheckBoxesReadUnderAHostsSheet()
+    {
+        qApp->setStyleSheet("QTabBar::tab{width: 55px; height: 40px; font: 12px;} QCheckBox{color: lightgray;}");
+        Page transparency("Transparency", "0"), updates("Updates", "0");
+        auto* box = new QCheckBox("Check for updates on start", &updates);
+        SettingsDialog::registerSettingsWidget("Transparency", &transparency);
+        SettingsDialog::registerSettingsWidget("Updates", &updates);
+        {
+            SettingsDialog dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* bar = dialog.findChild<QTabBar*>();
+            QFont tabFont = bar->font();
+            tabFont.setPixelSize(12);
+            for (int i = 0; i < bar->count(); ++i) {
+                const int label = QFontMetrics(tabFont).horizontalAdvance(bar->tabText(i));
+                QVERIFY2(bar->tabRect(i).width() >= label + 8,
+                         qPrintable(QString("%1: %2 for %3").arg(bar->tabText(i)).arg(bar->tabRect(i).width()).arg(label)));
+            }
+            bar->setCurrentIndex(1);
+            QTRY_VERIFY(box->isVisible());
+            const QColor text = box->palette().color(box->foregroundRole());
+            const QColor face = box->parentWidget()->palette().color(QPalette::Window);
+            QVERIFY2(qAbs(text.lightness() - face.lightness()) > 128,
+                     qPrintable(text.name() + " on " + face.name()));
+            dialog.hide();
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void nameRegisteredTwiceShowsNewestPageOnce()

@@ -2,6 +2,7 @@
 // would be decoded as serialised data, and what a damaged file becomes.
 
 #include "DamagedSettings.h"
+#include "FullDevice.h"
 
 #include <QMWidgets/SettingsFileCheck.h>
 
@@ -46,6 +47,11 @@ private slots:
     void damagedFileIsSetAside();
     void tooLargeFileKeepsFavoritesFirst();
     void secondDamageSameDayGetsItsOwnName();
+    void entriesAreWhatQtReads_data();
+    void entriesAreWhatQtReads();
+    void hiddenWhereQtLooks_data();
+    void hiddenWhereQtLooks();
+    void unwritableFileStaysAndKeptTextIsSafe();
 };
 
 void tst_SettingsFileCheck::serialisedValues_data()
@@ -154,7 +160,7 @@ void tst_SettingsFileCheck::damagedFileIsSetAside_data()
     QTest::newRow("group never read") << "[Elsewhere]\nx=" + DamagedSettings::hugeList() + "\ny=1\n";
     QTest::newRow("continued line") << QByteArray("Other=\\\n") + DamagedSettings::hugeList() + "\n";
     QTest::newRow("key 5000 deep") << "Other" + QByteArray(5000 * 2, '/').replace("//", "a/") + "=1\n";
-    QTest::newRow("lone carriage return") << "Other=plain\rHidden=" + DamagedSettings::hugeList() + "\n";
+    QTest::newRow("lone carriage return") << "Plain=text\rOther=" + DamagedSettings::hugeList() + "\n";
     QTest::newRow("line of 3 MB") << "Other=" + QByteArray(3 * 1024 * 1024, 'x') + "\n";
 }
 
@@ -228,6 +234,124 @@ void tst_SettingsFileCheck::secondDamageSameDayGetsItsOwnName()
     QVERIFY(firstAside != secondAside);
     QCOMPARE(readAll(firstAside), first);
     QCOMPARE(readAll(secondAside), second);
+}
+
+// Every settings text below is free of "@", so Qt decodes nothing in it and
+// its own reader can be asked what it makes of each line.
+void tst_SettingsFileCheck::entriesAreWhatQtReads_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("plain") << QByteArray("[S]\na=1\nb = two words \n");
+    QTest::newRow("quote across lines") << QByteArray("[S]\nColor=\"\n\",x\nNext=1\n");
+    QTest::newRow("quoted key") << QByteArray("[S]\na\"=b\"=c\nd=e\n");
+    QTest::newRow("semicolon comments") << QByteArray("[S]\na=1;comment\n;whole line\nb=2 ;x\n");
+    QTest::newRow("quoted semicolon") << QByteArray("[S]\na=\"x;y\"\nb=\"p,q\", r\n");
+    QTest::newRow("escaped line end") << QByteArray("[S]\na=one\\\ntwo\nb=3\n");
+    QTest::newRow("escaped CR LF") << QByteArray("[S]\r\na=one\\\r\ntwo\r\nb=3\r\n");
+    QTest::newRow("escaped LF CR") << QByteArray("[S]\na=one\\\n\rtwo\nb=3\n");
+    QTest::newRow("lone carriage return") << QByteArray("[S]\na=1\rb=2\n");
+    QTest::newRow("list with blanks") << QByteArray("[S]\na= x , y ,\"z \" \nb=,\nc=\"\"\n");
+    QTest::newRow("escapes") << QByteArray("[S]\na=\\x41\\102\\t\\q\\\"end\nb=\\x4142\\x\nc=\\7\n");
+    QTest::newRow("escaped blanks stay") << QByteArray("[S]\na=x\\t \\x20\n");
+    QTest::newRow("percent keys") << QByteArray("[S]\nA%2Fb=1\n%U0416=2\nc%zz=3\nd%=4\n");
+    QTest::newRow("backslash in key") << QByteArray("[S]\na\\b=1\n");
+    QTest::newRow("general sections") << QByteArray("top=1\n[General]\ng=2\n[%General]\nh=3\n[ Spaced ]\ni=4\n");
+    QTest::newRow("same section twice") << QByteArray("[A]\nx=1\n[B]\ny=2\n[A]\nx=3\n");
+    QTest::newRow("later section by name wins") << QByteArray("[B%2Fk]\nx=2\n[B]\nk\\x=1\n");
+    QTest::newRow("header without bracket") << QByteArray("[Open\na=1\n");
+    QTest::newRow("header with more") << QByteArray("[H] trailing=x\na=1\n");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF first=1\n[S]\nb=\xC3\xA9\n");
+    QTest::newRow("byte-order mark, then a tab and no key") << QByteArray("\xEF\xBB\xBF\t=");
+    QTest::newRow("byte-order mark, then a blank key") << QByteArray("\xEF\xBB\xBF =1\n[S]\na=2\n");
+    QTest::newRow("line without equals") << QByteArray("[S]\njunk\na=1\n");
+    QTest::newRow("quote never closed") << QByteArray("[S]\na=\"open\nb=2\n");
+    QTest::newRow("no line end at the end") << QByteArray("[S]\na=1\nb=\"2");
+    QTest::newRow("Latin-1 bytes") << QByteArray("[S]\na=\xE9t\xE9\n");
+}
+
+void tst_SettingsFileCheck::entriesAreWhatQtReads()
+{
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("probe.conf");
+    QVERIFY(writeAll(path, text));
+    QMap<QString, QVariant> expected;
+    {
+        QSettings qt(path, QSettings::IniFormat);
+        for (const QString& key : qt.allKeys())
+            expected.insert(key, qt.value(key));
+    }
+    QMap<QString, QVariant> read;
+    for (const SettingsFileCheck::Entry& entry : SettingsFileCheck::entries(text))
+        read.insert(entry.key, entry.isList ? QVariant(entry.list) : QVariant(entry.text));
+    QCOMPARE(read.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(read.value(it.key()), it.value());
+}
+
+// A serialised value where Qt's reader finds one although a reader going
+// line by line would not: the check must find it too, and what it keeps
+// must read as text.
+void tst_SettingsFileCheck::hiddenWhereQtLooks_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    const QByteArray bad = DamagedSettings::hugeList();
+    QTest::newRow("quote across a line") << "Color=\"\n\"," + bad + "\n";
+    QTest::newRow("quote across lines, second item") << "Color=a,\"\n\n\", " + bad + "\n";
+    QTest::newRow("quoted key") << "a\"=b\"=" + bad + "\n";
+    QTest::newRow("quoted key across a line") << "a\"=\n=b\"=" + bad + "\n";
+    QTest::newRow("continued value") << "Other=x,\\\n" + bad + "\n";
+    QTest::newRow("escaped CR LF continuation") << "Other=x,\\\r\n" + bad + "\n";
+    QTest::newRow("quote in a comment") << ";\"\nOther=" + bad + "\n";
+    QTest::newRow("after a comment on the same line") << "a=1;c\nOther=" + bad + "\n";
+    QTest::newRow("byte-order mark") << QByteArray();
+}
+
+void tst_SettingsFileCheck::hiddenWhereQtLooks()
+{
+    QFETCH(QByteArray, damage);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Strumvale.conf");
+    const QByteArray healthy = "[Strumvale]\nFavorite0=First:C\\n\nFavoritesCount=1\n";
+    QByteArray original = healthy + "[Hidden]\n" + damage + "[Tail]\nlast=here\n";
+    if (damage.isEmpty())
+        original = "\xEF\xBB\xBF" + healthy + "Other=" + DamagedSettings::hugeList() + "\n[Tail]\nlast=here\n";
+    QVERIFY(writeAll(path, original));
+
+    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
+    QVERIFY(outcome.damaged);
+    QCOMPARE(readAll(outcome.setAsidePath), original);
+    QCOMPARE(readAll(path), outcome.keptText);
+    QSettings settings(path, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) {
+        const int type = settings.value(key).userType();
+        QVERIFY2(type == QMetaType::QString || type == QMetaType::QStringList, qPrintable(key));
+    }
+    QCOMPARE(settings.value("Strumvale/Favorite0").toString(), QString("First:C\n"));
+    QCOMPARE(settings.value("Tail/last").toString(), QString("here"));
+    QVERIFY(!SettingsFileCheck::repair(path, favorites).damaged);
+}
+
+// On a full disk the repair cannot be written: the file stays exactly as it
+// was, nothing is left beside it, and the text to run on instead is safe.
+void tst_SettingsFileCheck::unwritableFileStaysAndKeptTextIsSafe()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Strumvale.conf");
+    const QByteArray original = "[Strumvale]\nFavorite0=First:C\\n\nColor=\"\n\"," + DamagedSettings::hugeList()
+                                + "\nWidth=500\n";
+    QVERIFY(writeAll(path, original));
+    SettingsFileCheck::Outcome outcome;
+    {
+        FullDevice full(0);
+        outcome = SettingsFileCheck::repair(path, favorites);
+    }
+    QVERIFY(outcome.damaged);
+    QVERIFY(!outcome.repairProblem.isEmpty());
+    QVERIFY(outcome.setAsidePath.isEmpty());
+    QCOMPARE(readAll(path), original);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "Strumvale.conf" });
+    QCOMPARE(outcome.keptText, QByteArray("[Strumvale]\nFavorite0=First:C\\n\nWidth=500\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsFileCheck)

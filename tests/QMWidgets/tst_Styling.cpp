@@ -27,6 +27,10 @@ void tst_Styling::dialogOpacity_data()
     QTest::newRow("fully opaque") << QVariant(0) << 1.0;
     QTest::newRow("hundred") << QVariant(100) << 0.3;
     QTest::newRow("not a number") << QVariant("lots") << 1.0;
+    // Bounded to 0 to 100: above 130 the dialog would be invisible.
+    QTest::newRow("130") << QVariant(130) << 0.3;
+    QTest::newRow("largest number") << QVariant(2147483647) << 0.3;
+    QTest::newRow("negative") << QVariant(-2147483647 - 1) << 1.0;
 }
 
 void tst_Styling::dialogOpacity()

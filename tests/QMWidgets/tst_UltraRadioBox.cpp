@@ -153,6 +153,9 @@ void tst_UltraRadioBox::opacityFollowsTheSetting_data()
     QTest::newRow("default") << QVariant() << 0.95;
     QTest::newRow("sixty") << QVariant(60) << 0.7;
     QTest::newRow("not a number") << QVariant("clear") << 1.0;
+    // Popups stay visible whatever is stored.
+    QTest::newRow("130") << QVariant(130) << 0.3;
+    QTest::newRow("largest number") << QVariant(2147483647) << 0.3;
 }
 
 void tst_UltraRadioBox::opacityFollowsTheSetting()

@@ -5,11 +5,13 @@
 
 #include "DamagedSettings.h"
 #include "ModalDriver.h"
+#include "NoAccessOverride.h"
 
 #include "MainPage.h"
 
 #include <QMWidgets/App.h>
 
+#include <QLabel>
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -33,6 +35,9 @@ struct Case
     QByteArray lines;        // added to [Strumvale] after the favourites
     QByteArray before;       // put before everything else in the file
     bool damaged;
+    // The settings folder cannot be written, so a damaged file cannot be
+    // set aside or repaired.
+    bool readOnlyFolder = false;
 };
 
 QList<Case> cases()
@@ -50,6 +55,11 @@ QList<Case> cases()
         { "negative count", "FavoritesCount=-4\n", "", false },
         { "count short of the entries", "FavoritesCount=1\n", "", false },
         { "huge window", "FavoritesCount=3\nWidth=2147483647\nHeight=2147483647\n", "", false },
+        // A value Qt's reader joins across line ends or finds behind a
+        // quoted "=".
+        { "quote across a line", "FavoritesCount=3\nColor=\"\n\"," + DamagedSettings::hugeList() + "\n", "", true },
+        { "quoted key", "FavoritesCount=3\na\"=b\"=" + DamagedSettings::deepList(30000) + "\n", "", true },
+        { "read-only folder", "FavoritesCount=3\nUnread=" + DamagedSettings::hugeList() + "\n", "", true, true },
     };
 }
 
@@ -83,11 +93,22 @@ int start(int argc, char** argv, const QByteArray& caseName)
     file.write(text);
     file.close();
 
+    if (chosen.readOnlyFolder) {
+        if (!dropAccessOverride() || !QFile::setPermissions(QFileInfo(path).absolutePath(),
+                                                             QFile::ReadOwner | QFile::ExeOwner)) {
+            QTextStream(stdout) << "folder could not be made read-only\n";
+            return 1;
+        }
+    }
+
     App app(argc, argv, organization, application);
     QTextStream out(stdout);
     QString notice;
-    QPointer<QTimer> driver = whenModal([&notice](QWidget* modal) {
+    QString noticeText;
+    QPointer<QTimer> driver = whenModal([&notice, &noticeText](QWidget* modal) {
         notice = modal->metaObject()->className();
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            noticeText += label->text().simplified();
         modal->close();
     }, nullptr, 2000);
     MainPage window;
@@ -103,6 +124,7 @@ int start(int argc, char** argv, const QByteArray& caseName)
         QTest::qWait(10);
     out << "window " << window.width() << " " << window.height() << "\n";
     out << "notice " << (notice.isEmpty() ? "none" : notice) << "\n";
+    out << "notice text " << noticeText << "\n";
     QMenu* menu = window.findChild<QMenu*>("FavoritesMenu");
     for (QAction* action : menu->actions()) {
         if (action->data().isValid())
@@ -126,14 +148,16 @@ void tst_DamagedSettingsStart::startOpensTheWindowWithEveryFavorite_data()
 {
     QTest::addColumn<QByteArray>("caseName");
     QTest::addColumn<bool>("damaged");
+    QTest::addColumn<bool>("readOnlyFolder");
     for (const Case& c : cases())
-        QTest::newRow(c.name) << QByteArray(c.name) << c.damaged;
+        QTest::newRow(c.name) << QByteArray(c.name) << c.damaged << c.readOnlyFolder;
 }
 
 void tst_DamagedSettingsStart::startOpensTheWindowWithEveryFavorite()
 {
     QFETCH(QByteArray, caseName);
     QFETCH(bool, damaged);
+    QFETCH(bool, readOnlyFolder);
     const QString path = App::settingsFilePath(organization, application);
     const QDir folder = QFileInfo(path).absoluteDir();
     for (const QString& old : folder.entryList({ "Strumvale.conf.damaged-*" }))
@@ -142,7 +166,9 @@ void tst_DamagedSettingsStart::startOpensTheWindowWithEveryFavorite()
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(), { "--start", QString::fromLatin1(caseName) });
-    QVERIFY(child.waitForFinished(120000));
+    const bool finished = child.waitForFinished(120000);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(finished);
     const QString err = QString::fromLocal8Bit(child.readAllStandardError()).right(2000);
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(err));
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -161,10 +187,20 @@ void tst_DamagedSettingsStart::startOpensTheWindowWithEveryFavorite()
     for (const QString& name : storedFavorites)
         QVERIFY2(offered.contains(name), qPrintable(name + " not in " + offered.join('|')));
 
-    // Told once, and only when a file was set aside.
-    QCOMPARE(lines.filter(QRegularExpression("^notice ")),
+    // Told once, and only when a file was damaged: where it was set aside,
+    // or that it could not be repaired, in which case it stays as it was.
+    QCOMPARE(lines.filter(QRegularExpression("^notice [^t]")),
              QStringList{ damaged ? "notice QMWidgets::MMessageBox" : "notice none" });
-    QCOMPARE(folder.entryList({ "Strumvale.conf.damaged-*" }).size(), damaged ? 1 : 0);
+    const QString told = lines.filter(QRegularExpression("^notice text ")).value(0);
+    QCOMPARE(folder.entryList({ "Strumvale.conf.damaged-*" }).size(), damaged && !readOnlyFolder ? 1 : 0);
+    if (readOnlyFolder) {
+        QVERIFY2(told.contains("could not be repaired on disk: permission denied"), qPrintable(told));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Unread=@Variant("));
+    } else if (damaged) {
+        QVERIFY2(told.contains(".damaged-"), qPrintable(told));
+    }
 }
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 // a file when no file manager can be asked, the per-user autostart entry,
 // and the splash-screen window type.
 
+#include "FullDevice.h"
 #include "UrlCatcher.h"
 
 #include <graphics/Os.h>
@@ -223,11 +224,36 @@ private slots:
         QVERIFY(lines.contains("Type=Application"));
         QVERIFY(lines.contains("Name=" + QCoreApplication::applicationName().toUtf8()));
         entry.close();
-        Os::setAutoStart(false);
+        QCOMPARE(Os::setAutoStart(false), QString());
         QVERIFY(!Os::isAutoStartEnabled());
         QVERIFY(!QFile::exists(entryPath()));
-        Os::setAutoStart(false);
+        QCOMPARE(Os::setAutoStart(false), QString());
         QVERIFY(!Os::isAutoStartEnabled());
+    }
+
+    // On a full disk the entry is not half written: an earlier entry, which
+    // the session reads at every start, stays whole and the caller is told.
+    void autoStartOnFullDeviceKeepsEarlierEntry()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(entryPath()).absolutePath()));
+        const QByteArray earlier = "[Desktop Entry]\nType=Application\nName=Earlier\nExec=/usr/bin/earlier\n";
+        {
+            QFile file(entryPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        QString problem;
+        {
+            FullDevice full(10);
+            problem = Os::setAutoStart(true);
+        }
+        QCOMPARE(problem, QString("the file would be larger than allowed"));
+        QFile file(entryPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        QCOMPARE(Os::setAutoStart(true), QString());
+        QCOMPARE(Os::setAutoStart(false), QString());
+        QVERIFY(!QFile::exists(entryPath()));
     }
 
     void autoStartReadsEntries_data()

@@ -16,6 +16,10 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 // The test program also plays the desktop's file manager, in a process of
 // its own as the real one is: it prints every URI it is asked to show and
 // then answers as STRUMVALE_FAKE_FILE_MANAGER says (reply, refuse, hang).
@@ -156,6 +160,41 @@ private slots:
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
         if (!answer.isEmpty())
             QCOMPARE(shown().size(), 1);
+    }
+
+    // A file manager that takes the call and never answers holds the caller
+    // three seconds and no more, every time, also while the machine is busy.
+    void neverAnsweringFileManagerLetsGoInTime()
+    {
+        startFileManager("hang");
+        std::atomic<bool> busy { true };
+        std::vector<std::thread> load;
+        for (int i = 0; i < 2; ++i) {
+            load.emplace_back([&busy] {
+                volatile quint64 spin = 0;
+                while (busy.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+        }
+        QStringList times;
+        qint64 longest = 0;
+        const QString folder = QDir::tempPath() + "/reveal/hanging";
+        for (int run = 0; run < 20; ++run) {
+            UrlCatcher catcher({ "file" });
+            QElapsedTimer clock;
+            clock.start();
+            const bool shownOrOpened = Os::revealInExplorer(folder + "/a.png");
+            const qint64 took = clock.elapsed();
+            times << QString::number(took);
+            longest = qMax(longest, took);
+            if (!shownOrOpened || catcher.urls != QList<QUrl>{ QUrl::fromLocalFile(folder) })
+                times << "(folder not opened)";
+        }
+        busy = false;
+        for (std::thread& thread : load)
+            thread.join();
+        qInfo("Returned after (ms): %s", qPrintable(times.join(' ')));
+        QVERIFY2(longest < 3500 && !times.join(' ').contains("not"), qPrintable(times.join(' ')));
     }
 };
 

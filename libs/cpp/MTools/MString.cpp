@@ -1,11 +1,17 @@
 #include "MString.h"
 
+#include "FileSaver.h"
+
+#include <QFile>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <ostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 int MString::liveCount = 0;
 
@@ -13,20 +19,23 @@ namespace {
 
 const char* const classIdText = "41c69b52-961b-4eee-b5aa-36a830fc3d81";
 
-// On Linux a directory opens for reading like a file and then reads
-// nothing; it is not a file the string can be loaded from.
-bool isDirectory(const char* fileName)
+// Opens a regular file for reading without waiting: a named pipe would
+// block the open until something wrote to it, and a folder or a device is
+// not a file a string can be loaded from. -1 when it is none.
+int openRegularFile(const char* fileName, off_t* size)
 {
-    struct stat info;
-    return ::stat(fileName, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool openForReading(std::ifstream& file, const char* fileName)
-{
-    if (!fileName || isDirectory(fileName))
-        return false;
-    file.open(fileName, std::ios::in | std::ios::binary);
-    return file.is_open();
+    if (!fileName)
+        return -1;
+    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    *size = info.st_size;
+    return fd;
 }
 
 } // namespace
@@ -239,13 +248,10 @@ const char* MString::constData() const
 
 MString& MString::save(const char* fileName)
 {
-    std::ofstream file;
-    if (fileName)
-        file.open(fileName, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
+    // Either every byte reaches the disk or an earlier file stays as it was;
+    // a full disk is a file that could not be created.
+    if (!fileName || !MTools::FileSaver::save(QFile::decodeName(fileName), QByteArray(bytes.data(), size)).isEmpty())
         throw "can not create the file";
-    file.write(bytes.data(), size);
-    file.close();
     return *this;
 }
 
@@ -266,13 +272,12 @@ MString& MString::write(std::ostream& stream)
 
 MString& MString::load(const char* fileName)
 {
-    std::ifstream file;
-    if (!openForReading(file, fileName))
+    off_t end = 0;
+    const int fd = openRegularFile(fileName, &end);
+    if (fd < 0)
         throw "can not open the file";
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    file.close();
-    const int length = end > 0 ? int(std::min<std::streamoff>(end, 0x7fffffff)) : 0;
+    ::close(fd);
+    const int length = end > 0 ? int(std::min<off_t>(end, 0x7fffffff)) : 0;
     return load(fileName, 0, length);
 }
 
@@ -283,19 +288,26 @@ MString& MString::load(MString& fileName)
 
 MString& MString::load(const char* fileName, const int& offset, const int& count)
 {
-    std::ifstream file;
-    if (!openForReading(file, fileName))
+    off_t fileSize = 0;
+    const int fd = openRegularFile(fileName, &fileSize);
+    if (fd < 0)
         throw "can not open the file";
     // Whatever the file does not supply (past its end, or at an offset it
     // cannot seek to) stays zero.
     const int wanted = std::max(count, 0);
     std::vector<char> buffer(std::size_t(wanted), '\0');
     if (offset >= 0 && wanted > 0) {
-        file.seekg(offset, std::ios::beg);
-        if (file)
-            file.read(buffer.data(), wanted);
+        std::size_t done = 0;
+        while (done < std::size_t(wanted)) {
+            const ssize_t got = ::pread(fd, buffer.data() + done, std::size_t(wanted) - done, off_t(offset) + off_t(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += std::size_t(got);
+        }
     }
-    file.close();
+    ::close(fd);
     bytes.swap(buffer);
     size = wanted;
     return *this;

@@ -51,6 +51,16 @@ void FavoritesDeleteDlg::addName(const QString& name) { nameList->insertItem(0, 
 
 void FavoritesDeleteDlg::clearNames() { nameList->clear(); }
 
+void FavoritesDeleteDlg::setNames(const QStringList& names)
+{
+    nameList->clear();
+    QStringList reversed;
+    reversed.reserve(names.size());
+    for (auto it = names.crbegin(); it != names.crend(); ++it)
+        reversed << *it;
+    nameList->addItems(reversed);
+}
+
 void FavoritesDeleteDlg::showEvent(QShowEvent* event)
 {
     if (nameList->count() > 0)

@@ -20,6 +20,9 @@ public:
     // Inserts the name at the top of the list.
     void addName(const QString& name);
     void clearNames();
+    // The list becomes `names` the other way round, the last at the top,
+    // as adding each at the top would make it; in one pass.
+    void setNames(const QStringList& names);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -18,7 +18,6 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -36,6 +35,18 @@ const QString kDefaultFavorite = QStringLiteral(
     "Orlen Dusk - Quiet Harbour:B\nm,E\nm,F #\n7,A\n7,D\n,D\nm,G\nm,A\n7,C\n7,F\n");
 
 const char* const kCountKey = "FavoritesCount";
+
+// A menu lists at most this many favourites, as many rows as a small screen
+// shows; more are grouped into sub-menus named after their first and last
+// favourite, filled when they open. A flat menu of 200,000 entries takes
+// seconds to build and cannot be read.
+constexpr int kMenuFanOut = 25;
+
+QString menuText(const QString& name)
+{
+    // "&" in a name is shown as typed, not taken for a shortcut mark.
+    return QString(name).replace('&', "&&");
+}
 const char* const kSoundKey = "TransposerSoundOn";
 
 QString favoriteKey(int index) { return QString("Favorite%1").arg(index); }
@@ -50,16 +61,27 @@ struct StoredFavorite {
 // larger than the entries by another copy of the program or a hand edit.
 QVector<StoredFavorite> storedFavorites()
 {
-    static const QRegularExpression keyPattern(QStringLiteral("^Favorite(0|[1-9][0-9]{0,8})$"));
     App* app = App::instance();
-    const QString prefix = app->settingsKey(QString());
+    const QString prefix = app->settingsKey(QStringLiteral("Favorite"));
+    QSettings* settings = app->settings();
     QVector<StoredFavorite> stored;
-    for (const QString& key : app->settings()->allKeys()) {
+    for (const QString& key : settings->allKeys()) {
+        // "Favorite" and an index written as the program writes it: no sign,
+        // no leading zero, at most nine digits.
         if (!key.startsWith(prefix))
             continue;
-        const QRegularExpressionMatch match = keyPattern.match(key.mid(prefix.size()));
-        if (match.hasMatch())
-            stored.append({ match.captured(1).toInt(), app->settings()->value(key).toString() });
+        const int digits = key.size() - prefix.size();
+        if (digits < 1 || digits > 9 || (digits > 1 && key.at(prefix.size()) == QLatin1Char('0')))
+            continue;
+        int index = 0;
+        bool number = true;
+        for (int i = prefix.size(); i < key.size() && number; ++i) {
+            const ushort c = key.at(i).unicode();
+            number = c >= '0' && c <= '9';
+            index = index * 10 + int(c - '0');
+        }
+        if (number)
+            stored.append({ index, settings->value(key).toString() });
     }
     std::sort(stored.begin(), stored.end(),
               [](const StoredFavorite& a, const StoredFavorite& b) { return a.index < b.index; });
@@ -417,25 +439,38 @@ void Transposer::saveFavorites()
             app->settings()->remove(app->settingsKey(favoriteKey(favorite.index)));
 }
 
-void Transposer::changeStoredFavorites(const std::function<void()>& change)
+QString Transposer::changeStoredFavorites(const std::function<void()>& change)
 {
+    QString problem;
     {
         FavoritesLock lock;
-        QSettings* settings = App::instance()->settings();
+        App* app = App::instance();
+        QSettings* settings = app->settings();
         // What another copy of the program saved meanwhile is read first and
         // kept; only the one favourite the user named changes.
         settings->sync();
         loadFavorites();
+        const QMap<QString, QStringList> stored = favorites;
         change();
         saveFavorites();
-        settings->sync();
+        problem = app->storeSettings();
+        if (!problem.isEmpty()) {
+            // Not on the disk: the store goes back to what the disk holds, so
+            // that the menu offers only what a new start would.
+            favorites = stored;
+            saveFavorites();
+        }
     }
     updateFavoritesMenu();
+    return problem;
 }
 
 void Transposer::updateFavoritesMenu()
 {
     loadFavorites();
+    // The groups of the last rebuild go with their entries.
+    for (QMenu* group : favoritesMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        group->deleteLater();
     favoritesMenu->clear();
     // The icons are read when the menu first opens.
     using QMWidgets::LazyIconEngine;
@@ -446,17 +481,32 @@ void Transposer::updateFavoritesMenu()
     saveAction->setEnabled(m_tabBar->count() > 0);
     favoritesMenu->addAction(LazyIconEngine::icon(":/delete.png"), tr("&Delete..."), this,
                              &Transposer::slotDeleteFavorite);
-
-    deleteDlg->clearNames();
-    for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it)
-        deleteDlg->addName(it.key());
-
     favoritesMenu->addSeparator();
-    for (auto it = favorites.constBegin(); it != favorites.constEnd(); ++it) {
-        // "&" in a name is shown as typed, not taken for a shortcut mark.
-        QAction* entry = favoritesMenu->addAction(QString(it.key()).replace('&', "&&"), this,
-                                                  &Transposer::slotLoadFavorite);
-        entry->setData(it.key());
+    const QStringList names = favorites.keys();
+    addFavoriteEntries(favoritesMenu, names, 0, names.size());
+}
+
+void Transposer::addFavoriteEntries(QMenu* menu, const QStringList& names, int from, int to)
+{
+    const int count = to - from;
+    if (count <= kMenuFanOut) {
+        for (int i = from; i < to; ++i) {
+            QAction* entry = menu->addAction(menuText(names.at(i)), this, &Transposer::slotLoadFavorite);
+            entry->setData(names.at(i));
+        }
+        return;
+    }
+    int groupSize = kMenuFanOut;
+    while ((count + groupSize - 1) / groupSize > kMenuFanOut)
+        groupSize *= kMenuFanOut;
+    for (int first = from; first < to; first += groupSize) {
+        const int last = qMin(first + groupSize, to);
+        QMenu* group = menu->addMenu(menuText(names.at(first)) + QString::fromUtf8(" \u2013 ")
+                                     + menuText(names.at(last - 1)));
+        connect(group, &QMenu::aboutToShow, this, [this, group, names, first, last] {
+            if (group->isEmpty())
+                addFavoriteEntries(group, names, first, last);
+        });
     }
 }
 
@@ -473,7 +523,9 @@ void Transposer::slotSaveFavorite()
         return;
     }
     const QStringList tabs = chords();
-    changeStoredFavorites([&] { favorites[name] = tabs; });
+    const QString problem = changeStoredFavorites([&] { favorites[name] = tabs; });
+    if (!problem.isEmpty())
+        MMessageBox::warning(this, tr("Warning"), tr("The favorite could not be saved: %1.").arg(problem));
 }
 
 void Transposer::slotLoadFavorite()
@@ -489,6 +541,9 @@ void Transposer::slotLoadFavorite()
 
 void Transposer::slotDeleteFavorite()
 {
+    // Filled now rather than at every rebuild of the menu: a list of many
+    // thousands takes its time.
+    deleteDlg->setNames(favorites.keys());
     if (deleteDlg->exec() != QDialog::Accepted)
         return;
     const QString name = deleteDlg->selectedName();
@@ -499,7 +554,9 @@ void Transposer::slotDeleteFavorite()
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    changeStoredFavorites([&] { favorites.remove(name); });
+    const QString problem = changeStoredFavorites([&] { favorites.remove(name); });
+    if (!problem.isEmpty())
+        MMessageBox::warning(this, tr("Warning"), tr("The favorite could not be deleted: %1.").arg(problem));
 }
 
 } // namespace QMMusic

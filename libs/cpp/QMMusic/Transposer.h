@@ -69,10 +69,14 @@ private slots:
 
 private:
     void updateSoundText();
+    // Adds the favourites names[from] to names[to - 1] to `menu`, grouped
+    // into sub-menus filled when they open where there are many.
+    void addFavoriteEntries(QMenu* menu, const QStringList& names, int from, int to);
     // Reads the stored favourites afresh, applies `change` to them and
     // writes them back, with no other copy of the program in between; then
-    // rebuilds the menu.
-    void changeStoredFavorites(const std::function<void()>& change);
+    // rebuilds the menu. Empty when the change reached the disk, else why
+    // not; the favourites are then as they were.
+    QString changeStoredFavorites(const std::function<void()>& change);
 
     ChordsTabBar* m_tabBar;
     ChordsButtonsPanel* buttonsPanel = nullptr;

@@ -4,6 +4,7 @@
 #include "ModesPanel.h"
 #include "PictureAtSize.h"
 #include "TuneButton.h"
+#include "TunersCommonPanel.h"
 #include "TunerStringTable.h"
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
@@ -74,8 +75,7 @@ void TunerBasePage::slotPlay(QString pattern)
     // silently until they are shown again.
     if (!isVisible())
         return;
-    const App* app = App::instance();
-    const int pitch = app ? app->value("Pitch", 440).toInt() : 440;
+    const int pitch = TunersCommonPanel::storedPitch();
     QMMultiMedia::AudioPoolPlayer::instance()->play(pattern.arg(QString::number(pitch)));
 }
 

@@ -93,12 +93,28 @@ TunersCommonPanel::TunersCommonPanel(QWidget* parent)
     setLayout(m_layout);
 
     App* theApp = App::instance();
-    setPitch(theApp ? theApp->value("Pitch", 440).toInt() : 440);
+    setPitch(storedPitch());
     m_repeatButton->setChecked(theApp ? theApp->value("Repeat", false).toBool() : false);
+}
+
+int TunersCommonPanel::offeredPitch(int hz)
+{
+    for (const PitchEntry& entry : kPitches) {
+        if (entry.hz == hz)
+            return hz;
+    }
+    return 440;
+}
+
+int TunersCommonPanel::storedPitch()
+{
+    const App* app = App::instance();
+    return offeredPitch(app ? app->value("Pitch", 440).toInt() : 440);
 }
 
 void TunersCommonPanel::setPitch(int hz)
 {
+    hz = offeredPitch(hz);
     m_pitchButton->setText("A4:" + QString::number(hz) + "Hz");
     if (App* app = App::instance())
         app->setValue("Pitch", hz);

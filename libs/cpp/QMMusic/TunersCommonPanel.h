@@ -17,8 +17,14 @@ class TunersCommonPanel : public QFrame
 public:
     explicit TunersCommonPanel(QWidget* parent = nullptr);
 
-    // Shows "A4:<hz>Hz" and stores hz as the concert pitch.
+    // Shows "A4:<hz>Hz" and stores hz as the concert pitch; a pitch the
+    // menu does not offer is taken as the default, 440.
     void setPitch(int hz);
+    // hz when it is one of the offered concert pitches, else 440: there are
+    // tones only for those, and any other number would be shown and stored.
+    static int offeredPitch(int hz);
+    // The stored concert pitch, bounded as above.
+    static int storedPitch();
     // Hides Pitch, Repeat and App; what a subclass added stays.
     void hideButtons();
 

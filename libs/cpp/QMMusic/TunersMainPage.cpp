@@ -78,8 +78,11 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     layout->addWidget(m_stack);
     setLayout(layout);
 
+    // The stored size is fitted to the screen: millions of pixels would give
+    // a black window, or none, and be written back as the next size.
     const App* app = App::instance();
-    resize(app ? app->value("Width", 736).toInt() : 736, app ? app->value("Height", 636).toInt() : 636);
+    resize(App::fitToScreen(QSize(app ? app->value("Width", 736).toInt() : 736,
+                                  app ? app->value("Height", 636).toInt() : 636)));
     m_stack->setCurrentWidget(m_guitar);
 }
 
@@ -178,8 +181,11 @@ void TunersMainPage::slotSetRepeatMode(bool on)
 void TunersMainPage::resizeEvent(QResizeEvent* event)
 {
     if (App* app = App::instance()) {
-        app->setValue("Width", event->size().width());
-        app->setValue("Height", event->size().height());
+        // Never more than the screen holds, unless the page itself cannot be
+        // smaller.
+        const QSize size = App::fitToScreen(event->size()).expandedTo(minimumSizeHint()).boundedTo(event->size());
+        app->setValue("Width", size.width());
+        app->setValue("Height", size.height());
     }
     QWidget::resizeEvent(event);
 }

@@ -2,8 +2,10 @@
 
 #include "DownloadManager.h"
 
+#include <MTools/FileSaver.h>
+
+#include <QCoreApplication>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 #include <climits>
 
@@ -56,21 +58,17 @@ QByteArray Downloader::download(const QString& url, QEventLoop::ProcessEventsFla
     return result;
 }
 
-void Downloader::downloadToFile(const QString& url, const QString& fileName,
-                                QEventLoop::ProcessEventsFlags flags)
+QString Downloader::downloadToFile(const QString& url, const QString& fileName,
+                                   QEventLoop::ProcessEventsFlags flags)
 {
     if (busy)
-        return;
+        return QCoreApplication::translate("QMRequest::Downloader", "another download is running");
     result.clear();
     busy = true;
     QMutexLocker locker(&mutex);
     if (!fetch(url, flags))
-        return;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(result);
-    file.commit();
+        return QCoreApplication::translate("QMRequest::Downloader", "the download failed");
+    return MTools::FileSaver::save(fileName, result);
 }
 
 bool Downloader::fetch(const QString& url, QEventLoop::ProcessEventsFlags flags)

@@ -29,10 +29,12 @@ public:
     // with "http://" or "https://" (in any case) is used as it is.
     QByteArray download(const QString& url,
                         QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
-    // The body replaces the file only once it has arrived; a failed request
-    // leaves an existing file as it was.
-    void downloadToFile(const QString& url, const QString& fileName,
-                        QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+    // The body replaces the file only once it has arrived and is all on the
+    // disk; a failed request or save leaves an existing file as it was.
+    // Returns an empty string when the file was written, else why not, in
+    // words a user can read after "could not be downloaded: ".
+    QString downloadToFile(const QString& url, const QString& fileName,
+                           QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
     bool isFinished() const;
 
     // A stalled server cannot keep the nested loop, and the window waiting

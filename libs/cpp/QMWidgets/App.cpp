@@ -12,10 +12,12 @@
 #include "OsVersionLinux.h"
 #include "RateReminderDialog.h"
 #include "SettingsFileCheck.h"
+#include "SettingsFileFormat.h"
 #include "TellDialog.h"
 #include "TellReminderDialog.h"
 #include "TranslationsManager.h"
 
+#include <MTools/FileSaver.h>
 #include <MTools/TextCodec.h>
 
 #include <QDebug>
@@ -34,8 +36,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 // Defined where the network code is linked into the program
 // (QMRequest/LinkedHttpGet.cpp); absent in the application, which loads it.
@@ -85,9 +90,7 @@ App::App(int& argc, char** argv, const QString& organization, const QString& app
     m_lastSaveFolder = home;
     m_lastOpenFolder = home;
 
-    // Before Qt's reader sees them: one damaged value would stop the start.
-    checkSettingsFiles(organization, application);
-    m_settings = new QSettings(organization, application, this);
+    openSettings(organization, application);
     m_resourcesFolder = "Resources/";
 }
 
@@ -110,7 +113,14 @@ QVariant App::value(const QString& key, const QVariant& defaultValue) const
 
 void App::setValue(const QString& key, const QVariant& value)
 {
-    m_settings->setValue(settingsKey(key), value);
+    // Every change makes the store write its whole file again; a window
+    // that stores its unchanged size at every start would rewrite megabytes
+    // of favourites each time. The file keeps text, so a value equal once
+    // written is the same value.
+    const QString effective = settingsKey(key);
+    if (m_settings->contains(effective) && m_settings->value(effective) == value)
+        return;
+    m_settings->setValue(effective, value);
 }
 
 QSettings* App::settings() const { return m_settings; }
@@ -123,41 +133,89 @@ QString App::settingsFilePath(const QString& organization, const QString& applic
     return folder + "/" + organization + "/" + application + ".conf";
 }
 
-void App::checkSettingsFiles(const QString& organization, const QString& application)
+void App::openSettings(const QString& organization, const QString& application)
 {
     // The favourites are what the user made; they take the room first in
     // what is kept of a file too large.
     static const QRegularExpression favorites(QStringLiteral("^Favorite(s?Count|[0-9]+)$"));
+    SettingsFileFormat::setKeptFirst(favorites);
+    // The store reads the files through the check, so nothing in them can
+    // stop the start; a file it found damaged is then set aside and
+    // repaired, and the user told.
+    m_settings = new QSettings(SettingsFileFormat::format(), QSettings::UserScope, organization, application, this);
     for (const QString& path : { settingsFilePath(organization, application), settingsFilePath(organization, QString()) }) {
+        if (!SettingsFileFormat::wasDamaged(path))
+            continue;
         const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
         if (!outcome.damaged)
             continue;
+        if (!outcome.repairProblem.isEmpty()) {
+            qWarning("Settings file %s is damaged and could not be repaired: %s", qPrintable(path),
+                     qPrintable(outcome.repairProblem));
+            if (!m_unrepairedSettings.contains(path)) {
+                m_unrepairedSettings << path;
+                m_unrepairedReasons << outcome.repairProblem;
+            }
+            continue;
+        }
         qWarning("Settings file %s was damaged: %d lines could not be kept, the file is now %s", qPrintable(path),
                  outcome.linesDropped, qPrintable(outcome.setAsidePath));
-        m_damagedSettings << (outcome.setAsidePath.isEmpty() ? path : outcome.setAsidePath);
+        m_damagedSettings << outcome.setAsidePath;
     }
 }
 
 QStringList App::damagedSettingsFiles() const { return m_damagedSettings; }
 
+QStringList App::unrepairedSettingsFiles() const { return m_unrepairedSettings; }
+
 void App::reopenSettings()
 {
     delete m_settings;
     m_settings = nullptr;
-    checkSettingsFiles(QCoreApplication::organizationName(), QCoreApplication::applicationName());
-    m_settings = new QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName(), this);
+    openSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+}
+
+QString App::storeSettings()
+{
+    const QString path = m_settings->fileName();
+    SettingsFileFormat::forgetWrites();
+    m_settings->sync();
+    const SettingsFileFormat::WriteResult written = SettingsFileFormat::lastWrite(path);
+    if (written.done) {
+        // Qt renames the written file into place after the write; a file of
+        // another size there now is not the one written.
+        if (QFileInfo(path).size() == written.bytes)
+            return QString();
+        return tr("the settings file could not be replaced");
+    }
+    if (written.attempted)
+        return MTools::FileSaver::reasonForError(written.error);
+    // Qt could not even begin the file (nor the lock file beside it): a
+    // folder that cannot be written, or a disk without room for either.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK) != 0)
+        return MTools::FileSaver::reasonForError(errno);
+    struct statvfs space {};
+    if (::statvfs(folder.constData(), &space) == 0 && space.f_bavail == 0)
+        return MTools::FileSaver::reasonForError(ENOSPC);
+    return tr("the settings file could not be written");
 }
 
 void App::tellDamagedSettings()
 {
-    if (m_damagedSettings.isEmpty() || m_damagedSettingsTold)
+    if ((m_damagedSettings.isEmpty() && m_unrepairedSettings.isEmpty()) || m_damagedSettingsTold)
         return;
     m_damagedSettingsTold = true;
-    const QString text =
-        tr("The settings file was damaged and could not be read whole. The settings that could be read are "
-           "in use; the damaged file has been kept as:\n%1")
-            .arg(m_damagedSettings.join("\n"));
-    MMessageBox::warning(m_mainWidget, tr("Settings"), text);
+    QStringList paragraphs;
+    if (!m_damagedSettings.isEmpty())
+        paragraphs << tr("The settings file was damaged and could not be read whole. The settings that could be read "
+                         "are in use; the damaged file has been kept as:\n%1")
+                          .arg(m_damagedSettings.join("\n"));
+    for (int i = 0; i < m_unrepairedSettings.size(); ++i)
+        paragraphs << tr("The settings file %1 is damaged and could not be repaired on disk: %2. The settings that "
+                         "could be read are in use, but changes may not be kept.")
+                          .arg(m_unrepairedSettings.at(i), m_unrepairedReasons.at(i));
+    MMessageBox::warning(m_mainWidget, tr("Settings"), paragraphs.join("\n\n"));
 }
 void App::setRawSettingsKeys(bool raw) { m_rawKeys = raw; }
 
@@ -319,7 +377,7 @@ void App::setMainWidget(QWidget* widget)
     m_blender->setParent(widget);
     m_blender->hide();
     // Told once the window shows, so that the box has a window to stand on.
-    if (!m_damagedSettings.isEmpty() && !m_damagedSettingsTold)
+    if ((!m_damagedSettings.isEmpty() || !m_unrepairedSettings.isEmpty()) && !m_damagedSettingsTold)
         QTimer::singleShot(0, this, &App::tellDamagedSettings);
 }
 

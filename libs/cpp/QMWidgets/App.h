@@ -37,9 +37,16 @@ public:
     // What the check of the settings files at start set aside, if anything;
     // the user is told once, when the main window is set.
     QStringList damagedSettingsFiles() const;
+    // The damaged settings files that could not be repaired on disk (a
+    // folder that cannot be written, a full disk). The program runs on what
+    // could be read of them; the user is told once, with the others.
+    QStringList unrepairedSettingsFiles() const;
     // Drops the settings store and opens it again from the files, after the
     // same check as at start, as a new start of the program would.
     void reopenSettings();
+    // Writes the settings to the disk now. Empty when they arrived, else
+    // why not, in words a user can read after "could not be saved: ".
+    QString storeSettings();
     void setRawSettingsKeys(bool raw);
     // The key under which value() and setValue() keep `key` in settings().
     QString settingsKey(const QString& key) const;
@@ -190,11 +197,13 @@ public slots:
     virtual void slotCheckUpdate();
 
 private:
-    void checkSettingsFiles(const QString& organization, const QString& application);
+    void openSettings(const QString& organization, const QString& application);
     void tellDamagedSettings();
 
     QSettings* m_settings = nullptr;
     QStringList m_damagedSettings;
+    QStringList m_unrepairedSettings;
+    QStringList m_unrepairedReasons;
     bool m_damagedSettingsTold = false;
     QString m_language;
     bool m_deactivated = false;

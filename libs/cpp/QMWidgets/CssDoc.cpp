@@ -2,8 +2,13 @@
 
 #include "CssSyntaxHighlighter.h"
 #include "FileDialog.h"
+#include "MMessageBox.h"
 
-#include <QFile>
+#include <MTools/FileSaver.h>
+#include <MTools/RegularFile.h>
+
+#include <QBuffer>
+#include <QTextCodec>
 #include <QTextStream>
 
 namespace QMWidgets {
@@ -31,12 +36,18 @@ void CssDoc::slotLoad()
     const QString name = FileDialog::getOpenFileName(this, QString(), QString(), QString());
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Only a regular file is read: a named pipe would hold the window until
+    // something wrote to it, a device would never end.
+    QString problem;
+    QByteArray bytes = MTools::RegularFile::read(name, maximumFileBytes, &problem);
+    if (!problem.isEmpty()) {
+        MMessageBox::warning(this, tr("Open"), tr("The style sheet could not be opened: %1.").arg(problem));
         return;
-    QTextStream stream(&file);
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QTextStream stream(&buffer);
     setPlainText(stream.readAll());
-    file.close();
     m_currentFile = name;
     emit changeWindowTitle(m_currentFile);
 }
@@ -47,13 +58,13 @@ void CssDoc::slotSave()
         slotSaveAs();
         return;
     }
-    QFile file(m_currentFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // In the text stream's encoding, as the sheet has always been written;
+    // the earlier file stays whole unless every byte reached the disk.
+    const QString problem = MTools::FileSaver::save(m_currentFile, QTextCodec::codecForLocale()->fromUnicode(toPlainText()));
+    if (!problem.isEmpty()) {
+        MMessageBox::warning(this, tr("Save"), tr("The style sheet could not be saved: %1.").arg(problem));
         return;
-    QTextStream stream(&file);
-    stream << toPlainText();
-    stream.flush();
-    file.close();
+    }
     emit changeWindowTitle(m_currentFile);
 }
 

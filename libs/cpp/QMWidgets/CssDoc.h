@@ -15,6 +15,9 @@ public:
     void applyLook();
     QString currentFile() const;
 
+    // Larger files are not style sheets.
+    static constexpr qint64 maximumFileBytes = 16 * 1024 * 1024;
+
 signals:
     void changeWindowTitle(QString title);
 

@@ -5,14 +5,25 @@
 #include "SettingsWidget.h"
 #include "Styling.h"
 
+#include "MMessageBox.h"
+
+#include <MTools/FileSaver.h>
+#include <MTools/RegularFile.h>
+
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
+
+#include <climits>
+#include <functional>
 
 namespace QMWidgets {
 
@@ -31,6 +42,98 @@ QList<SettingsWidget*> registeredPages()
             pages << page;
     return pages;
 }
+
+// How many characters the references to the document's own entities would
+// add, counting every "&name;" in the text (in the declarations too, which
+// is the most they can add); -1 when an entity refers to itself.
+qint64 entityExpansion(const QHash<QString, QString>& entities, const QByteArray& bytes)
+{
+    if (entities.isEmpty())
+        return 0;
+    // Counted by a plain scan: tens of thousands of matches of a pattern
+    // took a second.
+    auto references = [](const QString& text) {
+        QHash<QString, qint64> counts;
+        const int n = text.size();
+        for (int i = text.indexOf(QLatin1Char('&')); i >= 0 && i < n; i = text.indexOf(QLatin1Char('&'), i + 1)) {
+            int end = i + 1;
+            while (end < n) {
+                const QChar c = text.at(end);
+                if (c == QLatin1Char(';') || c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>')
+                    || c == QLatin1Char('"') || c == QLatin1Char('\'') || c.isSpace())
+                    break;
+                ++end;
+            }
+            if (end < n && end > i + 1 && text.at(end) == QLatin1Char(';'))
+                ++counts[text.mid(i + 1, end - i - 1)];
+        }
+        return counts;
+    };
+    // Each entity's full length, its own references expanded.
+    QHash<QString, qint64> lengths;
+    QSet<QString> open;
+    std::function<qint64(const QString&)> lengthOf = [&](const QString& name) -> qint64 {
+        const auto known = lengths.constFind(name);
+        if (known != lengths.constEnd())
+            return known.value();
+        if (open.contains(name))
+            return -1;
+        open.insert(name);
+        const QString value = entities.value(name);
+        qint64 length = value.size();
+        const QHash<QString, qint64> inner = references(value);
+        for (auto it = inner.constBegin(); it != inner.constEnd() && length >= 0; ++it) {
+            if (!entities.contains(it.key()))
+                continue;
+            const qint64 one = lengthOf(it.key());
+            if (one < 0 || (one > 0 && it.value() > (LLONG_MAX / 4) / one))
+                length = -1;
+            else
+                length = qMin<qint64>(length + one * it.value(), LLONG_MAX / 4);
+        }
+        open.remove(name);
+        lengths.insert(name, length);
+        return length;
+    };
+    qint64 total = 0;
+    const QHash<QString, qint64> used = references(QString::fromUtf8(bytes));
+    for (auto it = used.constBegin(); it != used.constEnd(); ++it) {
+        if (!entities.contains(it.key()))
+            continue;
+        const qint64 one = lengthOf(it.key());
+        if (one < 0 || (one > 0 && it.value() > (LLONG_MAX / 4) / one))
+            return -1;
+        total = qMin<qint64>(total + one * it.value(), LLONG_MAX / 4);
+    }
+    return total;
+}
+
+// The pages' tab widget, readable whatever a host's style sheet says of tabs
+// and check boxes elsewhere.
+class SettingsTabs : public QTabWidget
+{
+public:
+    SettingsTabs()
+    {
+        // The pages stand on the light face of the tab widget, whatever
+        // colour a host gives check boxes for its dark pages: a check box in
+        // light grey here reads as disabled.
+        setStyleSheet(QStringLiteral("QCheckBox, QRadioButton{color: palette(window-text);}"));
+    }
+
+    // A host's sheet may give tabs a fixed width meant for other tabs (the
+    // chord strip's: "ansparen" was what showed of "Transparency"); these
+    // are made as wide as the widest label, with room for a larger font.
+    void fitTabsToLabels()
+    {
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = qMax(widest, tabBar()->fontMetrics().horizontalAdvance(tabText(i)));
+        if (widest > 0)
+            tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab{min-width: %1px; width: %1px;}")
+                                        .arg(widest + widest / 4 + 24));
+    }
+};
 
 } // namespace
 
@@ -71,7 +174,7 @@ void SettingsDialog::showEvent(QShowEvent* event)
 
 void SettingsDialog::buildUi()
 {
-    tabWidget = new QTabWidget;
+    tabWidget = new SettingsTabs;
     // A name registered twice gets one tab, at its first place, showing the
     // page kept under it now; deleted pages get none.
     QSet<QString> shown;
@@ -83,6 +186,7 @@ void SettingsDialog::buildUi()
         if (page)
             tabWidget->addTab(page, name);
     }
+    static_cast<SettingsTabs*>(tabWidget)->fitTabsToLabels();
 
     auto* okButton = new QPushButton(tr("&Ok"));
     auto* applyButton = new QPushButton(tr("&Apply"));
@@ -147,13 +251,68 @@ QByteArray SettingsDialog::exportText()
     return document.toString(1).toUtf8();
 }
 
-bool SettingsDialog::importText(const QByteArray& bytes)
+QString SettingsDialog::importProblem(const QByteArray& bytes)
 {
+    if (bytes.size() > maximumImportBytes)
+        return tr("it is larger than %1 MB").arg(maximumImportBytes / (1024 * 1024));
+    // Read once as a stream first, which holds no more than one element at
+    // a time, to see how deep the document goes and how far its entities
+    // expand.
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+    reader.setEntityExpansionLimit(int(qMin<qint64>(maximumImportExpansion, INT_MAX)));
+    static const QRegularExpression parameterEntity(QStringLiteral("<!ENTITY\\s+%"));
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD: {
+            // Entities declared through other entities cannot be counted
+            // from the declarations alone.
+            if (reader.text().toString().contains(parameterEntity))
+                return tr("it declares entities through other entities");
+            QHash<QString, QString> entities;
+            for (const QXmlStreamEntityDeclaration& entity : reader.entityDeclarations()) {
+                if (entity.systemId().isEmpty() && entity.publicId().isEmpty())
+                    entities.insert(entity.name().toString(), entity.value().toString());
+            }
+            const qint64 expansion = entityExpansion(entities, bytes);
+            if (expansion < 0 || expansion > maximumImportExpansion)
+                return tr("its entities expand to more than %1 characters").arg(maximumImportExpansion);
+            break;
+        }
+        case QXmlStreamReader::StartElement:
+            if (++depth > maximumImportDepth)
+                return tr("its elements are nested more than %1 deep").arg(maximumImportDepth);
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        return tr("it is not a settings file (line %1: %2)").arg(reader.lineNumber()).arg(reader.errorString());
+    return QString();
+}
+
+bool SettingsDialog::importText(const QByteArray& bytes, QString* problem)
+{
+    const QString why = importProblem(bytes);
+    if (problem)
+        *problem = why;
+    if (!why.isEmpty())
+        return false;
     // Parsed from the raw bytes: the parser reads the encoding the file
     // declares, and UTF-8 when it declares none, as export writes.
     QDomDocument document;
-    if (!document.setContent(bytes, false))
+    QString message;
+    int line = 0;
+    if (!document.setContent(bytes, false, &message, &line)) {
+        if (problem)
+            *problem = tr("it is not a settings file (line %1: %2)").arg(line).arg(message);
         return false;
+    }
     loadFromDom(document.documentElement());
     return true;
 }
@@ -181,15 +340,12 @@ void SettingsDialog::slotSaveSettings()
     QString path = chosen;
     if (!path.endsWith(fileExtension))
         path += fileExtension;
-    // Written aside and renamed at the end, so that a failed export leaves
-    // an earlier file as it was.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
-        file.commit();
-    }
+    // A failed export leaves an earlier file as it was.
+    const QString problem = MTools::FileSaver::save(path, text);
     if (app)
         app->setLastSaveFolderFromFile(chosen);
+    if (!problem.isEmpty())
+        MMessageBox::warning(this, tr("Save Settings"), tr("The settings could not be saved: %1.").arg(problem));
 }
 
 void SettingsDialog::slotLoadSettings()
@@ -199,11 +355,16 @@ void SettingsDialog::slotLoadSettings()
     const QString chosen = FileDialog::getOpenFileName(this, tr("Load Settings"), startPath, fileFilter);
     if (chosen.isEmpty())
         return;
-    QFile file(chosen);
-    if (file.open(QIODevice::ReadOnly))
-        importText(file.readAll());
+    // Only a regular file is read: a named pipe would hold the window until
+    // something wrote to it.
+    QString problem;
+    const QByteArray bytes = MTools::RegularFile::read(chosen, maximumImportBytes, &problem);
+    if (problem.isEmpty())
+        importText(bytes, &problem);
     if (app)
         app->setLastOpenFolderFromFile(chosen);
+    if (!problem.isEmpty())
+        MMessageBox::warning(this, tr("Load Settings"), tr("The settings could not be loaded: %1.").arg(problem));
 }
 
 } // namespace QMWidgets

@@ -30,8 +30,18 @@ public:
     // The export file's text for the registered pages, in name order.
     static QByteArray exportText();
     // Reads an export file's bytes into the pages (without applying them);
-    // false when they do not parse.
-    static bool importText(const QByteArray& bytes);
+    // false, with why in `problem`, when they are not a settings file the
+    // pages can take.
+    static bool importText(const QByteArray& bytes, QString* problem = nullptr);
+    // Why `bytes` would not be imported, in words a user can read after
+    // "could not be loaded: "; empty when they would. Files larger, nested
+    // deeper or expanding further than any settings export are refused
+    // before the document is built: building them would take minutes,
+    // gigabytes or more stack than there is.
+    static QString importProblem(const QByteArray& bytes);
+    static constexpr qint64 maximumImportBytes = 4 * 1024 * 1024;
+    static constexpr int maximumImportDepth = 256;
+    static constexpr qint64 maximumImportExpansion = 4 * 1024 * 1024;
 
     // Name to page, walked in name order by Apply, export and import. A page
     // destroyed by its owner drops out by itself (the pointer turns null).

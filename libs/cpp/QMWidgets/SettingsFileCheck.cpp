@@ -1,197 +1,499 @@
 #include "SettingsFileCheck.h"
 
+#include <MTools/FileSaver.h>
+
+#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QVector>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace QMWidgets {
 
 namespace {
 
-// Qt's one-letter escapes in settings values.
-char simpleEscape(char c)
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// What Qt's reader skips before a line: blanks, tabs and line ends only.
+inline bool isIniSpace(char c)
 {
-    switch (c) {
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'v': return '\v';
-    case '"': return '"';
-    case '?': return '?';
-    case '\'': return '\'';
-    case '\\': return '\\';
-    default: return 0;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// One call of Qt's line reader: from where the previous one stopped to
+// where this one stops. The line itself is the part from `lineStart` on;
+// what stands before it is blanks, line ends and comments.
+struct Unit
+{
+    QByteArray raw;
+    bool overlong = false;   // longer than any line kept; `raw` is then empty
+    bool atEnd = false;      // stopped by the end of the file
+    qint64 lineStart = -1;
+    qint64 lineLength = 0;
+    qint64 equals = -1;      // the first "=" outside quotes
+    char first = 0;          // the line's first byte
+    bool spaceOnlyBefore = true; // nothing but blanks and tabs before the line
+};
+
+// Qt's INI line reader, fed from a device in blocks so that a file of any
+// size is read in bounded memory. Qt stops a line at a line end or a ";"
+// outside double quotes, goes on over an escaped line end (and the second
+// byte of a "\r\n" or "\n\r" pair after a backslash), and takes a ";" at the
+// start of a line for a comment that runs to the line's end.
+class UnitReader
+{
+public:
+    UnitReader(QIODevice& device, int maximumUnit)
+        : m_device(device)
+        , m_maximumUnit(maximumUnit)
+    {
     }
-}
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+    // Qt starts reading after a UTF-8 byte-order mark, and then takes the
+    // values as UTF-8.
+    bool skipByteOrderMark()
+    {
+        const QByteArray head = m_device.peek(3);
+        if (head != QByteArray(kByteOrderMark))
+            return false;
+        m_device.read(3);
+        return true;
+    }
 
-bool isOctal(char c) { return c >= '0' && c <= '7'; }
-
-// The elements of a value as Qt's reader makes them before it decodes
-// each: escapes resolved, quotes gone, split at commas outside quotes,
-// blanks skipped at the start of each element.
-QStringList valueElements(const QByteArray& raw)
-{
-    QStringList elements;
-    QString current;
-    bool inQuotes = false;
-    const int n = raw.size();
-    int i = 0;
-    auto skipBlanks = [&] {
-        while (i < n && (raw.at(i) == ' ' || raw.at(i) == '\t'))
-            ++i;
-    };
-    skipBlanks();
-    while (i < n) {
-        const char c = raw.at(i);
-        if (c == '\\') {
-            if (++i >= n)
-                break;
-            const char e = raw.at(i++);
-            if (const char mapped = simpleEscape(e)) {
-                current += QLatin1Char(mapped);
-            } else if (e == 'x') {
-                if (i < n && hexDigit(raw.at(i)) >= 0) {
-                    uint value = 0;
-                    while (i < n && hexDigit(raw.at(i)) >= 0)
-                        value = ((value << 4) | uint(hexDigit(raw.at(i++)))) & 0xfffffu;
-                    current += QChar(ushort(value & 0xffffu));
+    bool next(Unit* unit)
+    {
+        *unit = Unit();
+        if (!fill())
+            return false;
+        enum State { Leading, Body, Escaped, EscapedPair, Comment, CommentLeading } state = Leading;
+        bool inQuotes = false;
+        char escaped = 0;
+        // Offset in the unit of the byte at m_pos; the bytes taken are
+        // copied into the unit a block at a time.
+        qint64 pos = 0;
+        int spanStart = m_pos;
+        auto keepSpan = [&] {
+            if (unit->overlong || m_pos == spanStart)
+                return;
+            if (unit->raw.size() + (m_pos - spanStart) > m_maximumUnit) {
+                unit->overlong = true;
+                unit->raw = QByteArray();
+                return;
+            }
+            unit->raw.append(m_buffer + spanStart, m_pos - spanStart);
+        };
+        for (;;) {
+            if (m_pos == m_length) {
+                keepSpan();
+                if (!fill()) {
+                    unit->atEnd = true;
+                    break;
                 }
-            } else if (isOctal(e)) {
-                uint value = uint(e - '0');
-                while (i < n && isOctal(raw.at(i)))
-                    value = ((value << 3) | uint(raw.at(i++) - '0')) & 0xfffffu;
-                current += QChar(ushort(value & 0xffffu));
-            } else if (e == '\n' || e == '\r') {
-                if (i < n && (raw.at(i) == '\n' || raw.at(i) == '\r') && raw.at(i) != e)
-                    ++i;
+                spanStart = m_pos;
+            }
+            const char c = m_buffer[m_pos];
+            bool take = true;
+            bool stop = false;
+            switch (state) {
+            case Leading:
+            case CommentLeading:
+                if (isIniSpace(c)) {
+                    if (c != ' ' && c != '\t')
+                        unit->spaceOnlyBefore = false;
+                } else {
+                    unit->lineStart = pos;
+                    unit->first = c;
+                    state = Body;
+                    take = false;
+                }
+                break;
+            case Escaped:
+                escaped = c;
+                state = EscapedPair;
+                break;
+            case EscapedPair:
+                state = Body;
+                take = (escaped == '\n' && c == '\r') || (escaped == '\r' && c == '\n');
+                break;
+            case Comment:
+                if (c == '\n' || c == '\r') {
+                    state = CommentLeading;
+                    take = false;
+                }
+                break;
+            case Body:
+                switch (c) {
+                case '=':
+                    if (!inQuotes && unit->equals < 0)
+                        unit->equals = pos;
+                    break;
+                case '\n':
+                case '\r':
+                    if (pos == unit->lineStart)
+                        unit->lineStart = pos + 1;
+                    else if (!inQuotes)
+                        stop = true;
+                    break;
+                case '\\':
+                    state = Escaped;
+                    break;
+                case '"':
+                    inQuotes = !inQuotes;
+                    break;
+                case ';':
+                    if (pos == unit->lineStart) {
+                        unit->lineStart = -1;
+                        unit->spaceOnlyBefore = false;
+                        state = Comment;
+                    } else if (!inQuotes) {
+                        stop = true;
+                    }
+                    break;
+                default:
+                    break;
+                }
+                break;
+            }
+            if (stop) {
+                keepSpan();
+                break;
+            }
+            if (take) {
+                ++m_pos;
+                ++pos;
+            }
+        }
+        unit->lineLength = unit->lineStart < 0 ? 0 : pos - unit->lineStart;
+        return true;
+    }
+
+private:
+    // Whether there is a byte at m_pos, reading the next block if needed.
+    bool fill()
+    {
+        if (m_pos < m_length)
+            return true;
+        m_length = int(m_device.read(m_buffer, sizeof m_buffer));
+        m_pos = 0;
+        if (m_length <= 0) {
+            m_length = 0;
+            return false;
+        }
+        return true;
+    }
+
+    QIODevice& m_device;
+    const int m_maximumUnit;
+    char m_buffer[65536];
+    int m_pos = 0;
+    int m_length = 0;
+};
+
+// Qt's unescaping of a key or a section name: "\" stands for "/", "%XX"
+// and "%UXXXX" for a character given in hexadecimal, anything else for the
+// Latin-1 character of its byte.
+QString unescapedKey(const QByteArray& key, int from, int to)
+{
+    QString result;
+    result.reserve(to - from);
+    int i = from;
+    while (i < to) {
+        int ch = uchar(key.at(i));
+        if (ch == '\\') {
+            result += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (ch != '%' || i == to - 1) {
+            result += QLatin1Char(char(ch));
+            ++i;
+            continue;
+        }
+        int numDigits = 2;
+        int firstDigitPos = i + 1;
+        ch = key.at(i + 1);
+        if (ch == 'U') {
+            ++firstDigitPos;
+            numDigits = 4;
+        }
+        if (firstDigitPos + numDigits > to) {
+            result += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        ch = key.mid(firstDigitPos, numDigits).toInt(&ok, 16);
+        if (!ok) {
+            result += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        result += QChar(ch);
+        i = firstDigitPos + numDigits;
+    }
+    return result;
+}
+
+void chopTrailingBlanks(QString& text, int limit)
+{
+    int n = text.size() - 1;
+    while (n >= limit && (text.at(n) == QLatin1Char(' ') || text.at(n) == QLatin1Char('\t')))
+        text.truncate(n--);
+}
+
+// Qt's unescaping of a value: C escapes, double quotes that keep commas
+// and blanks, and commas outside quotes that make the value a list.
+// Returns whether it is a list.
+bool unescapedValue(const char* str, int from, int to, QTextCodec* codec, QString& text, QStringList& list)
+{
+    static const char escapeCodes[][2] = { { 'a', '\a' }, { 'b', '\b' }, { 'f', '\f' }, { 'n', '\n' },
+                                           { 'r', '\r' }, { 't', '\t' }, { 'v', '\v' }, { '"', '"' },
+                                           { '?', '?' },  { '\'', '\'' }, { '\\', '\\' } };
+    static const char hexDigits[] = "0123456789ABCDEF";
+    bool isList = false;
+    bool inQuotes = false;
+    bool currentIsQuoted = false;
+    // Only the low 16 bits make the character, however many digits follow.
+    uint escapeValue = 0;
+    int i = from;
+    int chopLimit = 0;
+    char ch = 0;
+
+skipBlanks:
+    while (i < to && ((ch = str[i]) == ' ' || ch == '\t'))
+        ++i;
+normal:
+    chopLimit = text.size();
+    while (i < to) {
+        switch (str[i]) {
+        case '\\': {
+            ++i;
+            if (i >= to)
+                goto end;
+            ch = str[i++];
+            for (const auto& code : escapeCodes) {
+                if (ch == code[0]) {
+                    text += QLatin1Char(code[1]);
+                    goto normal;
+                }
+            }
+            if (ch == 'x') {
+                escapeValue = 0;
+                if (i >= to)
+                    goto end;
+                ch = str[i];
+                if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'))
+                    goto hexEscape;
+            } else if (ch >= '0' && ch <= '7') {
+                escapeValue = uint(ch - '0');
+                goto octalEscape;
+            } else if (ch == '\n' || ch == '\r') {
+                if (i < to) {
+                    const char ch2 = str[i];
+                    if ((ch2 == '\n' || ch2 == '\r') && ch2 != ch)
+                        ++i;
+                }
             }
             // Any other escaped character is dropped with its backslash.
-        } else if (c == '"') {
+            chopLimit = text.size();
+            break;
+        }
+        case '"':
             ++i;
+            currentIsQuoted = true;
             inQuotes = !inQuotes;
             if (!inQuotes)
-                skipBlanks();
-        } else if (c == ',' && !inQuotes) {
-            elements << current;
-            current.clear();
-            ++i;
-            skipBlanks();
-        } else {
-            current += QChar(uchar(c));
-            ++i;
+                goto skipBlanks;
+            break;
+        case ',':
+            if (!inQuotes) {
+                if (!currentIsQuoted)
+                    chopTrailingBlanks(text, chopLimit);
+                if (!isList) {
+                    isList = true;
+                    list.clear();
+                }
+                list.append(text);
+                text.clear();
+                currentIsQuoted = false;
+                ++i;
+                goto skipBlanks;
+            }
+            Q_FALLTHROUGH();
+        default: {
+            int j = i + 1;
+            while (j < to) {
+                ch = str[j];
+                if (ch == '\\' || ch == '"' || ch == ',')
+                    break;
+                ++j;
+            }
+            if (codec) {
+                text += codec->toUnicode(str + i, j - i);
+            } else {
+                const int n = text.size();
+                text.resize(n + (j - i));
+                QChar* out = text.data() + n;
+                for (int k = i; k < j; ++k)
+                    *out++ = QLatin1Char(str[k]);
+            }
+            i = j;
+        }
         }
     }
-    elements << current;
-    return elements;
-}
+    if (!currentIsQuoted)
+        chopTrailingBlanks(text, chopLimit);
+    goto end;
 
-bool endsInContinuation(const QByteArray& line)
-{
-    int end = line.size();
-    while (end > 0 && (line.at(end - 1) == '\n' || line.at(end - 1) == '\r'))
-        --end;
-    int backslashes = 0;
-    while (end - backslashes > 0 && line.at(end - backslashes - 1) == '\\')
-        ++backslashes;
-    return backslashes % 2 == 1;
-}
-
-int keyDepth(const QByteArray& key)
-{
-    return key.count('/') + key.count('\\');
-}
-
-// Qt's reader also ends a line at a lone carriage return, so each piece
-// between them is looked at as a line of its own.
-bool isUnsafeEntry(const QByteArray& line)
-{
-    for (const QByteArray& piece : line.split('\r')) {
-        const int equals = piece.indexOf('=');
-        if (equals < 0)
-            continue;
-        if (keyDepth(piece.left(equals)) > SettingsFileCheck::maximumKeyDepth
-            || SettingsFileCheck::holdsSerialisedValue(piece.mid(equals + 1)))
-            return true;
+hexEscape:
+    if (i >= to) {
+        text += QChar(ushort(escapeValue & 0xffffu));
+        goto end;
     }
-    return false;
+    ch = str[i];
+    if (ch >= 'a')
+        ch = char(ch - ('a' - 'A'));
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F')) {
+        escapeValue = ((escapeValue << 4) + uint(std::strchr(hexDigits, ch) - hexDigits)) & 0xfffffu;
+        ++i;
+        goto hexEscape;
+    }
+    text += QChar(ushort(escapeValue & 0xffffu));
+    goto normal;
+
+octalEscape:
+    if (i >= to) {
+        text += QChar(ushort(escapeValue & 0xffffu));
+        goto end;
+    }
+    ch = str[i];
+    if (ch >= '0' && ch <= '7') {
+        escapeValue = ((escapeValue << 3) + uint(ch - '0')) & 0xfffffu;
+        ++i;
+        goto octalEscape;
+    }
+    text += QChar(ushort(escapeValue & 0xffffu));
+    goto normal;
+
+end:
+    if (isList)
+        list.append(text);
+    return isList;
 }
 
-// Reads one line, its end included. A line longer than any the program
-// writes is read to its end but not kept: false, with only its last
-// piece in `line`, so that a continuation can still be seen.
-bool readPhysicalLine(QIODevice& file, QByteArray* line)
+// Qt decodes an element that begins with "@Variant(" or "@DateTime(" (and
+// ends in ")") through its data stream; the program writes a text that
+// begins with "@" as "@@".
+bool isSerialised(const QString& element)
 {
-    line->clear();
-    bool overlong = false;
-    while (!file.atEnd()) {
-        const QByteArray piece = file.readLine(4096);
-        if (piece.isEmpty())
-            break;
-        if (overlong) {
-            *line = piece;
-        } else if (line->size() + piece.size() > SettingsFileCheck::maximumLineLength + 2) {
-            overlong = true;
-            *line = piece;
-        } else {
-            line->append(piece);
-        }
-        if (piece.endsWith('\n'))
-            break;
+    return element.startsWith(QLatin1String("@Variant(")) || element.startsWith(QLatin1String("@DateTime("));
+}
+
+bool holdsSerialised(const QString& text, const QStringList& list, bool isList)
+{
+    if (!isList)
+        return isSerialised(text);
+    return std::any_of(list.cbegin(), list.cend(), isSerialised);
+}
+
+// The section a header line opens, with its "/" ("" for [General]).
+QString sectionOf(const QByteArray& raw, qint64 lineStart, qint64 lineLength)
+{
+    const int start = int(lineStart);
+    const int end = int(lineStart + lineLength);
+    const int close = raw.indexOf(']', start);
+    QByteArray name = (close < 0 || close >= end) ? raw.mid(start + 1, end - start - 1)
+                                                  : raw.mid(start + 1, close - start - 1);
+    name = name.trimmed();
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        return QString();
+    QString section;
+    if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        section = QLatin1String(name.constData() + 1);
+    else
+        section = unescapedKey(name, 0, name.size());
+    return section + QLatin1Char('/');
+}
+
+int depthOf(const QString& key)
+{
+    return key.count(QLatin1Char('/'));
+}
+
+struct Parsed
+{
+    enum Kind { Blank, Header, Entry, Other } kind = Blank;
+    QString section;   // for a header: the section it opens
+    SettingsFileCheck::Entry entry;
+};
+
+// What Qt makes of one unit in `section`. `keyPrefix` is put before the
+// key's bytes: the byte-order mark that Qt's section reader, unlike its
+// file reader, reads as part of the first line.
+Parsed parse(const Unit& unit, const QString& section, QTextCodec* codec, const QByteArray& keyPrefix)
+{
+    Parsed parsed;
+    if (unit.lineLength == 0)
+        return parsed;
+    if (unit.first == '[') {
+        parsed.kind = Parsed::Header;
+        if (!unit.overlong)
+            parsed.section = sectionOf(unit.raw, unit.lineStart, unit.lineLength);
+        return parsed;
     }
-    return !overlong;
+    if (unit.equals < 0 || unit.overlong) {
+        parsed.kind = Parsed::Other;
+        return parsed;
+    }
+    parsed.kind = Parsed::Entry;
+    const char* data = unit.raw.constData();
+    // Blanks before the "=" are not part of the key; where the key is
+    // blank, Qt's line began at the byte-order mark and the blanks after it
+    // go too.
+    QByteArray key = keyPrefix + unit.raw.mid(int(unit.lineStart), int(unit.equals - unit.lineStart));
+    int keyEnd = key.size();
+    while (keyEnd > 0 && (key.at(keyEnd - 1) == ' ' || key.at(keyEnd - 1) == '\t'))
+        --keyEnd;
+    key.truncate(keyEnd);
+    parsed.entry.key = section + unescapedKey(key, 0, key.size());
+    parsed.entry.isList = unescapedValue(data, int(unit.equals) + 1, int(unit.lineStart + unit.lineLength),
+                                         codec, parsed.entry.text, parsed.entry.list);
+    return parsed;
 }
 
 struct Line
 {
     QByteArray raw;
+    bool atEnd = false;
     int section = -1;     // index of its section's header line, -1 before any
     bool header = false;
     bool first = false;   // one of the lines kept first
 };
 
-} // namespace
-
-bool SettingsFileCheck::holdsSerialisedValue(const QByteArray& rawValue)
+struct Judgement
 {
-    // "@" may also be written as an escape.
-    if (!rawValue.contains('@') && !rawValue.contains('\\'))
-        return false;
-    // Qt decodes an element that begins with one "@" and a type it knows;
-    // the program itself writes a text beginning with "@" as "@@".
-    const QStringList elements = valueElements(rawValue);
-    for (const QString& element : elements) {
-        if (element.startsWith(QLatin1String("@Variant(")) || element.startsWith(QLatin1String("@DateTime(")))
-            return true;
-    }
-    return false;
-}
+    bool damaged = false;
+    int linesDropped = 0;
+    int linesKept = 0;
+    QByteArray keptText;
+};
 
-SettingsFileCheck::Outcome SettingsFileCheck::repair(const QString& path, const QRegularExpression& keptFirst)
+// Reads a settings text as Qt would and keeps what Qt can read safely.
+Judgement judge(QIODevice& device, qint64 size, const QRegularExpression& keptFirst)
 {
-    Outcome outcome;
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return outcome;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return outcome;
-    const bool tooLarge = file.size() > maximumFileSize;
+    Judgement judgement;
+    const bool tooLarge = size > SettingsFileCheck::maximumFileSize;
+    UnitReader reader(device, SettingsFileCheck::maximumLineLength);
+    const bool byteOrderMark = reader.skipByteOrderMark();
+    QTextCodec* codec = byteOrderMark ? QTextCodec::codecForName("UTF-8") : nullptr;
+    const bool sortFirst = keptFirst.isValid() && !keptFirst.pattern().isEmpty();
 
     // Lines kept in memory are bounded whatever the file's size: those kept
     // first and the others each up to the largest file kept.
@@ -199,39 +501,38 @@ SettingsFileCheck::Outcome SettingsFileCheck::repair(const QString& path, const 
     qint64 firstBytes = 0;
     qint64 otherBytes = 0;
     int currentSection = -1;
+    QString sectionName;
     bool sectionDropped = false;
-    auto drop = [&outcome] { ++outcome.linesDropped; };
+    bool firstUnit = true;
+    auto drop = [&judgement] { ++judgement.linesDropped; };
 
-    while (!file.atEnd()) {
-        // One logical line: physical lines joined where one ends in a
-        // backslash, as Qt's reader joins them.
-        QByteArray logical;
-        QByteArray physical;
-        bool overlong = false;
-        do {
-            if (!readPhysicalLine(file, &physical))
-                overlong = true;
-            else if (!overlong)
-                logical += physical;
-            if (logical.size() > maximumLineLength)
-                overlong = true;
-        } while (endsInContinuation(physical) && !file.atEnd());
-        if (overlong) {
+    Unit unit;
+    while (reader.next(&unit)) {
+        QByteArray keyPrefix;
+        if (firstUnit && byteOrderMark && unit.spaceOnlyBefore && !unit.overlong)
+            keyPrefix = kByteOrderMark + unit.raw.left(int(qMax<qint64>(unit.lineStart, 0)));
+        firstUnit = false;
+        if (unit.lineLength == 0)
+            break;
+        if (unit.overlong) {
+            // A section whose header is lost would hand its keys to the
+            // section before.
+            if (unit.first == '[')
+                sectionDropped = true;
             drop();
             continue;
         }
-        if (logical.isEmpty())
-            break;
-
-        const QByteArray trimmed = logical.trimmed();
+        const Parsed parsed = parse(unit, sectionName, codec, keyPrefix);
         Line line;
-        line.raw = logical;
-        if (trimmed.startsWith('[')) {
-            sectionDropped = keyDepth(trimmed) > maximumKeyDepth;
+        line.raw = unit.raw;
+        line.atEnd = unit.atEnd;
+        if (parsed.kind == Parsed::Header) {
+            sectionDropped = depthOf(parsed.section) - 1 > SettingsFileCheck::maximumKeyDepth;
             if (sectionDropped) {
                 drop();
                 continue;
             }
+            sectionName = parsed.section;
             line.header = true;
             currentSection = lines.size();
         } else {
@@ -240,43 +541,42 @@ SettingsFileCheck::Outcome SettingsFileCheck::repair(const QString& path, const 
                 continue;
             }
             line.section = currentSection;
-            const int equals = trimmed.indexOf('=');
-            if (equals > 0 && !trimmed.startsWith(';')) {
-                const QByteArray key = trimmed.left(equals).trimmed();
-                if (isUnsafeEntry(trimmed)) {
+            if (parsed.kind == Parsed::Entry) {
+                const SettingsFileCheck::Entry& entry = parsed.entry;
+                if (depthOf(entry.key) > SettingsFileCheck::maximumKeyDepth
+                    || holdsSerialised(entry.text, entry.list, entry.isList)) {
                     drop();
                     continue;
                 }
-                if (keptFirst.isValid() && !keptFirst.pattern().isEmpty()) {
-                    const int slash = qMax(key.lastIndexOf('/'), key.lastIndexOf('\\'));
-                    line.first = keptFirst.match(QString::fromUtf8(key.mid(slash + 1))).hasMatch();
+                if (sortFirst) {
+                    const QString name = entry.key.mid(entry.key.lastIndexOf(QLatin1Char('/')) + 1);
+                    line.first = keptFirst.match(name).hasMatch();
                 }
             }
         }
         qint64& bytes = line.first ? firstBytes : otherBytes;
-        if (bytes + line.raw.size() > maximumFileSize) {
+        if (bytes + line.raw.size() > SettingsFileCheck::maximumFileSize) {
             drop();
             continue;
         }
         bytes += line.raw.size();
         lines.append(line);
     }
-    file.close();
 
-    if (!tooLarge && outcome.linesDropped == 0)
-        return outcome;
-    outcome.damaged = true;
+    if (!tooLarge && judgement.linesDropped == 0)
+        return judgement;
+    judgement.damaged = true;
 
-    // What the new file holds: the lines kept first with their headers, then
-    // the others in file order, as far as the room goes; written in the
-    // order they stood.
+    // What the new text holds: the lines kept first with their headers,
+    // then the others in file order, as far as the room goes; written in
+    // the order they stood.
     QVector<bool> chosen(lines.size(), false);
-    qint64 room = maximumFileSize;
+    qint64 room = SettingsFileCheck::maximumFileSize - 4;
     auto choose = [&](int i) {
-        if (chosen[i] || lines[i].raw.size() > room)
+        if (chosen[i] || lines[i].raw.size() + 1 > room)
             return false;
         chosen[i] = true;
-        room -= lines[i].raw.size();
+        room -= lines[i].raw.size() + 1;
         return true;
     };
     for (int i = 0; i < lines.size(); ++i) {
@@ -293,32 +593,225 @@ SettingsFileCheck::Outcome SettingsFileCheck::repair(const QString& path, const 
             continue;
         choose(i);
     }
+    QByteArray& kept = judgement.keptText;
+    if (byteOrderMark)
+        kept += kByteOrderMark;
     for (int i = 0; i < lines.size(); ++i) {
-        if (chosen[i])
-            ++outcome.linesKept;
-        else if (!lines[i].header)
-            ++outcome.linesDropped;
+        if (chosen[i]) {
+            ++judgement.linesKept;
+            // The line ends before it are Qt's blanks; the line end written
+            // after each kept line stands for them.
+            const QByteArray& raw = lines[i].raw;
+            int from = 0;
+            while (from < raw.size() && (raw.at(from) == '\n' || raw.at(from) == '\r'))
+                ++from;
+            kept += from == 0 ? raw : raw.mid(from);
+            // Each line ends where Qt's reader ended it; a line end after it
+            // keeps it apart from the next one kept. Only the file's last
+            // line can have stopped at the end, and it stays last.
+            if (!lines[i].atEnd)
+                kept += '\n';
+        } else if (!lines[i].header) {
+            ++judgement.linesDropped;
+        }
     }
+    return judgement;
+}
+
+// Judges the text again until nothing more is dropped: what is kept must
+// read the same way on its own, whatever stood around it before.
+Judgement judgeFile(QIODevice& device, qint64 size, const QRegularExpression& keptFirst)
+{
+    Judgement judgement = judge(device, size, keptFirst);
+    for (int round = 0; judgement.damaged && round < 3; ++round) {
+        QBuffer buffer(&judgement.keptText);
+        buffer.open(QIODevice::ReadOnly);
+        const Judgement again = judge(buffer, judgement.keptText.size(), keptFirst);
+        if (!again.damaged)
+            return judgement;
+        judgement.keptText = again.keptText;
+        judgement.linesDropped += again.linesDropped;
+        judgement.linesKept = again.linesKept;
+    }
+    if (judgement.damaged) {
+        // Never seen; should the kept text still not read cleanly, nothing
+        // of it is handed on.
+        QBuffer buffer(&judgement.keptText);
+        buffer.open(QIODevice::ReadOnly);
+        if (judge(buffer, judgement.keptText.size(), keptFirst).damaged) {
+            judgement.linesDropped += judgement.linesKept;
+            judgement.linesKept = 0;
+            judgement.keptText.clear();
+        }
+    }
+    return judgement;
+}
+
+SettingsFileCheck::Outcome examineDevice(QIODevice& device, qint64 size, const QRegularExpression& keptFirst)
+{
+    SettingsFileCheck::Outcome outcome;
+    const Judgement judgement = judgeFile(device, size, keptFirst);
+    outcome.damaged = judgement.damaged;
+    outcome.linesDropped = judgement.linesDropped;
+    outcome.linesKept = judgement.linesKept;
+    outcome.keptText = judgement.keptText;
+    return outcome;
+}
+
+SettingsFileCheck::Outcome examineFile(const QString& path, const QRegularExpression& keptFirst)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return SettingsFileCheck::Outcome();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return SettingsFileCheck::Outcome();
+    return examineDevice(file, file.size(), keptFirst);
+}
+
+// The entries of a settings text in the order Qt's reader applies them,
+// and, in `damaged`, whether anything in it makes the text damaged (the
+// same judgement as judge()'s, without keeping the lines).
+QVector<SettingsFileCheck::Entry> readEntries(QIODevice& device, int maximumUnit, bool* damaged)
+{
+    UnitReader reader(device, maximumUnit);
+    const bool byteOrderMark = reader.skipByteOrderMark();
+    QTextCodec* codec = byteOrderMark ? QTextCodec::codecForName("UTF-8") : nullptr;
+    struct Placed
+    {
+        QString section;
+        SettingsFileCheck::Entry entry;
+    };
+    QVector<Placed> placed;
+    QString section;
+    bool sectionDropped = false;
+    bool firstUnit = true;
+    bool harm = false;
+    Unit unit;
+    while (reader.next(&unit)) {
+        QByteArray keyPrefix;
+        if (firstUnit && byteOrderMark && unit.spaceOnlyBefore && !unit.overlong)
+            keyPrefix = kByteOrderMark + unit.raw.left(int(qMax<qint64>(unit.lineStart, 0)));
+        firstUnit = false;
+        if (unit.lineLength == 0)
+            break;
+        if (unit.overlong) {
+            harm = true;
+            if (unit.first == '[')
+                sectionDropped = true;
+            continue;
+        }
+        Parsed parsed = parse(unit, section, codec, keyPrefix);
+        if (parsed.kind == Parsed::Header) {
+            section = parsed.section;
+            sectionDropped = depthOf(parsed.section) - 1 > SettingsFileCheck::maximumKeyDepth;
+            harm = harm || sectionDropped;
+        } else if (parsed.kind == Parsed::Entry) {
+            const SettingsFileCheck::Entry& entry = parsed.entry;
+            harm = harm || sectionDropped || depthOf(entry.key) > SettingsFileCheck::maximumKeyDepth
+                   || holdsSerialised(entry.text, entry.list, entry.isList);
+            placed.append({ section, std::move(parsed.entry) });
+        } else if (parsed.kind == Parsed::Other) {
+            harm = harm || sectionDropped;
+        }
+    }
+    if (damaged)
+        *damaged = harm;
+    // Qt gathers the lines of each section, sections of one name together,
+    // and reads the sections in the order of their names.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.section < b.section; });
+    QVector<SettingsFileCheck::Entry> result;
+    result.reserve(placed.size());
+    for (Placed& p : placed)
+        result.append(std::move(p.entry));
+    return result;
+}
+
+} // namespace
+
+bool SettingsFileCheck::holdsSerialisedValue(const QByteArray& rawValue)
+{
+    QString text;
+    QStringList list;
+    const bool isList = unescapedValue(rawValue.constData(), 0, rawValue.size(), nullptr, text, list);
+    return holdsSerialised(text, list, isList);
+}
+
+QVector<SettingsFileCheck::Entry> SettingsFileCheck::entries(const QByteArray& text)
+{
+    QByteArray bytes = text;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // No line is too long here: this is what Qt itself would make of it.
+    return readEntries(buffer, std::numeric_limits<int>::max() - 1, nullptr);
+}
+
+SettingsFileCheck::Outcome SettingsFileCheck::examine(const QString& path, const QRegularExpression& keptFirst)
+{
+    return examineFile(path, keptFirst);
+}
+
+SettingsFileCheck::Outcome SettingsFileCheck::examine(QIODevice& device, qint64 size,
+                                                      const QRegularExpression& keptFirst, QVector<Entry>* entries)
+{
+    if (!entries)
+        return examineDevice(device, size, keptFirst);
+    // One reading for a healthy text, the common case; a damaged one is
+    // read again for what can be kept.
+    bool damaged = size > maximumFileSize;
+    QVector<Entry> read;
+    if (!damaged)
+        read = readEntries(device, maximumLineLength, &damaged);
+    if (!damaged) {
+        *entries = std::move(read);
+        return Outcome();
+    }
+    if (!device.seek(0)) {
+        Outcome outcome;
+        outcome.damaged = true;
+        return outcome;
+    }
+    Outcome outcome = examineDevice(device, size, keptFirst);
+    if (outcome.damaged) {
+        *entries = SettingsFileCheck::entries(outcome.keptText);
+    } else if (device.seek(0)) {
+        // Both readings agree on what harms; should they not, the whole
+        // text as the thorough one judged it.
+        *entries = SettingsFileCheck::entries(device.readAll());
+    }
+    return outcome;
+}
+
+SettingsFileCheck::Outcome SettingsFileCheck::repair(const QString& path, const QRegularExpression& keptFirst)
+{
+    Outcome outcome = examineFile(path, keptFirst);
+    if (!outcome.damaged)
+        return outcome;
 
     // The damaged file is kept for the user under a name that says what it
-    // is; a second damaged file the same day gets a number.
-    QString aside = path + ".damaged-" + QDate::currentDate().toString(Qt::ISODate);
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = path + ".damaged-" + QDate::currentDate().toString(Qt::ISODate) + "-" + QString::number(n);
-    if (QFile::rename(path, aside) || QFile::copy(path, aside))
-        outcome.setAsidePath = aside;
-
-    QSaveFile repaired(path);
-    if (repaired.open(QIODevice::WriteOnly)) {
-        for (int i = 0; i < lines.size(); ++i) {
-            if (!chosen[i])
-                continue;
-            QByteArray raw = lines[i].raw;
-            if (!raw.endsWith('\n'))
-                raw += '\n';
-            repaired.write(raw);
+    // is; a second damaged file the same day gets a number. A second name
+    // for the same file costs nothing; a copy is made where names cannot be
+    // linked.
+    const QString stem = path + ".damaged-" + QDate::currentDate().toString(Qt::ISODate);
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = stem + "-" + QString::number(n);
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(aside);
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) != 0) {
+        const int linkError = errno;
+        if (!QFile::copy(path, aside)) {
+            outcome.repairProblem = MTools::FileSaver::reasonForError(linkError);
+            return outcome;
         }
-        repaired.commit();
+    }
+    outcome.repairProblem = MTools::FileSaver::save(path, outcome.keptText);
+    if (outcome.repairProblem.isEmpty()) {
+        outcome.setAsidePath = aside;
+    } else {
+        // The file stays as it was, so the second name is not needed.
+        QFile::remove(aside);
     }
     return outcome;
 }

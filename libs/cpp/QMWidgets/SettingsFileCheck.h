@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 namespace QMWidgets {
 
@@ -10,11 +13,21 @@ namespace QMWidgets {
 // serialised Qt value ("@Variant(...)") is read by Qt through a decoder that
 // can be made to ask for gigabytes or to recurse past the end of the stack,
 // in whatever group and key it stands, read or not; the program never
-// stores such values. Such lines, keys nested deeper than any the program
-// makes and lines or files of absurd length make a file damaged. A damaged
-// file is renamed to "<name>.damaged-<date>" and replaced by every line
-// that can be kept, the lines whose key matches `keptFirst` taking the
+// stores such values. Such entries, keys nested deeper than any the program
+// makes and lines or files of absurd length make a file damaged.
+//
+// The file is read as Qt's INI reader reads it, byte for byte: a line goes
+// on while a double quote is open or its end is escaped, an "=" inside
+// quotes belongs to the key, a ";" outside quotes starts a comment, and
+// values are unescaped and split into lists as Qt does. So what the check
+// judges is exactly what Qt would decode.
+//
+// A damaged file is kept as "<name>.damaged-<date>" and replaced by every
+// entry that can be kept, those whose key matches `keptFirst` taking the
 // room first when the file was too large. A healthy file is not touched.
+// Where the repair cannot be written (a folder that cannot be written, a
+// full disk), the file stays as it was and the caller runs on the kept text
+// instead of handing the file to Qt.
 class SettingsFileCheck
 {
 public:
@@ -25,18 +38,46 @@ public:
     struct Outcome
     {
         bool damaged = false;
-        // Where the damaged file now is; empty when it could not be moved.
+        // Where the damaged file is kept; empty when it could not be.
         QString setAsidePath;
         int linesDropped = 0;
         int linesKept = 0;
+        // What can be kept of a damaged file, as a settings text.
+        QByteArray keptText;
+        // Why the repair could not be written over the file, in words a user
+        // can read after "could not be repaired: "; empty when it was.
+        QString repairProblem;
     };
 
     static Outcome repair(const QString& path, const QRegularExpression& keptFirst = QRegularExpression());
+    // The same judgement, leaving the file alone.
+    static Outcome examine(const QString& path, const QRegularExpression& keptFirst = QRegularExpression());
+    // The judgement of a settings text read from `device`, which holds
+    // `size` bytes; with `entries`, also the entries of what can be kept,
+    // as entries() gives them.
+    struct Entry;
+    static Outcome examine(QIODevice& device, qint64 size,
+                           const QRegularExpression& keptFirst = QRegularExpression(),
+                           QVector<Entry>* entries = nullptr);
 
     // Whether Qt's reader would decode a serialised value from the raw text
-    // after "=" in a settings line (escapes, quotes and lists taken as Qt
-    // takes them; in doubt, yes).
+    // after "=" in a settings line.
     static bool holdsSerialisedValue(const QByteArray& rawValue);
+
+    // One "key=value" of a settings text as Qt's reader takes it.
+    struct Entry
+    {
+        // With its section in front, as Qt forms it ("Strumvale/Width").
+        QString key;
+        // The unescaped text, or the elements when the value is a list.
+        QString text;
+        QStringList list;
+        bool isList = false;
+    };
+    // The entries of a settings text in the order Qt's reader applies them:
+    // sections by name, each section's lines in file order; of entries with
+    // the same key the last counts.
+    static QVector<Entry> entries(const QByteArray& text);
 };
 
 } // namespace QMWidgets

@@ -16,7 +16,7 @@ namespace {
 int transparencySetting(const char* key)
 {
     // A missing value means the default 35; a non-numeric one converts to 0.
-    return App::instance()->value(key, 35).toInt();
+    return qBound(0, App::instance()->value(key, 35).toInt(), 100);
 }
 
 } // namespace
@@ -24,8 +24,10 @@ int transparencySetting(const char* key)
 double opacityForTransparency(int percent)
 {
     // Single-precision constants, as the opacity has always been computed;
-    // the default 35 gives 0.95.
-    return double(1.3f - float(percent) / 100.0f);
+    // the default 35 gives 0.95. Percentages are bounded to 0 to 100, so a
+    // window is never less than 0.3 opaque: at 130 and above popups and
+    // menus would be invisible.
+    return double(1.3f - float(qBound(0, percent, 100)) / 100.0f);
 }
 
 void setNameAndToolTip(QWidget* widget, const QString& name, const QString& toolTip)

@@ -4,12 +4,16 @@
 // program does not have.
 #include "Os.h"
 
+#include <MTools/FileSaver.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -85,12 +89,13 @@ bool Os::isAutoStartEnabled()
     return !exec.isEmpty() && !hidden;
 }
 
-void Os::setAutoStart(bool on)
+QString Os::setAutoStart(bool on)
 {
     const QString path = entryPath();
     if (!on) {
-        QFile::remove(path);
-        return;
+        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+            return MTools::FileSaver::reasonForError(errno);
+        return QString();
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString name = QCoreApplication::applicationName();
@@ -100,9 +105,7 @@ void Os::setAutoStart(bool on)
     // and would name nothing once the session starts elsewhere.
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
                               .arg(escapeString(name), execLine(QCoreApplication::applicationFilePath()));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(entry.toUtf8());
-        file.commit();
-    }
+    // A session that finds half an entry (a full disk) would not start the
+    // program, or worse; the earlier entry stays unless all of it is written.
+    return MTools::FileSaver::save(path, entry.toUtf8());
 }

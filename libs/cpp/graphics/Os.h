@@ -39,7 +39,9 @@ public:
 
     // Whether this user's desktop session starts the program when it opens.
     static bool isAutoStartEnabled();
-    static void setAutoStart(bool on);
+    // Empty when the entry was written (or removed), else why not, in words
+    // a user can read after "could not be changed: ".
+    static QString setAutoStart(bool on);
 
     // Makes the widget a splash-screen window, keeping its window hints.
     static void setSplashScreenType(QWidget* widget);

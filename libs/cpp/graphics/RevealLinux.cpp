@@ -5,16 +5,21 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
 
 // A file manager that is being started by the bus gets this long to answer;
 // a hanging one must not hold the caller any longer. The wait keeps windows
-// painted but lets no user input in.
+// painted but lets no user input in. The call is sent without waiting and
+// the limit is a timer of this loop: the bus library's own time-out, which
+// a blocking call relies on, was seen to pass unnoticed under load.
 constexpr int FileManagerTimeoutMs = 3000;
 
 bool showInFileManager(const QString& path)
@@ -27,8 +32,18 @@ bool showInFileManager(const QString& path)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList(QString::fromLatin1(QUrl::fromLocalFile(absolute).toEncoded())) << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, FileManagerTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, FileManagerTimeoutMs));
+    if (!watcher.isFinished()) {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        limit.start(FileManagerTimeoutMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // An answer that comes later goes nowhere: the watcher is gone.
+    return watcher.isFinished() && watcher.reply().type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
