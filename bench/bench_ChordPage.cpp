@@ -61,18 +61,26 @@ void bench_ChordPage::playButtonStallsTheWindow()
         last = now;
     });
     heart.start(1);
-    QTest::qWait(100);
+    // QTest::qWait sleeps 10 ms between its passes over the events, which
+    // the heartbeat would count as stalls: the waits here run the event
+    // loop itself, as the program does.
+    const auto spin = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    spin(100);
     double clickWorst = 0;
     for (int i = 0; i < 20; ++i) {
         watching = true;
         last = clickedAt = clock.nsecsElapsed();
         QTest::mouseClick(play, Qt::LeftButton);
         clickWorst = std::max(clickWorst, (clock.nsecsElapsed() - clickedAt) / 1e6);
-        QTest::qWait(300);
+        spin(300);
         watching = false;
         if (i == 0)
             first = worst;
-        QTest::qWait(200);
+        spin(200);
     }
     qInfo("longest stall of the window around a play click: %.2f ms (first click of the process %.2f ms)", worst,
           first);
