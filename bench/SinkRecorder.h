@@ -4,8 +4,11 @@
 // own on the server the program plays to (PULSE_SERVER, or the session's),
 // made the program's sink through PULSE_SINK, and its monitor recorded on a
 // thread with the monotonic time each piece arrived. A frame of the recording
-// is dated by the lower envelope of those arrivals: the moment the sink
-// rendered it, which is when a listener would hear it begin.
+// is dated by the piece it arrived in: the moment the sink rendered it, which
+// is when a listener would hear it begin. Not by one origin for the whole
+// recording: a stream that overwrites what it queued makes the sink rewind,
+// and the monitor then delivers the rewound stretch twice, so the frames'
+// count runs ahead of the clock.
 
 #include <QProcess>
 #include <QString>
@@ -67,11 +70,16 @@ public:
         return true;
     }
 
-    ~SinkRecorder()
+    ~SinkRecorder() { removeSink(); }
+
+    // Stops recording and takes the sink off the server; a benchmark that
+    // ends by _Exit calls it first, or the sink outlives it.
+    void removeSink()
     {
         stop();
         if (!m_module.isEmpty())
             pactl({QStringLiteral("unload-module"), m_module});
+        m_module.clear();
     }
 
     QString sink() const { return m_sink; }
@@ -105,6 +113,7 @@ public:
                 std::lock_guard<std::mutex> lock(m_lock);
                 for (int f = 0; f < kChunk; ++f)
                     m_left.push_back(chunk[size_t(2 * f)]);
+                m_arrivals.push_back(now);
                 // The chunk's last frame was rendered at or before now.
                 const double start = double(now) - double(m_left.size()) * 1e9 / kRate;
                 m_origin = m_first ? start : std::min(m_origin, start);
@@ -139,10 +148,20 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_left.size();
     }
+    // When the sink rendered the frame: its piece's arrival less the frames
+    // after it in the piece, but not before the piece ahead had arrived
+    // (the sink renders a piece at once when it catches up).
     double timeOfFrame(qint64 frame)
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        return m_origin + double(frame) * 1e9 / kRate;
+        const size_t piece = size_t(frame / kChunk);
+        if (frame < 0 || piece >= m_arrivals.size())
+            return m_origin + double(frame) * 1e9 / kRate;
+        const double after = double(kChunk - 1 - frame % kChunk) * 1e9 / kRate;
+        double t = double(m_arrivals[piece]) - after;
+        if (piece > 0)
+            t = std::max(t, double(m_arrivals[piece - 1]));
+        return t;
     }
     qint16 at(size_t frame)
     {
@@ -176,6 +195,7 @@ private:
     std::atomic<bool> m_run{false};
     std::mutex m_lock;
     std::vector<qint16> m_left;
+    std::vector<qint64> m_arrivals; // per piece of kChunk frames
     double m_origin = 0;
     bool m_first = true;
 };

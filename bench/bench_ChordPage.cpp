@@ -45,28 +45,47 @@ void bench_ChordPage::playButtonStallsTheWindow()
     qint64 last = clock.nsecsElapsed();
     double worst = 0, first = 0;
     bool watching = false;
+    qint64 clickedAt = 0;
+    // Every gap over 5 ms, by where it began after the click: in the click
+    // itself (the press's own handlers) or later (queued work, painting).
+    QStringList gaps;
     QTimer heart;
     heart.setTimerType(Qt::PreciseTimer);
     connect(&heart, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (watching)
+        if (watching) {
             worst = std::max(worst, (now - last) / 1e6);
+            if (now - last > 5000000)
+                gaps << QString("%1 ms from +%2").arg((now - last) / 1e6, 0, 'f', 1).arg((last - clickedAt) / 1e6, 0, 'f', 1);
+        }
         last = now;
     });
     heart.start(1);
-    QTest::qWait(100);
+    // QTest::qWait sleeps 10 ms between its passes over the events, which
+    // the heartbeat would count as stalls: the waits here run the event
+    // loop itself, as the program does.
+    const auto spin = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    spin(100);
+    double clickWorst = 0;
     for (int i = 0; i < 20; ++i) {
         watching = true;
-        last = clock.nsecsElapsed();
+        last = clickedAt = clock.nsecsElapsed();
         QTest::mouseClick(play, Qt::LeftButton);
-        QTest::qWait(300);
+        clickWorst = std::max(clickWorst, (clock.nsecsElapsed() - clickedAt) / 1e6);
+        spin(300);
         watching = false;
         if (i == 0)
             first = worst;
-        QTest::qWait(200);
+        spin(200);
     }
     qInfo("longest stall of the window around a play click: %.2f ms (first click of the process %.2f ms)", worst,
           first);
+    qInfo("longest click handling (press and release delivered): %.2f ms; gaps over 5 ms: %s", clickWorst,
+          gaps.isEmpty() ? "none" : qPrintable(gaps.join(", ")));
 }
 
 void bench_ChordPage::chooseChordAndRepaint()

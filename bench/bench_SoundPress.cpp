@@ -348,5 +348,6 @@ int main(int argc, char** argv)
     if (timeouts)
         std::printf("%d waits timed out\n", timeouts);
     std::fflush(stdout);
+    g_rec.removeSink();
     std::_Exit(0);
 }

@@ -252,6 +252,54 @@ private slots:
         // The block that began it and the one that ended it.
         QCOMPARE(calls, 2);
     }
+
+    // What the device may drop for a sound that breaks a silence: never a
+    // frame in which anything sounded (a tail still queued would be cut),
+    // and nothing when the frames keep time for sounds placed ahead.
+    void droppableSilenceBeforeASound_data()
+    {
+        QTest::addColumn<int>("sounding");     // frames of an earlier sound, 0: none
+        QTest::addColumn<int>("silentBlocks"); // blocks rendered after it
+        QTest::addColumn<bool>("mayCutIn");
+        QTest::addColumn<qint64>("atFrame"); // -1: now; else blocks on from the start
+        QTest::addColumn<bool>("soundingWhenStarted");
+        QTest::addColumn<qint64>("droppable");
+        QTest::newRow("after a rest") << 0 << 5 << true << qint64(-1) << false << qint64(5 * kBlock);
+        QTest::newRow("not allowed") << 0 << 5 << false << qint64(-1) << false << qint64(0);
+        QTest::newRow("placed ahead") << 0 << 5 << true << qint64(2) << false << qint64(0);
+        QTest::newRow("after a sound's end") << kBlock + 100 << 3 << true << qint64(-1) << false
+                                             << qint64(2 * kBlock);
+        QTest::newRow("over a sounding one") << 50 * kBlock << 3 << true << qint64(-1) << true << qint64(0);
+    }
+
+    void droppableSilenceBeforeASound()
+    {
+        QFETCH(int, sounding);
+        QFETCH(int, silentBlocks);
+        QFETCH(bool, mayCutIn);
+        QFETCH(qint64, atFrame);
+        QFETCH(bool, soundingWhenStarted);
+        QFETCH(qint64, droppable);
+        SampleMixer mixer;
+        QVector<qint16> block(kBlock * SampleMixer::kChannels);
+        qint64 reported = 0;
+        if (sounding > 0) {
+            mixer.start({{1, level(10, sounding)}}, true);
+            reported += mixer.render(block.data(), kBlock);
+        }
+        for (int b = 0; b < silentBlocks; ++b)
+            reported += mixer.render(block.data(), kBlock);
+        QCOMPARE(mixer.voiceCount() > 0, soundingWhenStarted);
+        SampleMixer::Start start{2, level(20, 3 * kBlock)};
+        if (atFrame >= 0)
+            start.atFrame = mixer.framesRendered() + atFrame * kBlock;
+        mixer.start({start}, mayCutIn);
+        QCOMPARE(mixer.cutInWaiting(), droppable > 0);
+        for (int b = 0; b < 6; ++b)
+            reported += mixer.render(block.data(), kBlock);
+        QCOMPARE(reported, droppable);
+        QVERIFY(!mixer.cutInWaiting());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SampleMixer)

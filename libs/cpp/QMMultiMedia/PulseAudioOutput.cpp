@@ -89,27 +89,80 @@ void PulseAudioOutput::streamWants(pa_stream* stream, size_t bytes, void* self)
         output->m_preferred = true;
         preferRenderingThread();
     }
-    // A busy spell is over: the buffer shrinks back step by step.
+    // A busy spell is over: the buffer shrinks back step by step, but not
+    // to a length that ran dry lately: on a machine that stays busy,
+    // shrinking to it again would only play the same gap every few seconds.
     if (output->m_latencyMs > output->m_baseLatencyMs && output->m_sinceDry.elapsed() > kCalmMs) {
-        output->m_sinceDry.start();
-        output->setLatency(stream, std::max(output->m_latencyMs * 2 / 3, output->m_baseLatencyMs));
+        const int smaller = std::max(output->m_latencyMs * 2 / 3, output->m_baseLatencyMs);
+        if (smaller > output->m_ranDryAtMs || output->m_sinceDry.elapsed() > kForgetDryMs) {
+            output->m_sinceDry.start();
+            output->setLatency(stream, smaller);
+        }
     }
     while (bytes >= size_t(kFrameBytes)) {
-        void* data = nullptr;
-        size_t size = bytes;
-        if (pa_stream_begin_write(stream, &data, &size) < 0 || !data || size < size_t(kFrameBytes)) {
-            size = std::min(bytes, size_t(SoundSample::kRate) * kFrameBytes / 10);
-            output->m_buffer.resize(int(size / 2));
-            data = output->m_buffer.data();
-        }
-        const int frames = int(size / kFrameBytes);
-        output->m_render(static_cast<qint16*>(data), frames);
-        if (pa_stream_write(stream, data, size_t(frames) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-            output->fail(output->lastError());
+        if (!output->write(stream, bytes))
             return;
-        }
-        bytes -= size_t(frames) * kFrameBytes;
     }
+}
+
+size_t PulseAudioOutput::write(pa_stream* stream, size_t& bytes)
+{
+    void* data = nullptr;
+    size_t size = bytes;
+    if (pa_stream_begin_write(stream, &data, &size) < 0 || !data || size < size_t(kFrameBytes)) {
+        size = std::min(bytes, size_t(SoundSample::kRate) * kFrameBytes / 10);
+        m_buffer.resize(int(size / 2));
+        data = m_buffer.data();
+    }
+    const int frames = int(size / kFrameBytes);
+    const qint64 droppable = m_render(static_cast<qint16*>(data), frames);
+    // A sound after a rest: when all the server holds of ours is silence,
+    // it is overwritten from the server's playing position instead of being
+    // played first, so the press is heard a buffer sooner. What the sink
+    // itself has already taken still plays.
+    const bool cutIn = droppable > 0 && size_t(droppable) * kFrameBytes >= queuedAtMost(stream);
+    if (pa_stream_write(stream, data, size_t(frames) * kFrameBytes, nullptr, 0,
+                        cutIn ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE)
+        < 0) {
+        fail(lastError());
+        return 0;
+    }
+    const size_t written = size_t(frames) * kFrameBytes;
+    bytes -= std::min(bytes, written);
+    // What was cut into is gone: the server holds only this piece now, so
+    // the target length is filled again at once rather than at its next
+    // request, which a busy machine may deliver late.
+    if (cutIn)
+        bytes = std::max(bytes, queuedAtMost(stream) - std::min(queuedAtMost(stream), written));
+    return written;
+}
+
+size_t PulseAudioOutput::queuedAtMost(pa_stream* stream) const
+{
+    // The server asks for no more than its target length; the one it
+    // settled on, or the one asked for, whichever is larger.
+    size_t most = bufferFor(m_latencyMs).tlength;
+    if (const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream))
+        most = std::max(most, size_t(attr->tlength));
+    return most;
+}
+
+void PulseAudioOutput::soundWaiting()
+{
+    // The server asks every few milliseconds; a press need not wait for
+    // that. A target length is rendered now; where the sound cuts in, that
+    // is all the server then holds of ours.
+    if (!m_loop || !m_stream)
+        return;
+    pa_threaded_mainloop_lock(m_loop);
+    if (!m_resting && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
+        size_t bytes = bufferFor(m_latencyMs).tlength;
+        while (bytes >= size_t(kFrameBytes)) {
+            if (!write(m_stream, bytes))
+                break;
+        }
+    }
+    pa_threaded_mainloop_unlock(m_loop);
 }
 
 pa_buffer_attr PulseAudioOutput::bufferFor(int latencyMs)
@@ -140,6 +193,7 @@ void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
         return;
     ++gapCounter();
     output->m_sinceDry.start();
+    output->m_ranDryAtMs = output->m_latencyMs;
     if (output->m_latencyMs >= kMaxLatencyMs)
         return;
     output->setLatency(stream, std::min(output->m_latencyMs * 3 / 2, int(kMaxLatencyMs)));
@@ -199,6 +253,7 @@ bool PulseAudioOutput::start(const Render& render, QString* why)
     }
     m_render = render;
     m_latencyMs = m_baseLatencyMs;
+    m_ranDryAtMs = 0;
     m_connected = false;
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {

@@ -31,6 +31,9 @@ public:
     static constexpr int kMaxLatencyMs = 160;
     // After this long without running dry, a grown buffer shrinks a step.
     static constexpr int kCalmMs = 10000;
+    // A length that ran dry is shrunk to again only after this long
+    // without running dry.
+    static constexpr int kForgetDryMs = 120000;
     // A server that has not answered by then counts as absent.
     static constexpr int kConnectTimeoutMs = 3000;
 
@@ -41,6 +44,7 @@ public:
     bool start(const Render& render, QString* why) override;
     void stop() override;
     void setResting(bool resting) override;
+    void soundWaiting() override;
     QString failure() const override;
 
 private:
@@ -50,6 +54,9 @@ private:
     static void streamRanDry(pa_stream* stream, void* self);
     static pa_buffer_attr bufferFor(int latencyMs);
     void setLatency(pa_stream* stream, int latencyMs);
+    // Renders and writes up to bytes (less what it wrote); 0 on failure.
+    size_t write(pa_stream* stream, size_t& bytes);
+    size_t queuedAtMost(pa_stream* stream) const;
 
     bool waitFor(bool (*ready)(PulseAudioOutput*), QString* why);
     void fail(const QString& why);
@@ -57,6 +64,8 @@ private:
 
     int m_baseLatencyMs;
     int m_latencyMs;
+    // The length the stream last ran dry at.
+    int m_ranDryAtMs = 0;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;

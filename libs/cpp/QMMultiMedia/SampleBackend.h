@@ -15,8 +15,10 @@ namespace QMMultiMedia {
 class SampleBackend
 {
 public:
-    // Fills out with frames 16-bit stereo frames at SoundSample::kRate.
-    using Render = std::function<void(qint16* out, int frames)>;
+    // Fills out with frames 16-bit stereo frames at SoundSample::kRate;
+    // returns how many frames of silence rendered just before them the
+    // device may drop instead of playing (SampleMixer::render()).
+    using Render = std::function<qint64(qint16* out, int frames)>;
 
     virtual ~SampleBackend() = default;
 
@@ -30,6 +32,10 @@ public:
     // While nothing sounds the device may rest (it asks for nothing); woken,
     // it plays the mixer's next frames as soon as it can.
     virtual void setResting(bool resting) = 0;
+    // A sound that may cut into the silence the device holds waits in the
+    // mixer: a device that asks for frames only now and then may render
+    // them at once.
+    virtual void soundWaiting() {}
     // Empty while the device works; why, once it has gone (server stopped,
     // card unplugged). Read from any thread.
     virtual QString failure() const = 0;

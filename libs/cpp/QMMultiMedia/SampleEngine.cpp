@@ -214,7 +214,9 @@ void SampleEngine::startReadyBatches()
         m_batches.removeAt(b);
         if (starts.isEmpty())
             continue;
-        m_mixer.start(starts);
+        // Sounds placed by the mixer's frames (a metronome holds the output)
+        // need every frame played; otherwise a press after a rest may cut in.
+        m_mixer.start(starts, m_holds == 0);
         if (SampleOutput* output = m_output)
             QMetaObject::invokeMethod(output, [output] { output->wake(); }, Qt::QueuedConnection);
     }

@@ -33,9 +33,13 @@ const SampleMixer::Voice* SampleMixer::find(quint64 id) const
     return const_cast<SampleMixer*>(this)->find(id);
 }
 
-void SampleMixer::start(const QVector<Start>& starts)
+void SampleMixer::start(const QVector<Start>& starts, bool mayCutIn)
 {
     QMutexLocker lock(&m_mutex);
+    // Only a silence may be dropped, and only for sounds that begin now: a
+    // sound placed at a frame ahead keeps the frames' times.
+    const bool now = std::all_of(starts.begin(), starts.end(), [this](const Start& s) { return s.atFrame < m_frames; });
+    m_cutIn = mayCutIn && now && (m_cutIn || m_voices.isEmpty());
     for (const Start& s : starts) {
         if (!s.sample)
             continue;
@@ -107,6 +111,12 @@ int SampleMixer::voiceCount() const
     return m_voices.size();
 }
 
+bool SampleMixer::cutInWaiting() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_cutIn;
+}
+
 void SampleMixer::renderBlock(qint16* out) { render(out, kBlockFrames); }
 
 namespace {
@@ -129,10 +139,11 @@ void mixNative(const SoundSample& s, qint64 position, int count, float g, float*
 
 } // namespace
 
-void SampleMixer::render(qint16* out, int frames)
+qint64 SampleMixer::render(qint16* out, int frames)
 {
     if (frames <= 0)
-        return;
+        return 0;
+    qint64 droppable = 0;
     bool notify = false;
     std::function<void()> notifier;
     {
@@ -142,15 +153,19 @@ void SampleMixer::render(qint16* out, int frames)
         float* mix = m_mix.data();
         const qint64 blockStart = m_frames;
         const qint64 now = clockNs();
+        bool sounded = false;
+        bool began = false;
         for (int i = 0; i < m_voices.size();) {
             Voice& v = m_voices[i];
             if (v.atFrame >= blockStart + n || v.paused) {
                 ++i;
                 continue;
             }
+            sounded = true;
             const int from = int(std::max<qint64>(0, v.atFrame - blockStart));
             if (!v.started) {
                 v.started = true;
+                began = true;
                 m_started.append(Event{v.id, blockStart + from, now});
                 notify = true;
             }
@@ -200,11 +215,16 @@ void SampleMixer::render(qint16* out, int frames)
             out[k] = qint16(std::clamp(std::lround(mix[k]), -32768L, 32767L));
         m_lastBlock = Event{0, blockStart, now};
         m_frames += n;
+        if (m_cutIn && began)
+            droppable = m_silentRun;
+        m_cutIn = m_cutIn && !sounded;
+        m_silentRun = sounded ? 0 : m_silentRun + n;
         if (notify)
             notifier = m_notifier;
     }
     if (notifier)
         notifier();
+    return droppable;
 }
 
 QVector<SampleMixer::Event> SampleMixer::takeStarted()

@@ -44,7 +44,10 @@ public:
     };
 
     // Every voice of the list begins in the same block (or at its atFrame).
-    void start(const QVector<Start>& starts);
+    // mayCutIn: nobody keeps time by the mixer's frames, so when these
+    // sounds break a silence, the silence already handed to the device
+    // may be dropped for them (see render()).
+    void start(const QVector<Start>& starts, bool mayCutIn = false);
     void stop(quint64 id);
     void setGain(quint64 id, float gain);
     void setPaused(quint64 id, bool paused);
@@ -56,8 +59,14 @@ public:
     // Renders the next block, kBlockFrames * kChannels samples.
     void renderBlock(qint16* out);
     // Renders the next frames (frames * kChannels samples): a block of
-    // the size the device asked for.
-    void render(qint16* out, int frames);
+    // the size the device asked for. Returns how many frames of silence
+    // rendered just before these the device may drop instead of playing:
+    // non-zero only when these frames begin sounds started with mayCutIn
+    // after nothing sounded, so that a press after a rest is not queued
+    // behind the silence the device holds.
+    qint64 render(qint16* out, int frames);
+    // A start with mayCutIn waits for its first frames.
+    bool cutInWaiting() const;
     qint64 framesRendered() const;
     // The first frame of the last block rendered and the monotonic clock
     // (steady_clock, ns) when it was rendered; frame -1 before the first.
@@ -93,6 +102,9 @@ private:
     QVector<float> m_mix;
     qint64 m_frames = 0;
     Event m_lastBlock{0, -1, 0};
+    // Frames rendered since the last one any voice sounded in.
+    qint64 m_silentRun = 0;
+    bool m_cutIn = false;
     QVector<Event> m_started;
     QVector<Event> m_ended;
     std::function<void()> m_notifier;

@@ -62,8 +62,9 @@ bool SampleOutput::startNext()
         QString why;
         const bool started = backend->start(
             [this](qint16* out, int frames) {
-                m_mixer->render(out, frames);
+                const qint64 droppable = m_mixer->render(out, frames);
                 m_taken.fetch_add(frames, std::memory_order_relaxed);
+                return droppable;
             },
             &why);
         if (!started) {
@@ -160,6 +161,8 @@ void SampleOutput::wake()
             m_resting = false;
             m_sinceSound.restart();
             m_backend->setResting(false);
+        } else if (m_mixer->cutInWaiting()) {
+            m_backend->soundWaiting();
         }
         return;
     }
