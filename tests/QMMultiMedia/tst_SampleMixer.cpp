@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using QMMultiMedia::SampleMixer;
@@ -88,22 +89,37 @@ private slots:
     void scheduledSoundBeginsOnItsFrame_data()
     {
         QTest::addColumn<qint64>("atFrame");
-        QTest::addColumn<int>("expectedFirst"); // in the rendered stretch
-        QTest::newRow("past: next block") << qint64(10) << 0;
-        QTest::newRow("inside the next block") << qint64(2 * kBlock + 100) << 100;
-        QTest::newRow("two blocks on") << qint64(4 * kBlock + 1) << 2 * kBlock + 1;
+        QTest::addColumn<bool>("onlyOnItsFrame");
+        QTest::addColumn<int>("expectedFirst"); // in the rendered stretch; -1: left out
+        QTest::newRow("past: next block") << qint64(10) << false << 0;
+        QTest::newRow("inside the next block") << qint64(2 * kBlock + 100) << false << 100;
+        QTest::newRow("two blocks on") << qint64(4 * kBlock + 1) << false << 2 * kBlock + 1;
+        // A beat must not sound late: once its frame is rendered, it is left out.
+        QTest::newRow("keeping time, past") << qint64(2 * kBlock - 1) << true << -1;
+        QTest::newRow("keeping time, first frame of the next block") << qint64(2 * kBlock) << true << 0;
+        QTest::newRow("keeping time, ahead") << qint64(3 * kBlock + 5) << true << kBlock + 5;
     }
 
     void scheduledSoundBeginsOnItsFrame()
     {
         QFETCH(qint64, atFrame);
+        QFETCH(bool, onlyOnItsFrame);
         QFETCH(int, expectedFirst);
         SampleMixer mixer;
         renderLeft(mixer, 2);
         SampleMixer::Start start{7, level(100, 1000)};
         start.atFrame = atFrame;
-        mixer.start({start});
+        start.onlyOnItsFrame = onlyOnItsFrame;
+        const QVector<quint64> leftOut = mixer.start({start});
         const QVector<int> left = renderLeft(mixer, 6);
+        if (expectedFirst < 0) {
+            QCOMPARE(leftOut, QVector<quint64>{7});
+            QVERIFY(std::all_of(left.begin(), left.end(), [](int v) { return v == 0; }));
+            QVERIFY(mixer.takeStarted().isEmpty());
+            QCOMPARE(mixer.voiceCount(), 0);
+            return;
+        }
+        QVERIFY(leftOut.isEmpty());
         QCOMPARE(firstNonZero(left), expectedFirst);
         QCOMPARE(int(std::count(left.begin(), left.end(), 100)), 1000);
         QCOMPARE(mixer.takeStarted().value(0).frame, 2 * kBlock + expectedFirst);

@@ -208,15 +208,24 @@ void SampleEngine::startReadyBatches()
         for (quint64 id : qAsConst(batch)) {
             Voice& v = m_voices[id];
             v.mixing = true;
-            starts.append(SampleMixer::Start{id, v.sample, gainOf(v.volume), v.paused, framesOf(v.offsetMs, *v.sample),
-                                             v.atFrame});
+            SampleMixer::Start start{id, v.sample, gainOf(v.volume), v.paused, framesOf(v.offsetMs, *v.sample),
+                                     v.atFrame};
+            // A sound placed on a frame keeps time: sounding late would put
+            // it off its beat.
+            start.onlyOnItsFrame = v.atFrame >= 0;
+            starts.append(start);
         }
         m_batches.removeAt(b);
         if (starts.isEmpty())
             continue;
         // Sounds placed by the mixer's frames (a metronome holds the output)
         // need every frame played; otherwise a press after a rest may cut in.
-        m_mixer.start(starts, m_holds == 0);
+        const QVector<quint64> leftOut = m_mixer.start(starts, m_holds == 0);
+        for (quint64 id : leftOut) {
+            // Told on the next turn, as every other outcome: the listener
+            // may play again while being told.
+            QMetaObject::invokeMethod(this, [this, id] { leaveOut(id); }, Qt::QueuedConnection);
+        }
         if (SampleOutput* output = m_output)
             QMetaObject::invokeMethod(output, [output] { output->wake(); }, Qt::QueuedConnection);
     }
@@ -384,6 +393,17 @@ QVector<qint16> SampleEngine::renderManually(int blocks)
     for (int b = 0; b < blocks; ++b)
         m_mixer.renderBlock(out.data() + b * blockSamples);
     return out;
+}
+
+void SampleEngine::leaveOut(quint64 id)
+{
+    const auto it = m_voices.find(id);
+    if (it == m_voices.end())
+        return;
+    SampleVoiceListener* listener = it->listener;
+    m_voices.erase(it);
+    if (listener)
+        listener->sampleEnded();
 }
 
 void SampleEngine::deliver()

@@ -59,7 +59,8 @@ public:
     // Plays the file at volume 0 to 100 from offsetMs into the sound; returns
     // the sound's id (never 0). The listener hears of it until it ends or
     // fails, or until release(). atFrame schedules the beginning on a given
-    // mixer frame (-1: the next block).
+    // mixer frame (-1: the next block); a sound whose frame has already been
+    // rendered when it is ready is left out, and its listener hears it ended.
     quint64 play(const QString& path, int volume, SampleVoiceListener* listener, qint64 offsetMs = 0,
                  qint64 atFrame = -1);
     // Stops the sound; its listener hears nothing more.
@@ -147,6 +148,7 @@ private:
     void decoded(const QString& key, int result, std::shared_ptr<const SoundSample> sample);
     void fail(quint64 id, bool tooLong);
     void deliver();
+    void leaveOut(quint64 id);
     void trimCache();
 
     Output m_outputKind;

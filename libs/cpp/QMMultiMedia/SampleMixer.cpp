@@ -33,8 +33,9 @@ const SampleMixer::Voice* SampleMixer::find(quint64 id) const
     return const_cast<SampleMixer*>(this)->find(id);
 }
 
-void SampleMixer::start(const QVector<Start>& starts, bool mayCutIn)
+QVector<quint64> SampleMixer::start(const QVector<Start>& starts, bool mayCutIn)
 {
+    QVector<quint64> leftOut;
     QMutexLocker lock(&m_mutex);
     // Only a silence may be dropped, and only for sounds that begin now: a
     // sound placed at a frame ahead keeps the frames' times.
@@ -43,6 +44,12 @@ void SampleMixer::start(const QVector<Start>& starts, bool mayCutIn)
     for (const Start& s : starts) {
         if (!s.sample)
             continue;
+        // Checked under the lock the renderer takes, so no block can slip
+        // in between and make the sound late after all.
+        if (s.onlyOnItsFrame && s.atFrame >= 0 && s.atFrame < m_frames) {
+            leftOut.append(s.id);
+            continue;
+        }
         const qint64 offset = std::clamp<qint64>(s.offsetFrames, 0, s.sample->frames());
         // Voices never begin inside a block already rendered: "now" is the
         // next block for every voice of the list alike.
@@ -50,6 +57,7 @@ void SampleMixer::start(const QVector<Start>& starts, bool mayCutIn)
         const quint64 step = (quint64(s.sample->rate()) << 32) / quint64(SoundSample::kRate);
         m_voices.append(Voice{s.id, s.sample, s.gain, s.paused, offset, 0, step, at, false});
     }
+    return leftOut;
 }
 
 void SampleMixer::stop(quint64 id)

@@ -34,6 +34,9 @@ public:
         // The mixer frame to begin at, for sounds scheduled ahead; -1 (or a
         // frame already past) means the next block.
         qint64 atFrame = -1;
+        // A sound that keeps time (a metronome's beat): if its frame has
+        // already been rendered, it is left out rather than sounding late.
+        bool onlyOnItsFrame = false;
     };
 
     struct Event
@@ -46,8 +49,9 @@ public:
     // Every voice of the list begins in the same block (or at its atFrame).
     // mayCutIn: nobody keeps time by the mixer's frames, so when these
     // sounds break a silence, the silence already handed to the device
-    // may be dropped for them (see render()).
-    void start(const QVector<Start>& starts, bool mayCutIn = false);
+    // may be dropped for them (see render()). Returns the ids of the
+    // onlyOnItsFrame sounds left out because their frame had passed.
+    QVector<quint64> start(const QVector<Start>& starts, bool mayCutIn = false);
     void stop(quint64 id);
     void setGain(quint64 id, float gain);
     void setPaused(quint64 id, bool paused);
