@@ -10,6 +10,14 @@ namespace QMMultiMedia {
 
 namespace {
 
+// Qt's media player, with a busy sound server, now and then starts a round
+// that plays on for ever at one position and never reports its end: the
+// loop stopped without a word. A round whose position has stood still while
+// it plays for this many checks is started again. A round's normal start and
+// end can hold one position for a few seconds on a busy machine.
+constexpr int kRoundWatchMs = 1000;
+constexpr int kStillChecks = 6;
+
 const char* const muteKey = "/SoundMute";
 const char* const volumeKey = "/SoundVolume";
 // Half volume on the media player's 0 to 100 scale.
@@ -40,6 +48,9 @@ AudioPlayer::AudioPlayer()
     // The instance lives as long as the process; quitting is when its
     // settings are saved.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AudioPlayer::slotSetAboutToQuit);
+    roundWatch = new QTimer(this);
+    roundWatch->setInterval(kRoundWatchMs);
+    connect(roundWatch, &QTimer::timeout, this, &AudioPlayer::watchRound);
 }
 
 AudioPlayer::~AudioPlayer()
@@ -79,6 +90,25 @@ void AudioPlayer::loopedPlay()
         return;
     player->stop();
     player->play();
+    watchedPosition = -1;
+    stillChecks = 0;
+    roundWatch->start();
+}
+
+void AudioPlayer::watchRound()
+{
+    if (!looping || stopRequested) {
+        roundWatch->stop();
+        return;
+    }
+    const qint64 position = player->position();
+    if (!player->isPlaying() || position != watchedPosition) {
+        watchedPosition = position;
+        stillChecks = 0;
+        return;
+    }
+    if (++stillChecks >= kStillChecks)
+        loopedPlay();
 }
 
 void AudioPlayer::roundFinished()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QTimer;
+
 namespace QMMultiMedia {
 
 class NativeAudioPlayer;
@@ -53,6 +55,7 @@ private slots:
 private:
     AudioPlayer();
     void roundFinished();
+    void watchRound();
 
     NativeAudioPlayer* player = nullptr;
     bool stopRequested = false;
@@ -61,6 +64,9 @@ private:
     // Counts plays, so that the end of an earlier sound cannot restart a
     // later one.
     quint64 playCount = 0;
+    QTimer* roundWatch = nullptr;
+    qint64 watchedPosition = -1;
+    int stillChecks = 0;
 };
 
 } // namespace QMMultiMedia
