@@ -14,8 +14,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFile>
+
 #include <pulse/error.h>
 #include <pulse/simple.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +28,24 @@
 #include <vector>
 
 namespace bench {
+
+// A sound file's first channel as 16-bit samples (empty when it cannot be
+// read): what a recording is compared with.
+inline std::vector<qint16> readFirstChannel(const QString& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    std::vector<qint16> out;
+    if (!file)
+        return out;
+    std::vector<qint16> chunk(size_t(4096 * info.channels));
+    sf_count_t n;
+    while ((n = sf_readf_short(file, chunk.data(), 4096)) > 0)
+        for (sf_count_t f = 0; f < n; ++f)
+            out.push_back(chunk[size_t(f * info.channels)]);
+    sf_close(file);
+    return out;
+}
 
 inline qint64 steadyNs()
 {

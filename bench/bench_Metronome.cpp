@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QTimer>
 
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,22 +38,6 @@ struct Face
     qint64 due;
     qint64 shown;
 };
-
-std::vector<int> readPcm(const char* path)
-{
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path, SFM_READ, &info);
-    std::vector<int> out;
-    if (!file)
-        return out;
-    std::vector<qint16> chunk(size_t(4096 * info.channels));
-    sf_count_t n;
-    while ((n = sf_readf_short(file, chunk.data(), 4096)) > 0)
-        for (sf_count_t f = 0; f < n; ++f)
-            out.push_back(chunk[size_t(f * info.channels)]);
-    sf_close(file);
-    return out;
-}
 
 struct Onset
 {
@@ -213,8 +196,10 @@ int main(int argc, char** argv)
     recorder.stop();
     double origin = 0;
     const std::vector<qint16> raw = recorder.take(&origin);
-    const std::vector<int> tick = readPcm("Resources/tick.wav");
-    const std::vector<int> bell = readPcm("Resources/bell.wav");
+    const std::vector<qint16> tick16 = bench::readFirstChannel(QStringLiteral("Resources/tick.wav"));
+    const std::vector<qint16> bell16 = bench::readFirstChannel(QStringLiteral("Resources/bell.wav"));
+    const std::vector<int> tick(tick16.begin(), tick16.end());
+    const std::vector<int> bell(bell16.begin(), bell16.end());
     int dropouts = 0;
     qint64 unexplained = 0;
     const std::vector<Onset> all =

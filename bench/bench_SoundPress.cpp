@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QTimer>
 
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,22 +46,6 @@ long procStatus(const char* key)
             return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
     }
     return -1;
-}
-
-std::vector<qint16> readPcm(const QString& path)
-{
-    SF_INFO info{};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    std::vector<qint16> out;
-    if (!file)
-        return out;
-    std::vector<qint16> chunk(size_t(4096 * info.channels));
-    sf_count_t n;
-    while ((n = sf_readf_short(file, chunk.data(), 4096)) > 0)
-        for (sf_count_t f = 0; f < n; ++f)
-            out.push_back(chunk[size_t(f * info.channels)]);
-    sf_close(file);
-    return out;
 }
 
 struct Stats
@@ -287,10 +270,10 @@ int main(int argc, char** argv)
         wait(500);
     }
 
-    const std::vector<qint16> floorNote = readPcm(chord[0]);
+    const std::vector<qint16> floorNote = bench::readFirstChannel(chord[0]);
     std::vector<std::vector<qint16>> chordPcm;
     for (const QString& f : chord)
-        chordPcm.push_back(readPcm(f));
+        chordPcm.push_back(bench::readFirstChannel(f));
     Stats chordStats, boardStats, tunerStats, floorStats;
     double chordFirst = -1, boardFirst = -1, tunerFirst = -1;
     std::vector<qint64> chordOnsets;

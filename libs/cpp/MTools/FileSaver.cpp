@@ -35,7 +35,9 @@ public:
     QString path;
 };
 
-bool writeAll(int fd, const QByteArray& bytes, int* error)
+} // namespace
+
+bool FileSaver::writeAll(int fd, const QByteArray& bytes, int* error)
 {
     const char* data = bytes.constData();
     qint64 left = bytes.size();
@@ -56,8 +58,6 @@ bool writeAll(int fd, const QByteArray& bytes, int* error)
     }
     return true;
 }
-
-} // namespace
 
 QString FileSaver::reasonForError(int error)
 {

@@ -29,6 +29,10 @@ public:
 
     // The user's words for a system error number, as save() returns them.
     static QString reasonForError(int error);
+
+    // Writes all of `bytes` to an open file, past any buffer, so that every
+    // failure is seen; false with the system error number in `error`.
+    static bool writeAll(int fd, const QByteArray& bytes, int* error);
 };
 
 } // namespace MTools

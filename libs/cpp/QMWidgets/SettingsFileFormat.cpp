@@ -1,5 +1,7 @@
 #include "SettingsFileFormat.h"
 
+#include <MTools/FileSaver.h>
+
 #include <QDataStream>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -233,28 +235,6 @@ QVariant stringToVariant(const QString& s)
     return QVariant(s);
 }
 
-bool writeAll(int fd, const QByteArray& bytes, int* error)
-{
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = errno;
-            return false;
-        }
-        if (written == 0) {
-            *error = ENOSPC;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 QSettings::Format SettingsFileFormat::format()
@@ -406,7 +386,7 @@ bool SettingsFileFormat::write(QIODevice& device, const QSettings::SettingsMap& 
         // disk before Qt renames the file into place.
         file->flush();
         int error = 0;
-        if (!writeAll(file->handle(), bytes, &error)) {
+        if (!MTools::FileSaver::writeAll(file->handle(), bytes, &error)) {
             result.error = error;
         } else if (::fsync(file->handle()) != 0 && errno != EINVAL && errno != EROFS) {
             result.error = errno;
