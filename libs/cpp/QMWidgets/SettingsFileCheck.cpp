@@ -468,6 +468,74 @@ Parsed parse(const Unit& unit, const QString& section, QTextCodec* codec, const 
     return parsed;
 }
 
+// The units of a settings text as Qt's reader takes them, each with
+// whether it harms: a line too long to keep, a section or key deeper than
+// allowed, a serialised value, or a line of a section that harms. Keeping a
+// text and only reading it judge by this one walk, so they cannot disagree.
+class SettingsWalk
+{
+public:
+    struct Step
+    {
+        Unit unit;
+        Parsed parsed;   // nothing for a line too long to keep
+        bool harms = false;
+    };
+
+    SettingsWalk(QIODevice& device, int maximumUnit)
+        : m_reader(device, maximumUnit)
+        , m_byteOrderMark(m_reader.skipByteOrderMark())
+        , m_codec(m_byteOrderMark ? QTextCodec::codecForName("UTF-8") : nullptr)
+    {
+    }
+
+    bool byteOrderMark() const { return m_byteOrderMark; }
+
+    bool next(Step* step)
+    {
+        if (!m_reader.next(&step->unit))
+            return false;
+        const Unit& unit = step->unit;
+        QByteArray keyPrefix;
+        if (m_firstUnit && m_byteOrderMark && unit.spaceOnlyBefore && !unit.overlong)
+            keyPrefix = kByteOrderMark + unit.raw.left(int(qMax<qint64>(unit.lineStart, 0)));
+        m_firstUnit = false;
+        if (unit.lineLength == 0)
+            return false;
+        if (unit.overlong) {
+            // A section whose header is lost would hand its keys to the
+            // section before.
+            if (unit.first == '[')
+                m_sectionDropped = true;
+            step->parsed = Parsed();
+            step->harms = true;
+            return true;
+        }
+        step->parsed = parse(unit, m_section, m_codec, keyPrefix);
+        const Parsed& parsed = step->parsed;
+        if (parsed.kind == Parsed::Header) {
+            m_section = parsed.section;
+            m_sectionDropped = depthOf(parsed.section) - 1 > SettingsFileCheck::maximumKeyDepth;
+            step->harms = m_sectionDropped;
+        } else if (parsed.kind == Parsed::Entry) {
+            const SettingsFileCheck::Entry& entry = parsed.entry;
+            step->harms = m_sectionDropped || depthOf(entry.key) > SettingsFileCheck::maximumKeyDepth
+                          || holdsSerialised(entry.text, entry.list, entry.isList);
+        } else {
+            step->harms = m_sectionDropped;
+        }
+        return true;
+    }
+
+private:
+    UnitReader m_reader;
+    bool m_byteOrderMark;
+    QTextCodec* m_codec;
+    QString m_section;
+    bool m_sectionDropped = false;
+    bool m_firstUnit = true;
+};
+
 struct Line
 {
     QByteArray raw;
@@ -490,9 +558,8 @@ Judgement judge(QIODevice& device, qint64 size, const QRegularExpression& keptFi
 {
     Judgement judgement;
     const bool tooLarge = size > SettingsFileCheck::maximumFileSize;
-    UnitReader reader(device, SettingsFileCheck::maximumLineLength);
-    const bool byteOrderMark = reader.skipByteOrderMark();
-    QTextCodec* codec = byteOrderMark ? QTextCodec::codecForName("UTF-8") : nullptr;
+    SettingsWalk walk(device, SettingsFileCheck::maximumLineLength);
+    const bool byteOrderMark = walk.byteOrderMark();
     const bool sortFirst = keptFirst.isValid() && !keptFirst.pattern().isEmpty();
 
     // Lines kept in memory are bounded whatever the file's size: those kept
@@ -501,57 +568,27 @@ Judgement judge(QIODevice& device, qint64 size, const QRegularExpression& keptFi
     qint64 firstBytes = 0;
     qint64 otherBytes = 0;
     int currentSection = -1;
-    QString sectionName;
-    bool sectionDropped = false;
-    bool firstUnit = true;
     auto drop = [&judgement] { ++judgement.linesDropped; };
 
-    Unit unit;
-    while (reader.next(&unit)) {
-        QByteArray keyPrefix;
-        if (firstUnit && byteOrderMark && unit.spaceOnlyBefore && !unit.overlong)
-            keyPrefix = kByteOrderMark + unit.raw.left(int(qMax<qint64>(unit.lineStart, 0)));
-        firstUnit = false;
-        if (unit.lineLength == 0)
-            break;
-        if (unit.overlong) {
-            // A section whose header is lost would hand its keys to the
-            // section before.
-            if (unit.first == '[')
-                sectionDropped = true;
+    SettingsWalk::Step step;
+    while (walk.next(&step)) {
+        if (step.harms) {
             drop();
             continue;
         }
-        const Parsed parsed = parse(unit, sectionName, codec, keyPrefix);
+        const Parsed& parsed = step.parsed;
         Line line;
-        line.raw = unit.raw;
-        line.atEnd = unit.atEnd;
+        line.raw = step.unit.raw;
+        line.atEnd = step.unit.atEnd;
         if (parsed.kind == Parsed::Header) {
-            sectionDropped = depthOf(parsed.section) - 1 > SettingsFileCheck::maximumKeyDepth;
-            if (sectionDropped) {
-                drop();
-                continue;
-            }
-            sectionName = parsed.section;
             line.header = true;
             currentSection = lines.size();
         } else {
-            if (sectionDropped) {
-                drop();
-                continue;
-            }
             line.section = currentSection;
-            if (parsed.kind == Parsed::Entry) {
-                const SettingsFileCheck::Entry& entry = parsed.entry;
-                if (depthOf(entry.key) > SettingsFileCheck::maximumKeyDepth
-                    || holdsSerialised(entry.text, entry.list, entry.isList)) {
-                    drop();
-                    continue;
-                }
-                if (sortFirst) {
-                    const QString name = entry.key.mid(entry.key.lastIndexOf(QLatin1Char('/')) + 1);
-                    line.first = keptFirst.match(name).hasMatch();
-                }
+            if (parsed.kind == Parsed::Entry && sortFirst) {
+                const QString& key = parsed.entry.key;
+                const QString name = key.mid(key.lastIndexOf(QLatin1Char('/')) + 1);
+                line.first = keptFirst.match(name).hasMatch();
             }
         }
         qint64& bytes = line.first ? firstBytes : otherBytes;
@@ -674,9 +711,7 @@ SettingsFileCheck::Outcome examineFile(const QString& path, const QRegularExpres
 // same judgement as judge()'s, without keeping the lines).
 QVector<SettingsFileCheck::Entry> readEntries(QIODevice& device, int maximumUnit, bool* damaged)
 {
-    UnitReader reader(device, maximumUnit);
-    const bool byteOrderMark = reader.skipByteOrderMark();
-    QTextCodec* codec = byteOrderMark ? QTextCodec::codecForName("UTF-8") : nullptr;
+    SettingsWalk walk(device, maximumUnit);
     struct Placed
     {
         QString section;
@@ -684,36 +719,14 @@ QVector<SettingsFileCheck::Entry> readEntries(QIODevice& device, int maximumUnit
     };
     QVector<Placed> placed;
     QString section;
-    bool sectionDropped = false;
-    bool firstUnit = true;
     bool harm = false;
-    Unit unit;
-    while (reader.next(&unit)) {
-        QByteArray keyPrefix;
-        if (firstUnit && byteOrderMark && unit.spaceOnlyBefore && !unit.overlong)
-            keyPrefix = kByteOrderMark + unit.raw.left(int(qMax<qint64>(unit.lineStart, 0)));
-        firstUnit = false;
-        if (unit.lineLength == 0)
-            break;
-        if (unit.overlong) {
-            harm = true;
-            if (unit.first == '[')
-                sectionDropped = true;
-            continue;
-        }
-        Parsed parsed = parse(unit, section, codec, keyPrefix);
-        if (parsed.kind == Parsed::Header) {
-            section = parsed.section;
-            sectionDropped = depthOf(parsed.section) - 1 > SettingsFileCheck::maximumKeyDepth;
-            harm = harm || sectionDropped;
-        } else if (parsed.kind == Parsed::Entry) {
-            const SettingsFileCheck::Entry& entry = parsed.entry;
-            harm = harm || sectionDropped || depthOf(entry.key) > SettingsFileCheck::maximumKeyDepth
-                   || holdsSerialised(entry.text, entry.list, entry.isList);
-            placed.append({ section, std::move(parsed.entry) });
-        } else if (parsed.kind == Parsed::Other) {
-            harm = harm || sectionDropped;
-        }
+    SettingsWalk::Step step;
+    while (walk.next(&step)) {
+        harm = harm || step.harms;
+        if (step.parsed.kind == Parsed::Header)
+            section = step.parsed.section;
+        else if (step.parsed.kind == Parsed::Entry)
+            placed.append({ section, std::move(step.parsed.entry) });
     }
     if (damaged)
         *damaged = harm;
