@@ -56,11 +56,13 @@ int main(int argc, char** argv)
     QMWidgets::FirstPaintHook::after(&window, [] { QApplication::setWindowIcon(QIcon(":/appicon.png")); });
     // The sound engine opens its output and decodes the banjo's samples once
     // the window is on screen, so the first chord sounds as fast as any.
-    const QDir resources(app.resourcesPath());
-    QStringList samples;
-    for (const QString& name : resources.entryList({QStringLiteral("banjo_440_*.mp3")}, QDir::Files))
-        samples << resources.filePath(name);
-    QMMultiMedia::SampleWarmUp::afterFirstPaint(&window, samples);
+    QMMultiMedia::SampleWarmUp::afterFirstPaint(&window, [folder = app.resourcesPath()] {
+        const QDir resources(folder);
+        QStringList samples;
+        for (const QString& name : resources.entryList({QStringLiteral("banjo_440_*.mp3")}, QDir::Files))
+            samples << resources.filePath(name);
+        return samples;
+    });
     // Where nothing can be heard (no sound server or card, or no sound
     // module), the user is told once why.
     QMMultiMedia::SoundNotice::tellTheUser();

@@ -46,6 +46,8 @@ private slots:
     void missingPhotoLeavesTheBackground();
     void photoIsFittedAndCentred_data();
     void photoIsFittedAndCentred();
+    void photoFollowsTheChordAndTheSize_data();
+    void photoFollowsTheChordAndTheSize();
     void appendUniqueLine_data();
     void appendUniqueLine();
     void appendUniqueLineCreatesTheFileOnce();
@@ -145,6 +147,67 @@ void tst_ChordPhotoView::photoIsFittedAndCentred()
                             QPoint(target.center().x(), outside.bottom())};
     for (const QPoint& p : outer) {
         if (QRect(QPoint(0, 0), viewSize).contains(p))
+            QCOMPARE(image.pixelColor(p), kBackground);
+    }
+}
+
+void tst_ChordPhotoView::photoFollowsTheChordAndTheSize_data()
+{
+    // The view keeps the photograph it last drew: the next paint must show
+    // the chord it holds now, fitted to the size it has now.
+    QTest::addColumn<QVector<int>>("next");
+    QTest::addColumn<QSize>("nextSize");
+    QTest::addColumn<QColor>("expected");
+    QTest::addColumn<QRect>("target");
+    const QColor red(200, 40, 40);
+    const QColor blue(40, 60, 200);
+    QTest::newRow("same chord, same size") << QVector<int>({-1, 2, 2, 2, 2}) << QSize(300, 200) << red
+                                           << QRect(50, 0, 200, 200);
+    QTest::newRow("another chord") << QVector<int>({0, 0, 0, 0, 0}) << QSize(300, 200) << blue
+                                   << QRect(50, 0, 200, 200);
+    QTest::newRow("larger view") << QVector<int>({-1, 2, 2, 2, 2}) << QSize(400, 300) << red
+                                 << QRect(50, 0, 300, 300);
+    QTest::newRow("smaller view") << QVector<int>({-1, 2, 2, 2, 2}) << QSize(120, 260) << red
+                                  << QRect(0, 70, 120, 120);
+    QTest::newRow("another chord, another size") << QVector<int>({0, 0, 0, 0, 0}) << QSize(200, 300) << blue
+                                                 << QRect(0, 50, 200, 200);
+}
+
+void tst_ChordPhotoView::photoFollowsTheChordAndTheSize()
+{
+    QFETCH(QVector<int>, next);
+    QFETCH(QSize, nextSize);
+    QFETCH(QColor, expected);
+    QFETCH(QRect, target);
+
+    static int row = 0;
+    const QString library = QString("photo-follow-%1/").arg(++row);
+    App::instance()->setLibraryPath(library);
+    ChordTestResource resource;
+    QImage red(512, 512, QImage::Format_RGB32);
+    red.fill(QColor(200, 40, 40));
+    QImage blue(512, 512, QImage::Format_RGB32);
+    blue.fill(QColor(40, 60, 200));
+    QVERIFY(resource.add(":/" + library + "_resources/imgs/Chords/banjo_X2222.jpg", red, "jpg"));
+    QVERIFY(resource.add(":/" + library + "_resources/imgs/Chords/banjo_00000.jpg", blue, "jpg"));
+    QVERIFY(resource.registerAll());
+
+    ChordPhotoView view;
+    view.setInstrument("banjo");
+    view.setChord(0, {-1, 2, 2, 2, 2}, "A");
+    QVERIFY(near(renderWidget(view, QSize(300, 200)).pixelColor(150, 100), QColor(200, 40, 40)));
+
+    view.setChord(1, next, "B");
+    const QImage image = renderWidget(view, nextSize);
+    const QRect inside = target.adjusted(3, 3, -3, -3);
+    for (const QPoint& p : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight(),
+                            inside.center()})
+        QVERIFY2(near(image.pixelColor(p), expected), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    const QRect outside = target.adjusted(-3, -3, 3, 3);
+    for (const QPoint& p : {QPoint(outside.left(), target.center().y()), QPoint(outside.right(), target.center().y()),
+                            QPoint(target.center().x(), outside.top()),
+                            QPoint(target.center().x(), outside.bottom())}) {
+        if (QRect(QPoint(0, 0), nextSize).contains(p))
             QCOMPARE(image.pixelColor(p), kBackground);
     }
 }

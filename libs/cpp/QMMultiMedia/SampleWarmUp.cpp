@@ -9,13 +9,18 @@ namespace QMMultiMedia {
 
 void SampleWarmUp::afterFirstPaint(QObject* window, const QStringList& preload)
 {
-    if (window)
-        new SampleWarmUp(window, preload);
+    afterFirstPaint(window, [preload] { return preload; });
 }
 
-SampleWarmUp::SampleWarmUp(QObject* window, const QStringList& preload)
+void SampleWarmUp::afterFirstPaint(QObject* window, std::function<QStringList()> preload)
+{
+    if (window && preload)
+        new SampleWarmUp(window, std::move(preload));
+}
+
+SampleWarmUp::SampleWarmUp(QObject* window, std::function<QStringList()> preload)
     : QObject(window)
-    , m_preload(preload)
+    , m_preload(std::move(preload))
 {
     window->installEventFilter(this);
 }
@@ -32,7 +37,7 @@ bool SampleWarmUp::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this] {
             SoundPlatform::whenReady(this, [this](SoundPlatform* platform) {
                 if (platform)
-                    platform->warmUp(m_preload);
+                    platform->warmUp(m_preload());
                 deleteLater();
             });
         });

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 namespace QMMultiMedia {
 
 // Warms the sample engine in the idle moment after a window's first frame:
@@ -17,14 +19,17 @@ public:
     // The hook removes itself after the first paint; it is a child of the
     // window.
     static void afterFirstPaint(QObject* window, const QStringList& preload);
+    // As above, with the sounds named only then: listing a folder of many
+    // hundreds of samples is work the first frame need not wait for.
+    static void afterFirstPaint(QObject* window, std::function<QStringList()> preload);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SampleWarmUp(QObject* window, const QStringList& preload);
+    SampleWarmUp(QObject* window, std::function<QStringList()> preload);
 
-    QStringList m_preload;
+    std::function<QStringList()> m_preload;
     bool m_done = false;
 };
 

@@ -113,9 +113,16 @@ void ChordBaseView::drawFittedPicture(QPainter* painter, const QPixmap& picture)
     if (picture.isNull() || w <= 0 || h <= 0)
         return;
     const qreal ratio = App::devicePixelRatio();
-    const QPixmap scaled = picture.scaled(int(w * ratio), int(h * ratio), Qt::KeepAspectRatio,
-                                          Qt::SmoothTransformation);
-    if (scaled.isNull())
+    drawScaledPicture(painter, picture.scaled(int(w * ratio), int(h * ratio), Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation),
+                      ratio);
+}
+
+void ChordBaseView::drawScaledPicture(QPainter* painter, const QPixmap& scaled, qreal ratio) const
+{
+    const int w = width();
+    const int h = height();
+    if (scaled.isNull() || ratio <= 0)
         return;
     const qreal pw = scaled.width() / ratio;
     const qreal ph = scaled.height() / ratio;

@@ -57,6 +57,9 @@ protected:
     QPixmap renderedDrawing();
     // Draws the picture as large as fits, centred, in logical pixels.
     void drawFittedPicture(QPainter* painter, const QPixmap& picture) const;
+    // Draws a picture already scaled to fit the view at device pixel ratio
+    // `ratio`, centred, in logical pixels.
+    void drawScaledPicture(QPainter* painter, const QPixmap& scaled, qreal ratio) const;
     // The piano drawing of the diagram ("a_") and the tablature ("b_"): the
     // key picture named by the key pattern, with the chord's name on a light box.
     void drawPianoPicture(QPainter* painter, const QString& prefix) const;

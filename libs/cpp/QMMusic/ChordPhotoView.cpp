@@ -1,5 +1,7 @@
 #include "ChordPhotoView.h"
 
+#include "PictureAtSize.h"
+
 #include <QMWidgets/App.h>
 
 #include <QDebug>
@@ -84,8 +86,18 @@ void ChordPhotoView::paintEvent(QPaintEvent*)
     painter.setBrush(background);
     painter.drawRect(rect());
 
-    const QPixmap photo(chordPhotoName(App::instance()->libraryPath(), instrumentId, fingering));
-    drawFittedPicture(&painter, photo);
+    // Read at the size it is shown rather than whole: the photographs are
+    // made for dense screens, and decoding all their pixels to shrink them
+    // again was a good part of the window's first frame.
+    const QString name = chordPhotoName(App::instance()->libraryPath(), instrumentId, fingering);
+    const qreal ratio = App::devicePixelRatio();
+    const QSize device(int(width() * ratio), int(height() * ratio));
+    if (name != m_photoName || device != m_photoFor) {
+        m_photo = QPixmap::fromImage(PictureAtSize::read(name, device, Qt::KeepAspectRatio));
+        m_photoName = name;
+        m_photoFor = device;
+    }
+    drawScaledPicture(&painter, m_photo, ratio);
 }
 
 } // namespace QMMusic

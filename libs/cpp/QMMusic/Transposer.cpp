@@ -133,8 +133,6 @@ Transposer::Transposer(QWidget* parent)
 {
     setObjectName("Transposer");
 
-    deleteDlg = new FavoritesDeleteDlg(nullptr);
-
     m_tabBar = new ChordsTabBar(nullptr);
     m_tabBar->setMovable(true);
     m_tabBar->setUsesScrollButtons(true);
@@ -543,6 +541,9 @@ void Transposer::slotDeleteFavorite()
 {
     // Filled now rather than at every rebuild of the menu: a list of many
     // thousands takes its time.
+    // Made when first asked for: the window's first frame does not show it.
+    if (!deleteDlg)
+        deleteDlg = new FavoritesDeleteDlg(nullptr);
     deleteDlg->setNames(favorites.keys());
     if (deleteDlg->exec() != QDialog::Accepted)
         return;

@@ -88,7 +88,7 @@ private:
     QAction* saveAction = nullptr;
     QPushButton* removeButton;
     QPushButton* soundButton;
-    FavoritesDeleteDlg* deleteDlg;
+    FavoritesDeleteDlg* deleteDlg = nullptr;
 };
 
 } // namespace QMMusic
