@@ -153,8 +153,8 @@ void tst_ChordPhotoView::photoIsFittedAndCentred()
 
 void tst_ChordPhotoView::photoFollowsTheChordAndTheSize_data()
 {
-    // The view keeps the photograph it last drew: the next paint must show
-    // the chord it holds now, fitted to the size it has now.
+    // A paint after the first must show the chord the view holds now,
+    // fitted to the size it has now, not what an earlier paint read.
     QTest::addColumn<QVector<int>>("next");
     QTest::addColumn<QSize>("nextSize");
     QTest::addColumn<QColor>("expected");

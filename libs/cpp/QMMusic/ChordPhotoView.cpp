@@ -88,16 +88,12 @@ void ChordPhotoView::paintEvent(QPaintEvent*)
 
     // Read at the size it is shown rather than whole: the photographs are
     // made for dense screens, and decoding all their pixels to shrink them
-    // again was a good part of the window's first frame.
+    // again was a good part of the window's first frame. Read again on every
+    // paint, so the view holds no picture of its own.
     const QString name = chordPhotoName(App::instance()->libraryPath(), instrumentId, fingering);
     const qreal ratio = App::devicePixelRatio();
     const QSize device(int(width() * ratio), int(height() * ratio));
-    if (name != m_photoName || device != m_photoFor) {
-        m_photo = QPixmap::fromImage(PictureAtSize::read(name, device, Qt::KeepAspectRatio));
-        m_photoName = name;
-        m_photoFor = device;
-    }
-    drawScaledPicture(&painter, m_photo, ratio);
+    drawScaledPicture(&painter, QPixmap::fromImage(PictureAtSize::read(name, device, Qt::KeepAspectRatio)), ratio);
 }
 
 } // namespace QMMusic

@@ -2,9 +2,6 @@
 
 #include "ChordBaseView.h"
 
-#include <QPixmap>
-#include <QSize>
-
 namespace QMMusic {
 
 // The fingering written out for a photograph's name: "X" for a string not
@@ -32,14 +29,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    // The photograph as last drawn, read at the size it was drawn at, and
-    // what it was read for: a repaint of the same chord at the same size
-    // draws it again without reading it.
-    QPixmap m_photo;
-    QString m_photoName;
-    QSize m_photoFor;
 };
 
 } // namespace QMMusic
