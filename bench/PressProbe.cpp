@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -62,6 +63,13 @@ struct Press
 {
     qint64 ns;
     double stallMs = 0;
+    // The GUI thread's own processor time in that longest gap: where it is
+    // far below the gap, the thread was not held up by its work but kept
+    // from running (a busy machine).
+    double stallCpuMs = 0;
+    // ... and the time it was ready to run but waited for a processor;
+    // what is neither was spent waiting (a lock, the window system).
+    double stallWaitMs = 0;
     double untilPaintedMs = 0;
     std::vector<Noted> events;
 };
@@ -100,11 +108,13 @@ public:
         if (type == QEvent::Timer && watched == &m_beat)
             return false;
         if (type == QEvent::MouseButtonPress && watched->isWindowType() && m_announced) {
-            m_presses_seen.push_back(Press{now, 0, 0, {}});
+            m_presses_seen.push_back(Press{now, 0, 0, 0, 0, {}});
             m_open = true;
             m_releaseSeen = false;
             m_paintSeen = false;
             m_lastBeat = now;
+            m_lastCpu = threadCpuNs();
+            m_lastReady = readyNs();
         }
         if (m_open) {
             Press& p = m_presses_seen.back();
@@ -121,12 +131,26 @@ public:
     }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    }
+
     void beat()
     {
         const qint64 now = m_clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
+        const qint64 ready = m_open ? readyNs() : 0;
         if (m_open) {
             Press& p = m_presses_seen.back();
-            p.stallMs = std::max(p.stallMs, double(now - m_lastBeat) / 1e6);
+            const double gap = double(now - m_lastBeat) / 1e6;
+            if (gap > p.stallMs) {
+                p.stallMs = gap;
+                p.stallCpuMs = double(cpu - m_lastCpu) / 1e6;
+                p.stallWaitMs = double(ready - m_lastReady) / 1e6;
+            }
             p.events.push_back(Noted{now, -1, QByteArray("(beat)")});
             if (m_paintSeen && p.untilPaintedMs == 0)
                 p.untilPaintedMs = double(now - p.ns) / 1e6;
@@ -139,6 +163,17 @@ private:
             }
         }
         m_lastBeat = now;
+        m_lastCpu = cpu;
+        m_lastReady = ready;
+    }
+
+    // Time this thread has spent ready to run, waiting for a processor.
+    static qint64 readyNs()
+    {
+        QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        return f.readAll().split(' ').value(1).toLongLong();
     }
 
     QWidget* find() const
@@ -171,9 +206,12 @@ private:
 
     void report()
     {
-        std::vector<double> stalls;
-        for (const Press& p : m_presses_seen)
+        std::vector<double> stalls, busy, waited;
+        for (const Press& p : m_presses_seen) {
             stalls.push_back(p.stallMs);
+            busy.push_back(p.stallCpuMs);
+            waited.push_back(p.stallWaitMs);
+        }
         std::vector<double> sorted = stalls;
         std::sort(sorted.begin(), sorted.end());
         const size_t n = sorted.size();
@@ -181,14 +219,23 @@ private:
                     sorted[n / 2], sorted.back());
         for (double s : stalls)
             std::printf(" %.1f", s);
+        std::printf("\nthe GUI thread's own processor time in each of those gaps (ms):");
+        for (double b : busy)
+            std::printf(" %.1f", b);
+        std::sort(busy.begin(), busy.end());
+        std::printf("\n  median %.2f, max %.2f\n", busy[n / 2], busy.back());
+        std::printf("its time ready to run but without a processor in those gaps (ms):");
+        for (double w : waited)
+            std::printf(" %.1f", w);
         std::printf("\n");
         // The worst press, event by event: each line's time runs until the
         // next line's event began; "(beat)" lines are the probe's own timer,
         // so a long line between two of them is where the thread was held.
         const auto worst = std::max_element(m_presses_seen.begin(), m_presses_seen.end(),
                                             [](const Press& a, const Press& b) { return a.stallMs < b.stallMs; });
-        std::printf("worst press, %.2f ms stall, repainted after %.2f ms; events from the press:\n", worst->stallMs,
-                    worst->untilPaintedMs);
+        std::printf("worst press, %.2f ms stall (%.2f ms of it the thread's own work), repainted after %.2f ms; "
+                    "events from the press:\n",
+                    worst->stallMs, worst->stallCpuMs, worst->untilPaintedMs);
         for (size_t i = 0; i < worst->events.size(); ++i) {
             const Noted& e = worst->events[i];
             const qint64 next = i + 1 < worst->events.size() ? worst->events[i + 1].ns : e.ns;
@@ -209,6 +256,8 @@ private:
     QElapsedTimer m_clock;
     QTimer m_beat;
     qint64 m_lastBeat = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_lastReady = 0;
     bool m_announced = false;
     bool m_open = false;
     bool m_releaseSeen = false;
