@@ -16,6 +16,7 @@
 
 #include "SinkRecorder.h"
 
+#include <QMMultiMedia/SampleBackend.h>
 #include <QMMultiMedia/SampleEngine.h>
 #include <QMMultiMedia/SoundSample.h>
 #include <QMMusic/Metronome.h>
@@ -23,6 +24,9 @@
 #include <QMWidgets/App.h>
 
 #include <QFile>
+
+#include <pthread.h>
+#include <sched.h>
 #include <QTimer>
 
 
@@ -50,7 +54,7 @@ struct Onset
 // whole. What cannot be explained is a dropout (a gap in a sounding tick
 // leaves the tick's own samples behind when it is taken out).
 std::vector<Onset> takeApart(std::vector<int> rest, const std::vector<int>& tick, const std::vector<int>& bell,
-                             int* dropouts, qint64* unexplained)
+                             int* dropouts, qint64* unexplained, std::vector<qint64>* where)
 {
     std::vector<Onset> onsets;
     *dropouts = 0;
@@ -89,8 +93,10 @@ std::vector<Onset> takeApart(std::vector<int> rest, const std::vector<int>& tick
         }
         if (!s) {
             if (std::abs(rest[size_t(p)]) > 1) {
-                if (p - lastBad > 441)
+                if (p - lastBad > 441) {
                     ++*dropouts;
+                    where->push_back(p);
+                }
                 lastBad = p;
                 ++*unexplained;
             }
@@ -102,6 +108,60 @@ std::vector<Onset> takeApart(std::vector<int> rest, const std::vector<int>& tick
     }
     return onsets;
 }
+
+// Notes every moment the machine itself held a thread up: a thread of the
+// highest real-time priority sleeps 1 ms at a time, and each sleep that
+// lasts far longer is a stretch in which no thread of the program (nor the
+// sound server) could have run. A dropout inside one is the machine's, not
+// the program's.
+class MachineStalls
+{
+public:
+    MachineStalls()
+    {
+        m_thread = std::thread([this] {
+            sched_param param{};
+            param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+            while (m_run.load()) {
+                const qint64 before = bench::steadyNs();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                const qint64 after = bench::steadyNs();
+                if (after - before > 5000000) {
+                    std::lock_guard<std::mutex> lock(m_lock);
+                    m_stalls.push_back({before, after});
+                }
+            }
+        });
+    }
+    ~MachineStalls() { stop(); }
+    void stop()
+    {
+        if (m_run.exchange(false))
+            m_thread.join();
+    }
+    // Stalls that end within margin of t, as (start, end) in ns.
+    std::vector<std::pair<qint64, qint64>> near(double t, double marginNs)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::vector<std::pair<qint64, qint64>> out;
+        for (const auto& s : m_stalls)
+            if (double(s.second) > t - marginNs && double(s.first) < t + marginNs)
+                out.push_back(s);
+        return out;
+    }
+    size_t count()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_stalls.size();
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_run{true};
+    std::mutex m_lock;
+    std::vector<std::pair<qint64, qint64>> m_stalls;
+};
 
 } // namespace
 
@@ -123,6 +183,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no Resources/tick.wav or bell.wav here\n");
         return 2;
     }
+    MachineStalls machineStalls;
     bench::SinkRecorder recorder;
     bool recording = recorder.createSink(QString("strumvale_metronome_%1").arg(QCoreApplication::applicationPid()));
     QString error;
@@ -202,14 +263,28 @@ int main(int argc, char** argv)
     const std::vector<int> bell(bell16.begin(), bell16.end());
     int dropouts = 0;
     qint64 unexplained = 0;
+    std::vector<qint64> where;
     const std::vector<Onset> all =
-        takeApart(std::vector<int>(raw.begin(), raw.end()), tick, bell, &dropouts, &unexplained);
+        takeApart(std::vector<int>(raw.begin(), raw.end()), tick, bell, &dropouts, &unexplained, &where);
     std::vector<Onset> onsets;
     for (const Onset& o : all)
         if (o.frame >= qint64(measuredFrom))
             onsets.push_back(o);
     std::printf("recording: %.1f s at the sink; %zu sounds in all, %d dropouts (%lld samples not ticks or bells)\n",
                 double(raw.size()) / 44100, all.size(), dropouts, static_cast<long long>(unexplained));
+    // Where each lies, in the sink's frames and on the monotonic clock, to
+    // set beside what the output itself noted then.
+    machineStalls.stop();
+    for (qint64 p : where) {
+        const double t = recorder.timeOfFrame(p);
+        std::printf("  dropout at frame %lld (%.3f s), monotonic %.3f ms\n", static_cast<long long>(p),
+                    double(p) / 44100, t / 1e6);
+        for (const auto& s : machineStalls.near(t, 200e6))
+            std::printf("    the machine held every thread up %.1f ms, from %.1f ms before it\n",
+                        double(s.second - s.first) / 1e6, (t - double(s.first)) / 1e6);
+    }
+    std::printf("stretches over 5 ms in which the machine ran no thread of ours: %zu\n", machineStalls.count());
+    std::printf("gaps the output was told of by the server: %d\n", QMMultiMedia::SampleBackend::reportedGaps());
     if (onsets.size() < 3) {
         std::printf("too few sounds in the measured stretch: %zu\n", onsets.size());
         return 1;

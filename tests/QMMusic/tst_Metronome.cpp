@@ -49,6 +49,15 @@ public:
     qint64 frameAt(qint64 ns) const override { return (ns * kRate + 500000000) / 1000000000; }
 };
 
+// A device that holds a block: the stream is rendered that far ahead of
+// what is heard, as with a sound server's buffer, so a beat's sound begins
+// to be rendered before its face is due.
+class BufferedStreamClock : public StreamClock
+{
+public:
+    qint64 nowNs() const override { return StreamClock::nowNs() - 10000000; }
+};
+
 MetronomeControls* controlsOf(Metronome& m) { return m.findChild<MetronomeControls*>(); }
 
 void chooseBeats(Metronome& m, int beats)
@@ -470,6 +479,53 @@ private slots:
         for (; clock.now <= 3000000000LL; clock.now += 1000000)
             m.serviceClock();
         QCOMPARE(shown, (QList<qint64>{500000000, 1000000000, 2480000000}));
+    }
+
+    void tempoChangeAsABeatBeginsToSound()
+    {
+        // A tempo change just after a beat's first frames went to the
+        // device: the beat is heard whole, as every other beat is, rather
+        // than cut off after its first block, and its face is shown.
+        putSounds(true);
+        SampleEngine* engine = SampleEngine::instance();
+        BufferedStreamClock clock;
+        Metronome m(nullptr);
+        m.setClock(&clock);
+        chooseBeats(m, 0);
+        QTRY_VERIFY(engine->cachedCount() >= 2);
+        engine->renderManually(200);
+        QTest::qWait(20);
+        QCOMPARE(engine->soundCount(), 0);
+        controlsOf(m)->setTempo(120);
+        int shown = 0;
+        connect(&m, &Metronome::beatShown, [&] { ++shown; });
+        std::vector<qint16> left;
+        long onset = -1;
+        for (int b = 0; b < 300; ++b) { // 3 s
+            m.serviceClock();
+            QCoreApplication::processEvents();
+            const QVector<qint16> block = engine->renderManually(1);
+            for (int i = 0; i < block.size(); i += 2)
+                left.push_back(block[i]);
+            if (onset < 0 && std::any_of(block.begin(), block.end(), [](qint16 v) { return v != 0; })) {
+                onset = long(std::find_if(left.begin(), left.end(), [](qint16 v) { return v != 0; }) - left.begin());
+                const int before = shown;
+                controlsOf(m)->setTempo(60);
+                QCOMPARE(shown, before + 1);
+            }
+        }
+        QVERIFY(onset >= 0);
+        // The next tick, a second later, is the yardstick.
+        const long tickFrames = 2000;
+        const auto next = std::find_if(left.begin() + onset + 20000, left.end(), [](qint16 v) { return v != 0; });
+        QVERIFY(next != left.end());
+        const long again = long(next - left.begin());
+        QVERIFY(again + tickFrames <= long(left.size()));
+        QVERIFY(std::any_of(left.begin() + onset + 1000, left.begin() + onset + tickFrames,
+                            [](qint16 v) { return v != 0; }));
+        QVERIFY(std::equal(left.begin() + onset, left.begin() + onset + tickFrames, left.begin() + again));
+        // Nothing of this metronome sounds on into the next test.
+        engine->renderManually(200);
     }
 
     void pictureRect_data()

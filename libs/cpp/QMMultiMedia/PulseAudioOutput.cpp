@@ -1,6 +1,7 @@
 #include "PulseAudioOutput.h"
 
 #include "SampleMixer.h"
+#include "SoundTrace.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -85,6 +86,7 @@ void PulseAudioOutput::streamWants(pa_stream* stream, size_t bytes, void* self)
     // libpulse's thread, with its lock held: rendered now, in the sizes
     // the server asks for.
     auto* output = static_cast<PulseAudioOutput*>(self);
+    SoundTrace::note(SoundTrace::Request, qint64(bytes));
     if (!output->m_preferred) {
         output->m_preferred = true;
         preferRenderingThread();
@@ -115,7 +117,10 @@ size_t PulseAudioOutput::write(pa_stream* stream, size_t& bytes)
         data = m_buffer.data();
     }
     const int frames = int(size / kFrameBytes);
+    const qint64 renderStart = SoundTrace::enabled() ? SoundTrace::nowNs() : 0;
     const qint64 droppable = m_render(static_cast<qint16*>(data), frames);
+    if (SoundTrace::enabled())
+        SoundTrace::note(SoundTrace::Rendered, frames, SoundTrace::nowNs() - renderStart);
     // A sound after a rest: when all the server holds of ours is silence,
     // it is overwritten from the server's playing position instead of being
     // played first, so the press is heard a buffer sooner. What the sink
@@ -128,6 +133,8 @@ size_t PulseAudioOutput::write(pa_stream* stream, size_t& bytes)
         return 0;
     }
     const size_t written = size_t(frames) * kFrameBytes;
+    if (cutIn)
+        SoundTrace::note(SoundTrace::CutIn, droppable);
     bytes -= std::min(bytes, written);
     // What was cut into is gone: the server holds only this piece now, so
     // the target length is filled again at once rather than at its next
@@ -189,6 +196,7 @@ void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
     // gaps going on. A stream that has just been started or woken runs dry
     // by design and says nothing here.
     auto* output = static_cast<PulseAudioOutput*>(self);
+    SoundTrace::note(SoundTrace::RanDry, pa_stream_get_underflow_index(stream), output->m_latencyMs);
     if (output->m_resting || output->m_sinceStart.elapsed() < 200)
         return;
     ++gapCounter();
@@ -203,6 +211,7 @@ void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
 void PulseAudioOutput::setLatency(pa_stream* stream, int latencyMs)
 {
     m_latencyMs = latencyMs;
+    SoundTrace::note(SoundTrace::Latency, latencyMs);
     const pa_buffer_attr attr = bufferFor(latencyMs);
     if (pa_operation* op = pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr))
         pa_operation_unref(op);
@@ -312,6 +321,7 @@ void PulseAudioOutput::setResting(bool resting)
         return;
     pa_threaded_mainloop_lock(m_loop);
     m_resting = resting;
+    SoundTrace::note(SoundTrace::Woken, resting ? 1 : 0);
     if (!resting) {
         m_sinceStart.start();
         // What waited in the server's buffer is silence: dropped, so that

@@ -65,6 +65,10 @@ public:
                  qint64 atFrame = -1);
     // Stops the sound; its listener hears nothing more.
     void release(quint64 id);
+    // Releases a sound that has not begun; one whose first frames have
+    // gone to the device is left to play whole (a piece of it would be
+    // heard as a click) and false is returned.
+    bool takeBack(quint64 id);
     void setPaused(quint64 id, bool paused);
     void setVolume(quint64 id, int volume);
     void seek(quint64 id, qint64 milliseconds);

@@ -71,6 +71,20 @@ void SampleMixer::stop(quint64 id)
     }
 }
 
+bool SampleMixer::stopUnlessBegun(quint64 id)
+{
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < m_voices.size(); ++i) {
+        if (m_voices[i].id == id) {
+            if (m_voices[i].started)
+                return false;
+            m_voices.removeAt(i);
+            return true;
+        }
+    }
+    return true;
+}
+
 void SampleMixer::setGain(quint64 id, float gain)
 {
     QMutexLocker lock(&m_mutex);

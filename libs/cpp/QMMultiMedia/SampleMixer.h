@@ -53,6 +53,10 @@ public:
     // onlyOnItsFrame sounds left out because their frame had passed.
     QVector<quint64> start(const QVector<Start>& starts, bool mayCutIn = false);
     void stop(quint64 id);
+    // Stops the voice unless its first frames have been rendered; false
+    // when it has begun (it goes on). Checked and done under one lock, so
+    // no block can begin it in between.
+    bool stopUnlessBegun(quint64 id);
     void setGain(quint64 id, float gain);
     void setPaused(quint64 id, bool paused);
     void seek(quint64 id, qint64 frame);

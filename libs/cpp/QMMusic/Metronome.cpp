@@ -214,7 +214,11 @@ void Metronome::slotTickIntervalChanged(int bpm)
     // 60000 / 0 has no meaning; the metronome keeps its beat.
     if (bpm <= 0)
         return;
-    cancelPrepared();
+    // The beat placed ahead is taken back; but one whose sound has begun
+    // going out to the device is heard whole (cut off, it would click), and
+    // so it is shown as well.
+    if (!takeBackPrepared())
+        flushPrepared();
     const qint64 now = m_clock->nowNs();
     m_grid.restart(bpm, now);
     m_frame0Known = false;
@@ -300,6 +304,23 @@ void Metronome::cancelPrepared()
     m_tickCounter = m_prepared.tickCounterBefore;
     m_beatCounter = m_prepared.beatCounterBefore;
     m_prepared = Prepared();
+}
+
+bool Metronome::takeBackPrepared()
+{
+    if (!m_prepared.active)
+        return true;
+    bool all = true;
+    if (QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::existing()) {
+        for (quint64 id : qAsConst(m_prepared.sounds))
+            all = engine->takeBack(id) && all;
+    }
+    if (!all)
+        return false;
+    m_tickCounter = m_prepared.tickCounterBefore;
+    m_beatCounter = m_prepared.beatCounterBefore;
+    m_prepared = Prepared();
+    return true;
 }
 
 void Metronome::arm(qint64 targetNs, qint64 nowNs)

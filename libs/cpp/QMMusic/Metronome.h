@@ -117,6 +117,7 @@ private:
     void prepareNextBeat();
     void showPrepared(qint64 nowNs);
     void cancelPrepared();
+    bool takeBackPrepared();
     void flushPrepared();
     void arm(qint64 targetNs, qint64 nowNs);
     void preloadNext();

@@ -1,0 +1,13 @@
+// The memory yardstick beside a program's own window: one empty Qt window,
+// with PressProbe.cpp reporting what it holds (PRESS_PROBE_TARGET=none).
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(480, 560);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,77 @@
+#!/bin/bash
+# The GUI thread's longest stall on a press in a real window: the program's
+# own window (its play button) and a board in the gallery, each pressed
+# through the window system with xdotool on a display of its own (Xvfb with
+# openbox), against a sound server of its own (scripts/sound-server.sh) so
+# that the press sounds as on a desktop. bench/PressProbe.cpp measures, and
+# reports the memory 5 s after start and after the presses, beside a bare
+# window with OpenGL declined as the program declines it.
+#
+# Usage: bench/run-press-stall.sh <build-dir> [presses]   (default 50)
+set -euo pipefail
+build=$(cd "${1:?build directory}" && pwd)
+presses=${2:-50}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+sandbox=$(mktemp -d)
+display=:$((70 + RANDOM % 200))
+cleanup() {
+    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    "$source_dir/scripts/sound-server.sh" stop "$sandbox/sound" >/dev/null 2>&1 || true
+    rm -rf "$sandbox"
+}
+trap cleanup EXIT
+export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/home/.config" XDG_DATA_HOME="$sandbox/home/.local/share" \
+       XDG_CACHE_HOME="$sandbox/home/.cache" XDG_RUNTIME_DIR="$sandbox/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Halvory"
+# A returning user: no help slides over the window at start.
+printf '[Strumvale]\nNeverShowItAgain=true\n' >"$XDG_CONFIG_HOME/Halvory/Strumvale.conf"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm=$!
+# Started apart from the display: a server that finds no session bus of
+# its own would look for one through X and may meet another run's there.
+eval "$(env -u DISPLAY DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
+    "$source_dir/scripts/sound-server.sh" start "$sandbox/sound")"
+
+# Runs a probe program, clicks where it says, prints its report.
+press() {
+    local out="$sandbox/out"
+    : >"$out"
+    "$@" >"$out" 2>"$sandbox/err" &
+    local pid=$!
+    local target=""
+    for _ in $(seq 200); do
+        target=$(grep -m1 '^target ' "$out" || true)
+        [ -n "$target" ] && break
+        grep -q '^no visible' "$out" && break
+        sleep 0.05
+    done
+    if [ -z "$target" ]; then
+        cat "$out" "$sandbox/err" >&2
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    read -r _ x y <<<"$target"
+    xdotool mousemove "$x" "$y"
+    for _ in $(seq "$presses"); do
+        sleep 0.7
+        xdotool click 1
+    done
+    wait "$pid" || true
+    grep -v '^target ' "$out"
+}
+
+cd "$build/app"
+echo "== a bare window, OpenGL declined"
+QT_XCB_GL_INTEGRATION=none PRESS_PROBE_TARGET=none "$build/bench/bench_PressBare"
+echo "== the program's window, play button"
+PRESS_PROBE_PRESSES=$presses PRESS_PROBE_TARGET=PlayButton press "$build/bench/bench_PressStrumvale"
+echo "== gallery board-guitar, F2 on the low E string"
+PRESS_PROBE_PRESSES=$presses PRESS_PROBE_TARGET=${BOARD_CLASS:-QMMusic::GuitarBoard} PRESS_PROBE_X=${BOARD_X:-0.176} PRESS_PROBE_Y=${BOARD_Y:-0.686} \
+    press "$build/bench/bench_PressGallery" board-guitar
