@@ -15,6 +15,13 @@ if [ -z "$action" ] || [ -z "$dir" ]; then
 fi
 case "$action" in
 start)
+    # Only the benchmarks use PipeWire, so the install script leaves it out.
+    for program in dbus-launch pipewire wireplumber pipewire-pulse; do
+        if ! command -v "$program" >/dev/null; then
+            echo "$program is missing: apt-get install dbus-x11 pipewire wireplumber pipewire-pulse" >&2
+            exit 1
+        fi
+    done
     mkdir -p "$dir/runtime"
     chmod 700 "$dir/runtime"
     printf 'autospawn = no\n' >"$dir/client.conf"
