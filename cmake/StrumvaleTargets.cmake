@@ -27,4 +27,21 @@ function(strumvale_library name)
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/libs/cpp>)
     target_compile_options(${name} PRIVATE ${STRUMVALE_WARNINGS})
     target_link_libraries(${name} PUBLIC ${qt_targets} ${ARG_DEPENDS})
+    # Parsing the Qt headers is a large part of compiling a source here; a
+    # precompiled header does it once per library. A source that defines a
+    # macro before its first include must see the headers under that macro
+    # and keeps its own parsing.
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LibraryPrecompiled.h)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\.cpp$")
+            file(STRINGS ${source} directives REGEX "^#[ \t]*(define|include)")
+            set(first "")
+            if(directives)
+                list(GET directives 0 first)
+            endif()
+            if(first MATCHES "define")
+                set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            endif()
+        endif()
+    endforeach()
 endfunction()

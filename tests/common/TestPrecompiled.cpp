@@ -1,0 +1,2 @@
+// The precompiled header of the test programs is built along with this
+// otherwise empty source.
