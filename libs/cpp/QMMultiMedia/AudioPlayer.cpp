@@ -13,8 +13,9 @@ namespace {
 // Qt's media player, with a busy sound server, now and then starts a round
 // that plays on for ever at one position and never reports its end: the
 // loop stopped without a word. A round whose position has stood still while
-// it plays for this many checks is started again. A round's normal start and
-// end can hold one position for a few seconds on a busy machine.
+// it plays for this many checks is started again, from the file. A round's
+// normal start and end can hold one position for a few seconds on a busy
+// machine.
 constexpr int kRoundWatchMs = 1000;
 constexpr int kStillChecks = 6;
 
@@ -107,8 +108,13 @@ void AudioPlayer::watchRound()
         stillChecks = 0;
         return;
     }
-    if (++stillChecks >= kStillChecks)
+    if (++stillChecks >= kStillChecks) {
+        // Stopping and playing again leaves such a round where it is; the
+        // media player is given the file anew, which builds its playback
+        // afresh.
+        player->setFile(player->file());
         loopedPlay();
+    }
 }
 
 void AudioPlayer::roundFinished()
