@@ -1,3 +1,19 @@
+# Whether a source defines a macro before its first include: such a source
+# must see the headers under that macro, so a precompiled header cannot
+# serve it.
+function(strumvale_defines_before_includes source result)
+    file(STRINGS ${source} directives REGEX "^#[ \t]*(define|include)")
+    set(first "")
+    if(directives)
+        list(GET directives 0 first)
+    endif()
+    if(first MATCHES "define")
+        set(${result} TRUE PARENT_SCOPE)
+    else()
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
 # One static library per folder below libs/cpp, named after the folder.
 # Sources are collected from the folder (and the sub-folders named in SUBDIRS)
 # so that adding a class never needs an edit here.
@@ -34,12 +50,8 @@ function(strumvale_library name)
     target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LibraryPrecompiled.h)
     foreach(source IN LISTS sources)
         if(source MATCHES "\\.cpp$")
-            file(STRINGS ${source} directives REGEX "^#[ \t]*(define|include)")
-            set(first "")
-            if(directives)
-                list(GET directives 0 first)
-            endif()
-            if(first MATCHES "define")
+            strumvale_defines_before_includes(${source} defines_first)
+            if(defines_first)
                 set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
             endif()
         endif()

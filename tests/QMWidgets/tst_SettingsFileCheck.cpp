@@ -15,20 +15,10 @@
 #include <QtTest>
 
 using QMWidgets::SettingsFileCheck;
+using DamagedSettings::readAll;
+using DamagedSettings::writeAll;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const QRegularExpression favorites(QStringLiteral("^Favorite(s?Count|[0-9]+)$"));
 

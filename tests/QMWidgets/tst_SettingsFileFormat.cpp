@@ -18,22 +18,8 @@
 #include <QtTest>
 
 using QMWidgets::SettingsFileFormat;
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
+using DamagedSettings::readAll;
+using DamagedSettings::writeAll;
 
 class tst_SettingsFileFormat : public QObject
 {

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
+#include <QString>
 #include <QVariant>
 
 namespace DamagedSettings {
@@ -46,6 +48,20 @@ inline QByteArray deepList(int depth)
         out << quint32(QMetaType::QVariantList) << quint8(0) << quint32(1);
     out << quint32(QMetaType::Int) << quint8(0) << qint32(7);
     return serialised(bytes);
+}
+
+// A settings file's bytes as they stand on disk; "<absent>" for none.
+inline QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+}
+
+// Writes a settings file byte for byte, as a damaged one would be found.
+inline bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace DamagedSettings
