@@ -200,7 +200,10 @@ private:
         }
         const QPoint at = w->mapToGlobal(QPoint(int(w->width() * m_fx), int(w->height() * m_fy)));
         m_announced = true;
-        std::printf("target %d %d\n", at.x(), at.y());
+        // The widget's place too, for a run that presses along a row.
+        const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+        std::printf("target %d %d %d %d %d %d\n", at.x(), at.y(), origin.x(), origin.y(), w->width(),
+                    w->height());
         std::fflush(stdout);
     }
 

@@ -8,6 +8,10 @@
 # window with OpenGL declined as the program declines it.
 #
 # Usage: bench/run-press-stall.sh <build-dir> [presses]   (default 50)
+#
+# BOARD_XS="0.176 0.228 ..." presses the board at these fractions of its
+# width in turn (at BOARD_Y), each a note not yet shown: the first press of
+# a note, where the presses at one place show a note shown before.
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 presses=${2:-50}
@@ -57,10 +61,16 @@ press() {
         kill "$pid" 2>/dev/null || true
         return 1
     fi
-    read -r _ x y <<<"$target"
+    read -r _ x y left top width height <<<"$target"
     xdotool mousemove "$x" "$y"
-    for _ in $(seq "$presses"); do
+    local sweep=(${SWEEP_XS:-})
+    for i in $(seq 0 $((presses - 1))); do
         sleep 0.7
+        if [ ${#sweep[@]} -gt 0 ]; then
+            xdotool mousemove "$(awk -v l="$left" -v w="$width" -v f="${sweep[i % ${#sweep[@]}]}" \
+                'BEGIN { printf "%d", l + w * f }')" "$y"
+            sleep 0.05
+        fi
         xdotool click 1
     done
     wait "$pid" || true
@@ -75,3 +85,8 @@ PRESS_PROBE_PRESSES=$presses PRESS_PROBE_TARGET=PlayButton press "$build/bench/b
 echo "== gallery board-guitar, F2 on the low E string"
 PRESS_PROBE_PRESSES=$presses PRESS_PROBE_TARGET=${BOARD_CLASS:-QMMusic::GuitarBoard} PRESS_PROBE_X=${BOARD_X:-0.176} PRESS_PROBE_Y=${BOARD_Y:-0.686} \
     press "$build/bench/bench_PressGallery" board-guitar
+if [ -n "${BOARD_XS:-}" ]; then
+    echo "== gallery board-guitar, a new note at each press along the low E string"
+    SWEEP_XS=$BOARD_XS PRESS_PROBE_PRESSES=$(wc -w <<<"$BOARD_XS") PRESS_PROBE_TARGET=${BOARD_CLASS:-QMMusic::GuitarBoard} \
+        PRESS_PROBE_X=${BOARD_X:-0.176} PRESS_PROBE_Y=${BOARD_Y:-0.686} press "$build/bench/bench_PressGallery" board-guitar
+fi

@@ -6,8 +6,11 @@
 // of the files a board asks the sound pool to play.
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMMusic/BoardOverlay.h>
+#include <QMMusic/NoteNames.h>
 
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QSignalSpy>
 #include <QStringList>
@@ -15,6 +18,8 @@
 #include <QTranslator>
 #include <QVector>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace BoardTestKit {
 
@@ -94,6 +99,41 @@ inline QStringList distinctNotes(const QVector<Point>& points)
         if (!notes.contains(p.note))
             notes << p.note;
     return notes;
+}
+
+// The string boards' instrument words, as their pictures and tables are named.
+inline QStringList stringBoards()
+{
+    return {"Violin", "Guitar", "Ukulele", "Mandolin", "Balalaika", "Banjo", "Bass"};
+}
+
+// Every overlay file the build draws: one per note of each string board, one
+// per key of the keyboard.
+inline QStringList overlayFiles()
+{
+    QStringList files;
+    for (const QString& word : stringBoards())
+        for (const QString& note : distinctNotes(readPoints(word)))
+            files << ":/" + word + "_" + QMMusic::boardNoteToFileName(note) + "@2x.png";
+    for (const Key& key : readKeys("Piano"))
+        files << ":/Piano_" + QString::number(key.number) + ".png";
+    return files;
+}
+
+// A board overlay as a whole picture of the board's size (ARGB32, not
+// premultiplied), its file's pixels copied unchanged to their place.
+inline QImage overlayImage(const QString& path)
+{
+    const QMMusic::BoardOverlay overlay(path);
+    const QImage part = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    if (overlay.isNull() || part.isNull())
+        return QImage();
+    QImage whole(overlay.boardSize(), QImage::Format_ARGB32);
+    whole.fill(0);
+    for (int y = 0; y < part.height(); ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(part.constScanLine(y)), part.width(),
+                    reinterpret_cast<QRgb*>(whole.scanLine(overlay.place().y() + y)) + overlay.place().x());
+    return whole;
 }
 
 // Every file the pool is asked to play, as given.

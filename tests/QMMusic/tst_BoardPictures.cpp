@@ -19,6 +19,7 @@
 
 using BoardTestKit::Key;
 using BoardTestKit::Point;
+using BoardTestKit::stringBoards;
 
 // The board pictures the build draws from the boards' tables: their sizes,
 // the overlays' marks on their note's places (on the string, where a press
@@ -46,7 +47,6 @@ private slots:
 };
 
 namespace {
-QStringList stringBoards() { return {"Violin", "Guitar", "Ukulele", "Mandolin", "Balalaika", "Banjo", "Bass"}; }
 
 int luminance(QRgb pixel)
 {
@@ -62,7 +62,7 @@ QImage load(const QString& path)
 
 QImage overlayOf(const QString& word, const QString& note)
 {
-    return load(":/" + word + "_" + QMMusic::boardNoteToFileName(note) + "@2x.png");
+    return BoardTestKit::overlayImage(":/" + word + "_" + QMMusic::boardNoteToFileName(note) + "@2x.png");
 }
 
 // The board of a word, 800 x 194, as its note at a frame point.
@@ -123,22 +123,20 @@ QPair<int, int> brightestNear(const QImage& picture, int x, int y, int reach)
 void tst_BoardPictures::picturesHaveTheFrameTwiceOver_data()
 {
     QTest::addColumn<QString>("path");
-    for (const QString& word : stringBoards()) {
+    const QStringList boards = stringBoards() << "Piano";
+    for (const QString& word : boards)
         QTest::newRow(qPrintable(word)) << ":/" + word + "_0@2x.jpg";
-        for (const QString& note : BoardTestKit::distinctNotes(BoardTestKit::readPoints(word))) {
-            const QString path = ":/" + word + "_" + QMMusic::boardNoteToFileName(note) + "@2x.png";
-            QTest::newRow(qPrintable(path)) << path;
-        }
-    }
-    QTest::newRow("Piano") << ":/Piano_0@2x.jpg";
-    for (const Key& key : BoardTestKit::readKeys("Piano"))
-        QTest::newRow(qPrintable(key.note)) << ":/Piano_" + QString::number(key.number) + ".png";
+    for (const QString& path : BoardTestKit::overlayFiles())
+        QTest::newRow(qPrintable(path)) << path;
 }
 
 void tst_BoardPictures::picturesHaveTheFrameTwiceOver()
 {
     QFETCH(QString, path);
-    QCOMPARE(QImage(path).size(), QSize(1600, 388));
+    if (path.endsWith(".jpg"))
+        QCOMPARE(QImage(path).size(), QSize(1600, 388));
+    else
+        QCOMPARE(BoardTestKit::overlayImage(path).size(), QSize(1600, 388));
 }
 
 void tst_BoardPictures::marksSitOnTheirPlacesOnly_data()
@@ -420,7 +418,7 @@ void tst_BoardPictures::keysLieOnTheirIntervals()
 void tst_BoardPictures::keyOverlaysCoverTheirKeyOnly()
 {
     for (const Key& k : BoardTestKit::readKeys("Piano")) {
-        const QImage overlay = load(":/Piano_" + QString::number(k.number) + ".png");
+        const QImage overlay = BoardTestKit::overlayImage(":/Piano_" + QString::number(k.number) + ".png");
         QVERIFY(qAlpha(overlay.pixel(k.upFrom + k.upTo, 180)) > 0);
         if (!k.black())
             QVERIFY(qAlpha(overlay.pixel(k.lowFrom + k.lowTo, 250)) > 0);
@@ -461,7 +459,7 @@ void tst_BoardPictures::keysShowWhereTheyArePressed()
             QVERIFY2(inside > 150, qPrintable(QString("%1: %2").arg(k.note).arg(inside)));
         // Above the band no white key shows.
         QVERIFY2(luminance(picture.pixel(x, 2 * top - 8)) < 100, qPrintable(k.note));
-        const QImage overlay = load(":/Piano_" + QString::number(k.number) + ".png");
+        const QImage overlay = BoardTestKit::overlayImage(":/Piano_" + QString::number(k.number) + ".png");
         QVERIFY2(qAlpha(overlay.pixel(x, 2 * top + 3)) > 0, qPrintable(k.note));
     }
 }

@@ -5,7 +5,8 @@
 // A string board's table ("note,x,y,string,fret") gives <Word>_0@2x.jpg and
 // one overlay <Word>_<file name note>@2x.png per note; a keyboard's table
 // ("key,n,lowFrom,lowTo,upFrom,upTo") gives <Word>_0@2x.jpg and <Word>_<n>.png
-// per key. All pictures are 1600 x 388, the tables' frame at twice its size.
+// per key. All pictures are 1600 x 388, the tables' frame at twice its size;
+// an overlay file keeps only its marked part and that part's place on them.
 
 #include "KeyboardPicture.h"
 #include "NeckLooks.h"
@@ -14,6 +15,7 @@
 #include "Parallel.h"
 #include "Tables.h"
 
+#include <QMMusic/BoardOverlay.h>
 #include <QMMusic/NoteNames.h>
 
 #include <QCoreApplication>
@@ -93,14 +95,15 @@ int main(int argc, char** argv)
             for (const BoardPoint& p : points)
                 if (p.note == note)
                     run.append(p);
-            jobs.append({word + "_" + QMMusic::boardNoteToFileName(note) + "@2x.png",
-                         [run, stringY] { return drawNoteOverlay(run, stringY); }});
+            jobs.append({word + "_" + QMMusic::boardNoteToFileName(note) + "@2x.png", [run, stringY] {
+                             return QMMusic::BoardOverlay::trimmed(drawNoteOverlay(run, stringY));
+                         }});
         }
     } else {
         jobs.append({word + "_0@2x.jpg", [&] { return drawKeyboardPicture(keys, &error); }});
         for (const KeyboardKey& key : keys)
             jobs.append({word + "_" + QString::number(key.number) + ".png",
-                         [key] { return drawKeyOverlay(key, kKeysTop); }});
+                         [key] { return QMMusic::BoardOverlay::trimmed(drawKeyOverlay(key, kKeysTop)); }});
     }
 
     std::atomic<bool> ok{true};

@@ -1,5 +1,7 @@
 #include "BoardParts.h"
 
+#include "BoardOverlay.h"
+
 #include "NoteNames.h"
 
 #include <QMWidgets/App.h>
@@ -156,14 +158,14 @@ void paintBoard(QWidget* board, const QPixmap& picture, QMap<QString, QString>& 
     if (lookupName.isEmpty())
         return;
     // Loaded at every paint: the overlay of the moment is what is drawn.
-    QPixmap overlay(overlayPaths[lookupName]);
+    BoardOverlay overlay(overlayPaths[lookupName]);
+    // The hint's band is cut out of the part the file holds: outside it the
+    // overlay has no marks, so the band keeps the same pixels, without a
+    // picture of the whole board made, converted and thrown away at every
+    // paint in training.
     if (hint)
-        overlay = hint(overlay);
-    if (overlay.isNull())
-        return;
-    const qreal dpr = QMWidgets::App::devicePixelRatio();
-    const QSize size(int(rect.width() * dpr), int(rect.height() * dpr));
-    painter.drawPixmap(rect, overlay.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        overlay = overlay.withPart(hint(overlay.part()));
+    overlay.draw(painter, rect, QMWidgets::App::devicePixelRatio());
 }
 
 float boardAspectRatio(const QPixmap& picture)
