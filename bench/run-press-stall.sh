@@ -9,6 +9,8 @@
 #
 # Usage: bench/run-press-stall.sh <build-dir> [presses]   (default 50)
 #
+# BOARD_PAGE names the gallery page with the board (default board-guitar;
+# notes-guitar is the guitar's note-finding page with its staff).
 # BOARD_XS="0.176 0.228 ..." presses the board at these fractions of its
 # width in turn (at BOARD_Y), each a note not yet shown: the first press of
 # a note, where the presses at one place show a note shown before.
@@ -82,11 +84,12 @@ echo "== a bare window, OpenGL declined"
 QT_XCB_GL_INTEGRATION=none PRESS_PROBE_TARGET=none "$build/bench/bench_PressBare"
 echo "== the program's window, play button"
 PRESS_PROBE_PRESSES=$presses PRESS_PROBE_TARGET=PlayButton press "$build/bench/bench_PressStrumvale"
-echo "== gallery board-guitar, F2 on the low E string"
+page=${BOARD_PAGE:-board-guitar}
+echo "== gallery $page, F2 on the low E string"
 PRESS_PROBE_PRESSES=$presses PRESS_PROBE_TARGET=${BOARD_CLASS:-QMMusic::GuitarBoard} PRESS_PROBE_X=${BOARD_X:-0.176} PRESS_PROBE_Y=${BOARD_Y:-0.686} \
-    press "$build/bench/bench_PressGallery" board-guitar
+    press "$build/bench/bench_PressGallery" "$page"
 if [ -n "${BOARD_XS:-}" ]; then
-    echo "== gallery board-guitar, a new note at each press along the low E string"
+    echo "== gallery $page, a new note at each press along the low E string"
     SWEEP_XS=$BOARD_XS PRESS_PROBE_PRESSES=$(wc -w <<<"$BOARD_XS") PRESS_PROBE_TARGET=${BOARD_CLASS:-QMMusic::GuitarBoard} \
-        PRESS_PROBE_X=${BOARD_X:-0.176} PRESS_PROBE_Y=${BOARD_Y:-0.686} press "$build/bench/bench_PressGallery" board-guitar
+        PRESS_PROBE_X=${BOARD_X:-0.176} PRESS_PROBE_Y=${BOARD_Y:-0.686} press "$build/bench/bench_PressGallery" "$page"
 fi

@@ -121,18 +121,20 @@ inline QStringList overlayFiles()
 }
 
 // A board overlay as a whole picture of the board's size (ARGB32, not
-// premultiplied), its file's pixels copied unchanged to their place.
+// premultiplied), its file's pixels copied unchanged to their places.
 inline QImage overlayImage(const QString& path)
 {
     const QMMusic::BoardOverlay overlay(path);
-    const QImage part = QImage(path).convertToFormat(QImage::Format_ARGB32);
-    if (overlay.isNull() || part.isNull())
+    const QImage file = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    if (overlay.isNull() || file.isNull())
         return QImage();
     QImage whole(overlay.boardSize(), QImage::Format_ARGB32);
     whole.fill(0);
-    for (int y = 0; y < part.height(); ++y)
-        std::copy_n(reinterpret_cast<const QRgb*>(part.constScanLine(y)), part.width(),
-                    reinterpret_cast<QRgb*>(whole.scanLine(overlay.place().y() + y)) + overlay.place().x());
+    for (const QMMusic::BoardOverlay::Piece& piece : overlay.pieces())
+        for (int y = 0; y < piece.source.height(); ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(file.constScanLine(piece.source.y() + y)) + piece.source.x(),
+                        piece.source.width(),
+                        reinterpret_cast<QRgb*>(whole.scanLine(piece.place.y() + y)) + piece.place.x());
     return whole;
 }
 

@@ -6,7 +6,7 @@
 // one overlay <Word>_<file name note>@2x.png per note; a keyboard's table
 // ("key,n,lowFrom,lowTo,upFrom,upTo") gives <Word>_0@2x.jpg and <Word>_<n>.png
 // per key. All pictures are 1600 x 388, the tables' frame at twice its size;
-// an overlay file keeps only its marked part and that part's place on them.
+// an overlay file keeps only its marked pieces and their places on them.
 
 #include "KeyboardPicture.h"
 #include "NeckLooks.h"
@@ -96,14 +96,14 @@ int main(int argc, char** argv)
                 if (p.note == note)
                     run.append(p);
             jobs.append({word + "_" + QMMusic::boardNoteToFileName(note) + "@2x.png", [run, stringY] {
-                             return QMMusic::BoardOverlay::trimmed(drawNoteOverlay(run, stringY));
+                             return QMMusic::BoardOverlay::packed(drawNoteOverlay(run, stringY));
                          }});
         }
     } else {
         jobs.append({word + "_0@2x.jpg", [&] { return drawKeyboardPicture(keys, &error); }});
         for (const KeyboardKey& key : keys)
             jobs.append({word + "_" + QString::number(key.number) + ".png",
-                         [key] { return QMMusic::BoardOverlay::trimmed(drawKeyOverlay(key, kKeysTop)); }});
+                         [key] { return QMMusic::BoardOverlay::packed(drawKeyOverlay(key, kKeysTop)); }});
     }
 
     std::atomic<bool> ok{true};

@@ -159,12 +159,12 @@ void paintBoard(QWidget* board, const QPixmap& picture, QMap<QString, QString>& 
         return;
     // Loaded at every paint: the overlay of the moment is what is drawn.
     BoardOverlay overlay(overlayPaths[lookupName]);
-    // The hint's band is cut out of the part the file holds: outside it the
-    // overlay has no marks, so the band keeps the same pixels, without a
-    // picture of the whole board made, converted and thrown away at every
-    // paint in training.
+    // The hint's band is cut out of the span of the marks: outside it the
+    // overlay has none, so the band keeps the same pixels, without a picture
+    // of the whole board made, converted and thrown away at every paint in
+    // training.
     if (hint)
-        overlay = overlay.withPart(hint(overlay.part()));
+        overlay = overlay.withSpanPicture(hint(overlay.spanPicture()));
     overlay.draw(painter, rect, QMWidgets::App::devicePixelRatio());
 }
 

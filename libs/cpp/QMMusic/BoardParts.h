@@ -103,9 +103,9 @@ BoardModeButtons createBoardModeButtons(QFrame* board, const QString& findNoteTe
 // the overlay the map gives for it (a name the map lacks is added with no
 // picture), loaded afresh, passed through hint when there is one, scaled to
 // the widget's size times the device pixel ratio keeping its proportions and
-// stretched over the widget. Overlay files hold only their marked part
-// (BoardOverlay); the hint is given that part, and the random column of the
-// training hint is drawn across it.
+// stretched over the widget. Overlay files hold only their marked pieces
+// (BoardOverlay); the hint is given the span of the marks, and the random
+// column of the training hint is drawn across it.
 void paintBoard(QWidget* board, const QPixmap& picture, QMap<QString, QString>& overlayPaths,
                 const QString& lookupName, const std::function<QPixmap(QPixmap)>& hint);
 
