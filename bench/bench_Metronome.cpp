@@ -217,10 +217,10 @@ int main(int argc, char** argv)
             at += 5000;
         }
     }
-    size_t measuredFrom = 0;
+    qint64 changedNs = 0;
     QTimer::singleShot(at, [&] {
         faces.clear();
-        measuredFrom = recording ? recorder.frames() : 0;
+        changedNs = bench::steadyNs();
         controls->setTempo(bpm);
     });
     QTimer::singleShot(at + seconds * 1000, &app, &QCoreApplication::quit);
@@ -266,9 +266,12 @@ int main(int argc, char** argv)
     std::vector<qint64> where;
     const std::vector<Onset> all =
         takeApart(std::vector<int>(raw.begin(), raw.end()), tick, bell, &dropouts, &unexplained, &where);
+    // The new tempo's first beat is a full period after the change; a beat
+    // of the old tempo that had begun going out sounds whole just after it,
+    // and is not on the new grid. The stretch begins half a period on.
     std::vector<Onset> onsets;
     for (const Onset& o : all)
-        if (o.frame >= qint64(measuredFrom))
+        if (recorder.timeOfFrame(o.frame) >= double(changedNs) + 30e9 / bpm)
             onsets.push_back(o);
     std::printf("recording: %.1f s at the sink; %zu sounds in all, %d dropouts (%lld samples not ticks or bells)\n",
                 double(raw.size()) / 44100, all.size(), dropouts, static_cast<long long>(unexplained));
@@ -292,13 +295,15 @@ int main(int argc, char** argv)
     // Against the ideal grid in the sink's sample clock, from the first onset.
     const double period = 60.0 * 44100 / bpm;
     double worstJitter = 0, sumSq = 0;
-    size_t intervals = 0, bells = 0;
+    size_t intervals = 0, bells = 0, worstAt = 0;
     for (size_t i = 0; i < onsets.size(); ++i) {
         bells += onsets[i].bell;
         if (i == 0)
             continue;
         const double beats = std::round(double(onsets[i].frame - onsets[i - 1].frame) / period);
         const double off = (double(onsets[i].frame - onsets[i - 1].frame) - beats * period) * 1000.0 / 44100;
+        if (std::fabs(off) > worstJitter)
+            worstAt = i;
         worstJitter = std::max(worstJitter, std::fabs(off));
         sumSq += off * off;
         ++intervals;
@@ -308,5 +313,11 @@ int main(int argc, char** argv)
     std::printf("sounds (sink's sample clock): %zu onsets (%zu bells) over %.0f beats; drift of the last onset "
                 "%.4f ms; interval jitter max %.4f ms, rms %.4f ms\n",
                 onsets.size(), bells, lastBeats, drift, worstJitter, std::sqrt(sumSq / double(std::max<size_t>(1, intervals))));
+    // Where the largest interval error ends, to set beside the gaps the
+    // server reported then (a step there moves every later onset).
+    if (worstAt > 0)
+        std::printf("  largest interval error ends at onset %zu, frame %lld (%.3f s), monotonic %.3f ms\n", worstAt,
+                    static_cast<long long>(onsets[worstAt].frame), double(onsets[worstAt].frame) / 44100,
+                    recorder.timeOfFrame(onsets[worstAt].frame) / 1e6);
     return 0;
 }
