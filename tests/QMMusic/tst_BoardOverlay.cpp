@@ -57,28 +57,38 @@ QImage overlayWithMarks(const QVector<QPoint>& centres)
     return image;
 }
 
-// The whole overlay drawn the way the boards drew it before their files held
-// parts: scaled to rect's size times dpr keeping proportions, then stretched.
-QImage drawnWhole(const QImage& whole, const QSize& widget, qreal dpr)
+QImage transparent(const QSize& size)
 {
-    QImage canvas(widget, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
+    return canvas;
+}
+
+// What draw paints on a transparent canvas of the widget's size, smoothly.
+template <typename Draw>
+QImage painted(const QSize& widget, Draw&& draw)
+{
+    QImage canvas = transparent(widget);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const QPixmap pixmap = QPixmap::fromImage(whole);
-    const QSize size(int(widget.width() * dpr), int(widget.height() * dpr));
-    painter.drawPixmap(QRect(QPoint(), widget), pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    draw(painter, QRect(QPoint(), widget));
+    painter.end();
     return canvas;
+}
+
+// The whole overlay drawn the way the boards drew it before their files held
+// pieces: scaled to rect's size times dpr keeping proportions, then stretched.
+QImage drawnWhole(const QImage& whole, const QSize& widget, qreal dpr)
+{
+    return painted(widget, [&](QPainter& painter, const QRect& rect) {
+        const QSize size(int(widget.width() * dpr), int(widget.height() * dpr));
+        painter.drawPixmap(rect, QPixmap::fromImage(whole).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    });
 }
 
 QImage drawnPart(const BoardOverlay& overlay, const QSize& widget, qreal dpr)
 {
-    QImage canvas(widget, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    overlay.draw(painter, QRect(QPoint(), widget), dpr);
-    return canvas;
+    return painted(widget, [&](QPainter& painter, const QRect& rect) { overlay.draw(painter, rect, dpr); });
 }
 
 int piecePixels(const BoardOverlay& overlay)
@@ -184,7 +194,7 @@ void tst_BoardOverlay::drawsAsTheWholeOverlayWould()
     const BoardOverlay overlay(save(BoardOverlay::packed(whole), "overlay@2x.png"));
     const QImage expected = drawnWhole(whole, widget, dpr);
     const QImage drawn = drawnPart(overlay, widget, dpr);
-    QVERIFY(expected != QImage(widget, expected.format()));
+    QVERIFY(expected != transparent(widget));
     const int difference = largestDifference(expected, drawn);
     QVERIFY2(difference <= tolerance, qPrintable(QString("a channel differs by %1").arg(difference)));
 }
@@ -235,14 +245,7 @@ void tst_BoardOverlay::aMissingFileIsNothing()
     for (const QString& path : {QString(), m_dir->filePath("absent@2x.png")}) {
         const BoardOverlay overlay(path);
         QVERIFY(overlay.isNull());
-        QImage canvas(80, 20, QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        overlay.draw(painter, canvas.rect(), 1.0);
-        painter.end();
-        QImage untouched(canvas.size(), canvas.format());
-        untouched.fill(Qt::transparent);
-        QCOMPARE(canvas, untouched);
+        QCOMPARE(drawnPart(overlay, QSize(80, 20), 1.0), transparent(QSize(80, 20)));
     }
 }
 
@@ -256,9 +259,7 @@ void tst_BoardOverlay::theHintReplacesThePartInItsPlace()
     QCOMPARE(hint.span(), overlay.span());
     QCOMPARE(hint.boardSize(), overlay.boardSize());
     QVERIFY(drawnPart(hint, QSize(800, 194), 1.0) != drawnPart(overlay, QSize(800, 194), 1.0));
-    QImage nothing(800, 194, QImage::Format_ARGB32_Premultiplied);
-    nothing.fill(Qt::transparent);
-    QCOMPARE(drawnPart(hint, QSize(800, 194), 1.0), nothing);
+    QCOMPARE(drawnPart(hint, QSize(800, 194), 1.0), transparent(QSize(800, 194)));
     // The span itself drawn in its place is the overlay.
     QCOMPARE(drawnPart(overlay.withSpanPicture(overlay.spanPicture()), QSize(800, 194), 1.0),
              drawnPart(overlay, QSize(800, 194), 1.0));
