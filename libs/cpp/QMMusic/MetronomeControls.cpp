@@ -55,7 +55,7 @@ MetronomeControls::MetronomeControls(QWidget* parent)
     m_tempoDecButton->setObjectName(QStringLiteral("TempoDecButton"));
 
     m_visibleTickButton->setToolTip(tr("Visible Tick"));
-    m_audibleTickButton->setToolTip(tr("Audiable Tick"));
+    m_audibleTickButton->setToolTip(tr("Audible Tick"));
     m_visibleTickButton->setCheckable(true);
     m_audibleTickButton->setCheckable(true);
 

@@ -74,7 +74,7 @@ TunersCommonPanel::TunersCommonPanel(QWidget* parent)
     appMenu->addAction(menuIcon(":/recommend.png"), tr("Share"), app, SLOT(slotShareApp()));
     appMenu->addAction(menuIcon(":/join.png"), tr("Join"), app, SLOT(slotJoin()));
     appMenu->addAction(menuIcon(":/moreappsicon.png"), tr("More Apps"), app, SLOT(slotShowMoreApps()));
-    appMenu->addAction(menuIcon(":/feedback.png"), tr("Contacts Us"), app, SLOT(slotContactUs()));
+    appMenu->addAction(menuIcon(":/feedback.png"), tr("Contact Us"), app, SLOT(slotContactUs()));
     appMenu->addAction(menuIcon(":/webpage.png"), tr("Support Page"), app, SLOT(slotSupportPage()));
     appMenu->addAction(menuIcon(":/appicon.png"), tr("About"), this, SLOT(slotAbout()));
     appMenu->addSeparator();
