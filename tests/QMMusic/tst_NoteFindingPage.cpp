@@ -4,6 +4,7 @@
 // side pictures the build draws.
 
 #include "AppTestMain.h"
+#include "MessageLog.h"
 #include "UrlCatcher.h"
 
 #include <QMMusic/BalalaikaMarendelMainPage.h>
@@ -235,8 +236,9 @@ void tst_NoteFindingPage::pianoKeyReachesTheStaffAndTheHiddenTrainer()
     const QString note = board->noteAt(at.x(), at.y());
 
     QSignalSpy fromBoard(board, &QMMusic::PianoBoard::noteChanged);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^StrNote: \"[A-G][0-8]\" ;  [01]$"));
+    const MessageLog log;
     QTest::mousePress(board, Qt::LeftButton, {}, at);
+    QCOMPARE(log.messages(), QStringList());
     QCOMPARE(fromBoard.count(), 1);
     const QString sent = fromBoard.at(0).at(0).toString();
     QVERIFY(note.startsWith(sent));
