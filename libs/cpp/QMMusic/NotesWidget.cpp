@@ -418,8 +418,10 @@ void NotesWidget::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
     // A style sheet or font of the host's changes the name's size.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        widestLabels.clear();
         placeNoteLabel();
+    }
 }
 
 QVector<QLineF> NotesWidget::ledgerLines() const
@@ -441,6 +443,10 @@ QVector<QLineF> NotesWidget::ledgerLines() const
 
 QSize NotesWidget::widestNoteLabel()
 {
+    const QString font = noteLabel->font().key();
+    const auto known = widestLabels.constFind(font);
+    if (known != widestLabels.constEnd())
+        return known.value();
     const QString shown = noteLabel->text();
     QSize widest;
     for (int accidental = -1; accidental <= 1; ++accidental)
@@ -450,6 +456,7 @@ QSize NotesWidget::widestNoteLabel()
             widest = widest.expandedTo(noteLabel->sizeHint());
         }
     noteLabel->setText(shown);
+    widestLabels.insert(font, widest);
     return widest;
 }
 

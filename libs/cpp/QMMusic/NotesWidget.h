@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QLineF>
 #include <QMap>
 #include <QPixmap>
@@ -128,6 +129,9 @@ protected:
     QHBoxLayout* topRow = nullptr;
     // Room the heads leave at the right edge for the name, in pixels.
     int labelRoom = 0;
+    // The widest name's size by the label's font, measured once per font
+    // and style: a resize measures it again only when either changed.
+    QHash<QString, QSize> widestLabels;
 
 private:
     int checkedAccidental() const;
