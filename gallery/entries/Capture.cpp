@@ -3,7 +3,7 @@
 #include <MTools/RegularFile.h>
 #include <QMWidgets/FileDialog.h>
 #include <QMWidgets/MMessageBox.h>
-#include <QMWidgets/PictureHeader.h>
+#include <QMViewer/PictureHeader.h>
 #include <QMWidgets/_ImageNoteEditor/ColorWidget.h>
 #include <QMWidgets/_ImageNoteEditor/ImageNoteEditor.h>
 #include <QMWidgets/_ImageNoteEditor/ScreenCropper.h>
@@ -119,7 +119,7 @@ QImage readChosenPicture(const QString& path, QString* problem)
         *problem = QObject::tr("\"%1\" cannot be opened: %2.").arg(shown, notAFile);
         return QImage();
     }
-    QSize size = QMWidgets::PictureHeader::announcedSize(path);
+    QSize size = QMViewer::PictureHeader::announcedSize(path);
     const bool checkedFormat = size.isValid();
     // Formats beyond the common ones: their own readers tell the size from
     // the header too.
@@ -148,7 +148,7 @@ QImage readChosenPicture(const QString& path, QString* problem)
                        .arg(bytes);
         return QImage();
     }
-    const QImage picture = checkedFormat ? QMWidgets::PictureHeader::read(path, MaximumPicturePixels)
+    const QImage picture = checkedFormat ? QMViewer::PictureHeader::read(path, MaximumPicturePixels)
                                          : QImageReader(path).read();
     if (picture.isNull())
         *problem = QObject::tr("\"%1\" cannot be read as a picture.").arg(shown);

@@ -12,7 +12,7 @@
 
 #include <deque>
 
-#include <QMWidgets/PictureMemoryRelease.h>
+#include "PictureMemoryRelease.h"
 
 namespace QMViewer {
 
@@ -81,7 +81,7 @@ public:
                     // photographs left ten megabytes there after the
                     // pictures were gone. Trimmed here, off the window's
                     // thread, the memory returns.
-                    QMWidgets::PictureMemoryRelease::returnFreeMemory();
+                    PictureMemoryRelease::returnFreeMemory();
                     return;
                 }
                 job = shared.jobs.front();
@@ -125,7 +125,7 @@ PictureQueue::~PictureQueue()
     }
     // Queued after the worker, if one still runs; by the time it runs, the
     // owner of the queue has let its pictures go as well.
-    QThreadPool::globalInstance()->start([] { QMWidgets::PictureMemoryRelease::returnFreeMemory(); });
+    QThreadPool::globalInstance()->start([] { PictureMemoryRelease::returnFreeMemory(); });
 }
 
 quint64 PictureQueue::add(const QString& path, const QSize& box)

@@ -1,7 +1,7 @@
 #include "ScaledPicture.h"
 
 #include <MTools/RegularFile.h>
-#include <QMWidgets/PictureHeader.h>
+#include "PictureHeader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -47,10 +47,10 @@ ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::Asp
     // The common formats are told by their first bytes and sized from their
     // header without decoding; anything else Qt reads is sized by its reader,
     // which for those formats reads only the header too.
-    QByteArray format = QMWidgets::PictureHeader::formatOf(buffer);
+    QByteArray format = PictureHeader::formatOf(buffer);
     QSize size;
     if (!format.isEmpty())
-        size = QMWidgets::PictureHeader::announcedSize(buffer);
+        size = PictureHeader::announcedSize(buffer);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(format.isEmpty());
     if (format.isEmpty()) {

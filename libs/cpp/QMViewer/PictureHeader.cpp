@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
-namespace QMWidgets {
+namespace QMViewer {
 
 namespace {
 
@@ -114,4 +114,4 @@ QImage PictureHeader::read(const QString& path, qint64 maximumPixels)
     return reader.read();
 }
 
-} // namespace QMWidgets
+} // namespace QMViewer

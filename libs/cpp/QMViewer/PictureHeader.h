@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-namespace QMWidgets {
+namespace QMViewer {
 
 // What a picture file announces about its size, read before anything is
 // decoded: a file of a few dozen bytes can announce a picture of
@@ -32,4 +32,4 @@ public:
     static QByteArray formatOf(QIODevice& file);
 };
 
-} // namespace QMWidgets
+} // namespace QMViewer
