@@ -1,7 +1,10 @@
+// Header reading of picture files: format, upright size and decode cost,
+// without decoding a pixel.
 #include "PictureHeader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <MTools/RegularFile.h>
+
+#include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -49,6 +52,86 @@ QSize gifSize(const QByteArray& gif)
     return QSize(width, height);
 }
 
+// A JPEG's frame and scans, walked marker by marker: the entropy-coded data
+// between markers holds no 0xFF but before 0x00 or a restart marker.
+void walkJpeg(const QByteArray& jpeg, PictureHeader::Facts* facts)
+{
+    struct Component
+    {
+        int id, h, v;
+        qint64 blocks;
+    };
+    Component components[4] = {};
+    int componentCount = 0;
+    const int size = jpeg.size();
+    const auto byte = [&jpeg, size](int at) { return at < size ? uchar(jpeg.at(at)) : 0; };
+    const auto word = [&byte](int at) { return int((byte(at) << 8) | byte(at + 1)); };
+    int at = 2;
+    while (at + 4 <= size) {
+        if (byte(at) != 0xff) {
+            ++at;
+            continue;
+        }
+        const uchar marker = byte(at + 1);
+        if (marker == 0xff || marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xd9)
+            break;
+        const int length = word(at + 2);
+        const int body = at + 4;
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame && componentCount == 0) {
+            facts->progressive = marker == 0xc2 || marker == 0xc6 || marker == 0xca || marker == 0xce;
+            const int height = word(body + 1);
+            const int width = word(body + 3);
+            componentCount = qMin(int(byte(body + 5)), 4);
+            int hMax = 1, vMax = 1;
+            for (int i = 0; i < componentCount; ++i) {
+                components[i].id = byte(body + 6 + 3 * i);
+                components[i].h = qMax(1, byte(body + 7 + 3 * i) >> 4);
+                components[i].v = qMax(1, byte(body + 7 + 3 * i) & 0x0f);
+                hMax = qMax(hMax, components[i].h);
+                vMax = qMax(vMax, components[i].v);
+            }
+            for (int i = 0; i < componentCount; ++i) {
+                const qint64 columns = (qint64(width) * components[i].h + 8 * hMax - 1) / (8 * hMax);
+                const qint64 rows = (qint64(height) * components[i].v + 8 * vMax - 1) / (8 * vMax);
+                components[i].blocks = columns * rows;
+                // 64 coefficients of two bytes a block.
+                facts->coefficientBytes += components[i].blocks * 128;
+            }
+        } else if (marker == 0xda) {
+            ++facts->scans;
+            const int inScan = byte(body);
+            for (int i = 0; i < inScan; ++i) {
+                const int id = byte(body + 1 + 2 * i);
+                for (int c = 0; c < componentCount; ++c)
+                    if (components[c].id == id)
+                        facts->scanBlocks += components[c].blocks;
+            }
+            // Skip the entropy-coded data to the next marker.
+            at = body + length - 2;
+            while (at + 1 < size && !(byte(at) == 0xff && byte(at + 1) != 0x00
+                                      && !(byte(at + 1) >= 0xd0 && byte(at + 1) <= 0xd7)))
+                ++at;
+            continue;
+        }
+        at = body + length - 2;
+    }
+    // A single sequential scan decodes row by row and keeps no coefficients.
+    if (!facts->progressive && facts->scans <= 1)
+        facts->coefficientBytes = 0;
+}
+
+int bytesPerPixel(QImage::Format format)
+{
+    if (format == QImage::Format_Invalid)
+        return 4;
+    return qMax(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+}
+
 } // namespace
 
 // The format the file's first bytes say, among those a cover or slide can
@@ -70,47 +153,114 @@ QByteArray PictureHeader::formatOf(QIODevice& file)
     return QByteArray();
 }
 
-QSize PictureHeader::announcedSize(const QString& path)
+bool PictureHeader::isDrawing(QIODevice& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QSize();
-    return announcedSize(file);
+    QByteArray head = file.peek(4096);
+    if (head.startsWith("\xef\xbb\xbf"))
+        head.remove(0, 3);
+    head = head.trimmed();
+    if (!(head.startsWith("<?xml") || head.startsWith("<svg") || head.startsWith("<!--")
+          || head.startsWith("<!DOCTYPE")))
+        return false;
+    return head.contains("<svg");
 }
 
-QSize PictureHeader::announcedSize(QIODevice& file)
+PictureHeader::Facts PictureHeader::facts(QIODevice& file)
 {
+    Facts facts;
     const qint64 start = file.pos();
     if (!file.isSequential())
         file.seek(0);
     // Told by the content alone, and read by that format's reader alone:
     // Qt would otherwise fall back on the reader the name suggests.
-    const QByteArray format = formatOf(file);
-    QSize size;
-    if (format == "gif") {
-        size = gifSize(file.readAll());
-    } else if (!format.isEmpty()) {
-        QImageReader reader(&file, format);
+    facts.format = formatOf(file);
+    if (facts.format == "gif") {
+        facts.storedSize = gifSize(file.readAll());
+        // Qt's reader keeps the screen and the frame being drawn.
+        facts.decodedFormat = QImage::Format_ARGB32;
+    } else if (!facts.format.isEmpty()) {
+        if (facts.format == "jpeg") {
+            walkJpeg(file.peek(qMin<qint64>(file.size(), 256LL * 1024 * 1024)), &facts);
+            if (!file.isSequential())
+                file.seek(0);
+        }
+        QImageReader reader(&file, facts.format);
         reader.setAutoDetectImageFormat(false);
-        size = reader.size();
+        facts.storedSize = reader.size();
+        facts.transformation = reader.transformation();
+        facts.decodedFormat = reader.imageFormat();
     }
+    facts.size = facts.turned() ? facts.storedSize.transposed() : facts.storedSize;
     if (!file.isSequential())
         file.seek(start);
-    return size;
+    return facts;
+}
+
+qint64 PictureHeader::decodedBytes(const Facts& facts, const QSize& shown)
+{
+    if (!facts.storedSize.isValid())
+        return 0;
+    const qint64 pixels = qint64(facts.storedSize.width()) * facts.storedSize.height();
+    const QSize out = shown.isEmpty() ? facts.size : shown;
+    const qint64 outBytes = qint64(out.width()) * out.height() * 4;
+    // Turning the picture upright makes one more copy of what is shown.
+    const qint64 turning = facts.transformation == QImageIOHandler::TransformationNone ? 0 : outBytes;
+    if (facts.format == "jpeg") {
+        // Decoded straight at an eighth, a quarter or a half of its size
+        // where that still covers what is shown, then scaled once.
+        int denominator = 1;
+        while (denominator < 8 && facts.size.width() / (denominator * 2) >= out.width()
+               && facts.size.height() / (denominator * 2) >= out.height())
+            denominator *= 2;
+        const qint64 decoded = pixels / (qint64(denominator) * denominator) * bytesPerPixel(facts.decodedFormat);
+        return facts.coefficientBytes + decoded + (denominator > 1 || out != facts.size ? outBytes : 0) + turning;
+    }
+    const int depth = bytesPerPixel(facts.decodedFormat);
+    qint64 bytes = pixels * depth * (facts.format == "gif" ? 2 : 1);
+    if (out != facts.size) {
+        // Smooth scaling works on 32-bit premultiplied pixels (64-bit for
+        // deep colour): anything else is converted first.
+        const bool asIs = facts.decodedFormat == QImage::Format_RGB32
+            || facts.decodedFormat == QImage::Format_ARGB32_Premultiplied;
+        if (!asIs)
+            bytes += pixels * qMax(4, depth);
+        bytes += outBytes;
+    }
+    return bytes + turning;
+}
+
+QSize PictureHeader::announcedSize(const QString& path)
+{
+    QString problem;
+    QByteArray bytes = MTools::RegularFile::read(path, 512LL * 1024 * 1024, &problem);
+    if (!problem.isEmpty())
+        return QSize();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return announcedSize(buffer);
+}
+
+QSize PictureHeader::announcedSize(QIODevice& file)
+{
+    return facts(file).size;
 }
 
 QImage PictureHeader::read(const QString& path, qint64 maximumPixels)
 {
-    if (!QFileInfo(path).isFile())
+    QString problem;
+    QByteArray bytes = MTools::RegularFile::read(path, 512LL * 1024 * 1024, &problem);
+    if (!problem.isEmpty())
         return QImage();
-    const QSize size = announcedSize(path);
-    if (!size.isValid() || qint64(size.width()) * size.height() > maximumPixels)
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const Facts header = facts(buffer);
+    if (header.format.isEmpty() || !header.size.isValid()
+        || qint64(header.size.width()) * header.size.height() > maximumPixels
+        || decodedBytes(header, QSize()) > memoryBudget || header.scanBlocks > maximumScanBlocks)
         return QImage();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    QImageReader reader(&file, formatOf(file));
+    QImageReader reader(&buffer, header.format);
     reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
     return reader.read();
 }
 

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 
 #include "PictureMemoryRelease.h"
@@ -47,8 +48,9 @@ struct PictureQueue::Shared
     std::deque<Job> jobs;
     std::deque<Result> results;
     quint64 nextId = 1;
-    // Results of jobs numbered below this were cleared.
-    quint64 firstKept = 1;
+    // Results of jobs numbered below this were cleared. Read without the
+    // mutex by a decode in progress, which gives up once its job is below.
+    std::atomic<quint64> firstKept { 1 };
     int undelivered = 0;
     bool workerRunning = false;
     // Null once the queue is gone; events are posted to it under the mutex,
@@ -87,7 +89,9 @@ public:
                 job = shared.jobs.front();
                 shared.jobs.pop_front();
             }
-            ScaledPicture picture = ScaledPicture::read(job.path, job.box);
+            const quint64 id = job.id;
+            ScaledPicture picture = ScaledPicture::read(job.path, job.box, Qt::KeepAspectRatio,
+                                                        [&shared, id] { return id < shared.firstKept.load(); });
             QMutexLocker lock(&shared.mutex);
             if (!shared.receiver || job.id < shared.firstKept)
                 continue;
@@ -122,6 +126,9 @@ PictureQueue::~PictureQueue()
         m_shared->receiver = nullptr;
         m_shared->jobs.clear();
         m_shared->results.clear();
+        // A decode under way gives up: the process ends promptly once its
+        // windows have closed, rather than after the last large picture.
+        m_shared->firstKept = m_shared->nextId;
     }
     // Queued after the worker, if one still runs; by the time it runs, the
     // owner of the queue has let its pictures go as well.
