@@ -295,7 +295,7 @@ void tst_IconView::pipesAndHugePicturesDoNotHoldTheListing()
         QListWidgetItem* item = view.item(i);
         QCOMPARE(item->data(Qt::UserRole).value<QPixmap>().size(), QSize(80, 80));
         if (item->text() == "huge")
-            QVERIFY2(item->toolTip().contains("too large"), qPrintable(item->toolTip()));
+            QVERIFY2(item->toolTip().contains("20000 \u00d7 20000 pixels"), qPrintable(item->toolTip()));
     }
     const qint64 grown = peakResidentBytes() - before;
     QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString("%1 MB").arg(grown / (1024 * 1024))));

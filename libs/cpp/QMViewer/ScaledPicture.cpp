@@ -166,15 +166,20 @@ ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::Asp
     const QSize size = facts.size;
     result.m_fullSize = size;
 
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (format != "tiff" && format != "svg" && pixels > pixelsAnyFileMayAnnounce
-        && pixels / qMax(1, bytes.size()) > mostPixelsPerByte) {
+    QSize fitted = box.isEmpty() ? size : size.scaled(box, fit).expandedTo(QSize(1, 1));
+    if (fitted.width() >= size.width() || fitted.height() >= size.height())
+        fitted = size;
+    const qint64 cost = PictureHeader::decodedBytes(facts, fitted == size ? QSize() : fitted);
+    result.m_decodedBytes = cost;
+    if (cost > PictureHeader::memoryBudget) {
         result.m_status = TooLarge;
-        result.m_message = tr("\u201c%1\u201d is too large to show: it announces %2 \u00d7 %3 pixels in only %4 bytes.")
+        result.m_message = tr("\u201c%1\u201d is too large to show: %2 \u00d7 %3 pixels would take about %4 MB "
+                              "of memory to read, more than %5 MB.")
                                .arg(name)
                                .arg(size.width())
                                .arg(size.height())
-                               .arg(bytes.size());
+                               .arg(megabytes(cost))
+                               .arg(megabytes(PictureHeader::memoryBudget));
         return result;
     }
     if (facts.scanBlocks > PictureHeader::maximumScanBlocks) {
@@ -186,21 +191,15 @@ ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::Asp
                                .arg(size.height());
         return result;
     }
-
-    QSize fitted = box.isEmpty() ? size : size.scaled(box, fit).expandedTo(QSize(1, 1));
-    if (fitted.width() >= size.width() || fitted.height() >= size.height())
-        fitted = size;
-    const qint64 cost = PictureHeader::decodedBytes(facts, fitted == size ? QSize() : fitted);
-    result.m_decodedBytes = cost;
-    if (cost > PictureHeader::memoryBudget) {
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (format != "tiff" && format != "svg" && pixels > pixelsAnyFileMayAnnounce
+        && pixels / qMax(1, bytes.size()) > mostPixelsPerByte) {
         result.m_status = TooLarge;
-        result.m_message = tr("\u201c%1\u201d is too large to show: its %2 \u00d7 %3 pixels would take about %4 MB "
-                              "of memory to read, more than %5 MB.")
+        result.m_message = tr("\u201c%1\u201d cannot be read: it announces %2 \u00d7 %3 pixels in %4 bytes.")
                                .arg(name)
                                .arg(size.width())
                                .arg(size.height())
-                               .arg(megabytes(cost))
-                               .arg(megabytes(PictureHeader::memoryBudget));
+                               .arg(bytes.size());
         return result;
     }
 
