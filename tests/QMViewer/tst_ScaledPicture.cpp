@@ -190,7 +190,7 @@ private slots:
         const QByteArray png = encoded(OrientedPictures::upright(QSize(6, 4)), "PNG").toBase64();
         QTest::newRow("plain drawing") << head + "</svg>" << true << "";
         QTest::newRow("inner reference")
-            << head + "<defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use xlink:href=\"#r\"/></svg>" << true << "";
+            << head + "<defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use xlink:href=\"#r\" x=\"40\" y=\"20\"/></svg>" << true << "";
         QTest::newRow("picture carried inside")
             << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/png;base64," + png + "\"/></svg>" << true
             << "";
