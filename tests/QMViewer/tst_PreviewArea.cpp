@@ -235,8 +235,10 @@ void tst_PreviewArea::unreadableFileSaysWhy_data()
     QTest::newRow("words") << "notes.jpg" << QByteArray("words, not pixels") << "cannot be read";
     QTest::newRow("folder") << "folder.png" << QByteArray() << "it is a folder";
     QTest::newRow("named pipe") << "pipe.png" << QByteArray() << "not a regular file";
+    // Within the memory a decode may take, but not within what its few
+    // bytes can carry.
     QTest::newRow("more pixels than its bytes hold")
-        << "packed.gif" << HugeHeaderPictures::gif(9000, 9000) << "announces 9000 \u00d7 9000 pixels";
+        << "packed.gif" << HugeHeaderPictures::gif(6000, 6000) << "announces 6000 \u00d7 6000 pixels";
 }
 
 // A file that cannot be shown says why in place of a picture; the picture
