@@ -34,15 +34,20 @@ struct Way
 
 const Way ways[] = { { "thumbnail", QSize(80, 80) }, { "viewer", QSize(1920, 1080) }, { "editor", QSize() } };
 
-// One read in this process: prints the status and the message.
+// One read in this process: prints the seconds it took, the status, the
+// picture's size and the message.
 int readOne(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[2]);
     const QSize box(atoi(argv[3]), atoi(argv[4]));
+    QElapsedTimer clock;
+    clock.start();
     const QMViewer::ScaledPicture picture = QMViewer::ScaledPicture::read(path, box);
-    QTextStream(stdout) << picture.status() << ' ' << picture.image().width() << 'x' << picture.image().height()
-                        << ' ' << picture.message() << '\n';
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    QTextStream(stdout) << QString::number(seconds, 'f', 3) << ' ' << picture.status() << ' '
+                        << picture.image().width() << 'x' << picture.image().height() << ' ' << picture.message()
+                        << '\n';
     return 0;
 }
 
@@ -58,7 +63,7 @@ int main(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
     const auto fixtures = HostilePictures::write(folder);
     QTextStream out(stdout);
-    out << "picture                        way         seconds  peak MB  answer\n";
+    out << "picture                        way         process s  peak MB  read s, status, size, message\n";
     for (const auto& fixture : fixtures) {
         for (const Way& way : ways) {
             const QByteArray path = QFile::encodeName(fixture.path);
@@ -98,7 +103,7 @@ int main(int argc, char** argv)
             else if (WIFSIGNALED(status))
                 said = QString("died of signal %1").arg(WTERMSIG(status));
             out << qSetFieldWidth(31) << left << fixture.name << qSetFieldWidth(12) << way.name
-                << qSetFieldWidth(0) << QString::number(seconds, 'f', 2).rightJustified(7) << "  "
+                << qSetFieldWidth(0) << QString::number(seconds, 'f', 2).rightJustified(9) << "  "
                 << QString::number(usage.ru_maxrss / 1024.0, 'f', 0).rightJustified(7) << "  " << said.left(110)
                 << '\n';
             out.flush();
