@@ -318,6 +318,44 @@ private slots:
         QVERIFY(given.image().isNull());
         QVERIFY2(askedBeforeGivingUp < 10, qPrintable(QString::number(askedBeforeGivingUp)));
     }
+
+
+    // Heavy decodes take turns across the process: while one is held up
+    // half way, a second waits for it rather than decoding beside it.
+    void heavyDecodesTakeTurns()
+    {
+        // 72 MB decoded (16 bits a channel), within what a read may take.
+        const QString first = m_dir.filePath("heavy-1.png");
+        const QString second = m_dir.filePath("heavy-2.png");
+        QVERIFY(write(first, HostilePictures::png16(3000, 3000)));
+        QVERIFY(write(second, HostilePictures::png16(3000, 3000)));
+
+        std::atomic<bool> firstDecoding { false };
+        std::atomic<bool> firstDone { false };
+        std::atomic<bool> secondDoneBeforeFirst { false };
+        ScaledPicture::Status firstStatus = ScaledPicture::Unreadable;
+        std::thread one([&] {
+            bool held = false;
+            const ScaledPicture picture = ScaledPicture::read(first, QSize(), Qt::KeepAspectRatio, [&] {
+                if (!held) {
+                    held = true;
+                    firstDecoding = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                }
+                return false;
+            });
+            firstStatus = picture.status();
+            firstDone = true;
+        });
+        while (!firstDecoding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const ScaledPicture picture = ScaledPicture::read(second, QSize());
+        secondDoneBeforeFirst = !firstDone;
+        one.join();
+        QCOMPARE(firstStatus, ScaledPicture::Read);
+        QCOMPARE(picture.status(), ScaledPicture::Read);
+        QVERIFY(!secondDoneBeforeFirst);
+    }
 };
 
 QTEST_MAIN(tst_ScaledPicture)
