@@ -51,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QMViewer::ScaledPicture picture = QMViewer::ScaledPicture::read(g_path, QSize(48, 48));
     if (picture.status() == QMViewer::ScaledPicture::Read) {
         require(QMViewer::DrawingCheck::problem(svg).isEmpty());
-        require(picture.image().width() <= 48 && picture.image().height() <= 48);
+        // Fitted into the box, or at its own size when it cannot shrink
+        // both ways (a drawing one pixel high).
+        const QImage image = picture.image();
+        require((image.width() <= 48 && image.height() <= 48) || image.size() == picture.fullSize());
     }
     return 0;
 }
