@@ -1,4 +1,5 @@
 #include "HugeHeaderPictures.h"
+#include "OrientedPictures.h"
 
 #include <QMWidgets/IconView.h>
 #include <QMWidgets/IconViewDragPayload.h>
@@ -101,6 +102,9 @@ private slots:
     void gridHoldsWhateverThePicture();
     void listingKeepsTheWindowAnswering();
     void pipesAndHugePicturesDoNotHoldTheListing();
+    void damagedPicturesShowAsBrokenTiles();
+    void thumbnailsStandUpright_data();
+    void thumbnailsStandUpright();
     void listingAgainReplacesTheItems();
     void clicksReportThePath();
     void dragOverAcceptsOnlyPieces();
@@ -291,10 +295,81 @@ void tst_IconView::pipesAndHugePicturesDoNotHoldTheListing()
         QListWidgetItem* item = view.item(i);
         QCOMPARE(item->data(Qt::UserRole).value<QPixmap>().size(), QSize(80, 80));
         if (item->text() == "huge")
-            QVERIFY2(item->toolTip().contains("too large"), qPrintable(item->toolTip()));
+            QVERIFY2(item->toolTip().contains("20000 \u00d7 20000 pixels"), qPrintable(item->toolTip()));
     }
     const qint64 grown = peakResidentBytes() - before;
     QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString("%1 MB").arg(grown / (1024 * 1024))));
+}
+
+// A picture that cannot be read is listed under its name with a tile that
+// says so, and why in its tooltip; a file that is no picture by content or
+// name stays out.
+void tst_IconView::damagedPicturesShowAsBrokenTiles()
+{
+    QTemporaryDir dir;
+    writePicture(dir.filePath("good.png"), "PNG");
+    writeText(dir.filePath("notes.txt"));
+    // A photograph whose first kilobyte was overwritten, and one cut off
+    // inside its header.
+    QByteArray jpeg = OrientedPictures::cameraJpeg(1);
+    QFile cut(dir.filePath("cut.jpg"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(jpeg.left(120));
+    cut.close();
+    jpeg.replace(0, 1024, QByteArray(1024, 'x'));
+    QFile overwritten(dir.filePath("overwritten.jpg"));
+    QVERIFY(overwritten.open(QIODevice::WriteOnly));
+    overwritten.write(jpeg);
+    overwritten.close();
+
+    IconView view;
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QCOMPARE(captions(view), (QSet<QString>{"good", "cut", "overwritten"}));
+    for (int i = 0; i < view.count(); ++i) {
+        QListWidgetItem* item = view.item(i);
+        const QImage tile = item->data(Qt::UserRole).value<QPixmap>().toImage();
+        QCOMPARE(tile.size(), QSize(80, 80));
+        if (item->text() == "good") {
+            QVERIFY(item->toolTip().isEmpty());
+            continue;
+        }
+        QVERIFY2(item->toolTip().contains(item->text() + ".jpg"), qPrintable(item->toolTip()));
+        QVERIFY2(item->toolTip().contains("cannot be read"), qPrintable(item->toolTip()));
+        // Something light is drawn on the grey: the tile is not blank.
+        int light = 0;
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                light += qGray(tile.pixel(x, y)) > 200;
+        QVERIFY2(light > 40, qPrintable(QString::number(light)));
+        QCOMPARE(dynamic_cast<ListWidgetItem*>(item)->filePath(), dir.filePath(item->text() + ".jpg"));
+    }
+}
+
+void tst_IconView::thumbnailsStandUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::newRow(qPrintable(QString("orientation %1").arg(orientation))) << orientation;
+}
+
+// A camera's photograph shows upright whichever way its pixels are stored.
+void tst_IconView::thumbnailsStandUpright()
+{
+    QFETCH(int, orientation);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("photo.jpg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(OrientedPictures::cameraJpeg(orientation, QSize(240, 160)));
+    file.close();
+    IconView view;
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QCOMPARE(view.count(), 1);
+    // A 3:2 picture fitted into 80 x 80: its rows 14 to 66.
+    const QImage tile = view.item(0)->data(Qt::UserRole).value<QPixmap>().toImage();
+    QCOMPARE(tile.pixelColor(40, 4), QColor(Qt::darkGray));
+    QVERIFY(OrientedPictures::looksUpright(tile.copy(0, 14, 80, 52)));
 }
 
 void tst_IconView::listingAgainReplacesTheItems()

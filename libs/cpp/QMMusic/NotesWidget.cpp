@@ -5,7 +5,7 @@
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMWidgets/App.h>
-#include <QMWidgets/PictureMemoryRelease.h>
+#include <QMViewer/PictureMemoryRelease.h>
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -139,7 +139,7 @@ NotesWidget::NotesWidget(QWidget* parent)
 {
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
     // The clefs are decoded whole, 4 MB each, before they are scaled.
-    QMWidgets::PictureMemoryRelease::attach(this);
+    QMViewer::PictureMemoryRelease::attach(this);
 
     flatButton = signButton("FlatSignButton");
     sharpButton = signButton("SharpSignButton");

@@ -15,7 +15,7 @@
 #include "ViolinTuner.h"
 
 #include <QMWidgets/App.h>
-#include <QMWidgets/PictureMemoryRelease.h>
+#include <QMViewer/PictureMemoryRelease.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     // The style sheet's engine reads the chooser's buttons in all their
     // states, some 6 MB of pictures, into Qt's picture cache, and the pages
     // decode pictures of megabytes.
-    QMWidgets::PictureMemoryRelease::attach(this);
+    QMViewer::PictureMemoryRelease::attach(this);
 
     auto* chooser = new TunersExplorer;
     if (hideChooser)
