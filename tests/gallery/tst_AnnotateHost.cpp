@@ -256,7 +256,10 @@ private slots:
 
         QVERIFY2(chosen.message.contains("not a regular file"), qPrintable(chosen.message));
         QVERIFY(openEditors().isEmpty());
-        QVERIFY2(longestGap < 500, qPrintable(QString("the window stood still for %1 ms").arg(longestGap)));
+        // A read that waited on the pipe would stand still until the writer
+        // opens it, 3 s in; a dialog and a message box on a loaded
+        // sanitizer build take a good part of a second on their own.
+        QVERIFY2(longestGap < 2000, qPrintable(QString("the window stood still for %1 ms").arg(longestGap)));
     }
 
     void ordinaryPictureOpensInTheEditor()
