@@ -178,7 +178,8 @@ QWidget* annotate()
     }
     auto* editor = new QMWidgets::ImageNoteEditor;
     chainCapture(editor, true);
-    editor->slotSetPixmap(QPixmap::fromImage(picture));
+    // Save proposes the file the picture came from.
+    editor->setPicture(QPixmap::fromImage(picture), file);
     editor->show();
     return nullptr;
 }
