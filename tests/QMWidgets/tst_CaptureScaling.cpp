@@ -39,14 +39,16 @@ QPixmap screenPicture()
     return picture;
 }
 
-// A pointer event at a device pixel: real pointers at a scale above 100 %
-// report whole device pixels as fractions of logical ones.
+// A pointer event at a device pixel of a top-level widget, as Qt delivers
+// it at a scale above 100 %: the window position holds the device pixel as
+// a fraction of a logical one, the widget position is rounded to a whole one.
 void sendAtDevicePixel(QWidget* widget, QEvent::Type type, QPoint device, Qt::MouseButton button,
                        Qt::MouseButtons held)
 {
     const qreal ratio = widget->devicePixelRatioF();
-    const QPointF local(device.x() / ratio, device.y() / ratio);
-    QMouseEvent event(type, local, QPointF(widget->mapToGlobal(QPoint(0, 0))) + local, button, held, Qt::NoModifier);
+    const QPointF inWindow(device.x() / ratio, device.y() / ratio);
+    QMouseEvent event(type, QPointF(inWindow.toPoint()), inWindow,
+                      QPointF(widget->mapToGlobal(QPoint(0, 0))) + inWindow, button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 

@@ -174,8 +174,8 @@ void ScreenCropper::mousePressEvent(QMouseEvent* event)
 {
     m_selection.setTopLeft(event->pos());
     m_selection.setBottomRight(event->pos());
-    m_pressPosition = event->localPos();
-    m_currentPosition = event->localPos();
+    m_pressPosition = pointerPosition(event);
+    m_currentPosition = m_pressPosition;
     m_selecting = true;
     QFrame::mousePressEvent(event);
     repaint();
@@ -185,7 +185,7 @@ void ScreenCropper::mouseMoveEvent(QMouseEvent* event)
 {
     QFrame::mouseMoveEvent(event);
     m_selection.setBottomRight(event->pos());
-    m_currentPosition = event->localPos();
+    m_currentPosition = pointerPosition(event);
     repaint();
 }
 
@@ -208,7 +208,7 @@ void ScreenCropper::mouseReleaseEvent(QMouseEvent* event)
     if (event->modifiers() & Qt::AltModifier)
         m_revealRequest = true;
     QFrame::mouseReleaseEvent(event);
-    m_currentPosition = event->localPos();
+    m_currentPosition = pointerPosition(event);
     // Corner to corner, both included, in the grab's own pixels.
     const QRect cut = QRect(grabPixelAt(m_pressPosition), grabPixelAt(m_currentPosition)).normalized();
     m_cutOut = m_grab.copy(cut & m_grab.rect());
@@ -220,6 +220,13 @@ void ScreenCropper::mouseReleaseEvent(QMouseEvent* event)
 QSizeF ScreenCropper::logicalSize(const QPixmap& picture)
 {
     return QSizeF(picture.size()) / picture.devicePixelRatio();
+}
+
+QPointF ScreenCropper::pointerPosition(const QMouseEvent* event) const
+{
+    // A widget's event carries its position rounded to a logical pixel; the
+    // position in the window keeps the fraction the device pixel gives.
+    return event->windowPos() - QPointF(mapTo(window(), QPoint(0, 0)));
 }
 
 QPoint ScreenCropper::grabPixelAt(const QPointF& position) const

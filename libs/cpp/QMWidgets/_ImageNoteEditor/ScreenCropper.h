@@ -82,6 +82,9 @@ protected:
     // The picture's place in the frame, in logical pixels: a grab holds
     // device pixels, more of them than the frame has at a scale above 100 %.
     static QSizeF logicalSize(const QPixmap& picture);
+    // The pointer's position in the frame, between logical pixels where
+    // the screen is scaled.
+    QPointF pointerPosition(const QMouseEvent* event) const;
     // The device pixel of the grab under a pointer position of the frame.
     QPoint grabPixelAt(const QPointF& position) const;
     // The application-wide cursor stays set (other windows show it too), but

@@ -97,8 +97,8 @@ void ScreenMeasurer::mousePressEvent(QMouseEvent* event)
 {
     m_selection.setTopLeft(event->pos());
     m_selection.setBottomRight(event->pos());
-    m_pressPosition = event->localPos();
-    m_currentPosition = event->localPos();
+    m_pressPosition = pointerPosition(event);
+    m_currentPosition = m_pressPosition;
     m_selecting = true;
     QWidget::mousePressEvent(event);
     repaint();
@@ -108,7 +108,7 @@ void ScreenMeasurer::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_selecting) {
         m_selection.setBottomRight(event->pos());
-        m_currentPosition = event->localPos();
+        m_currentPosition = pointerPosition(event);
         repaint();
     }
     QWidget::mouseMoveEvent(event);
