@@ -125,14 +125,12 @@ void answerSaveDialog(const QString& path, QWidget* previous)
 
 // Answers the next save dialog with Cancel and tells what it proposed: the
 // file named in it and the folder it shows.
-QPointer<QTimer> readProposal(QString* file, QString* folder, QString* filter = nullptr)
+QPointer<QTimer> readProposal(QString* file, QString* folder)
 {
     return whenModal([=](QWidget* modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             *file = dialog->selectedFiles().value(0);
             *folder = dialog->directory().absolutePath();
-            if (filter)
-                *filter = dialog->selectedNameFilter();
         }
         modal->close();
     });
@@ -664,18 +662,16 @@ private slots:
     {
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("savedAs");
-        QTest::addColumn<QString>("filter");
-        QTest::newRow("opened PNG") << "holiday.png" << "" << "PNG (*.png)";
-        QTest::newRow("opened JPEG, offered as JPEG") << "photo.JPG" << "" << "JPEG (*.jpg *.jpeg)";
-        QTest::newRow("capture") << "" << "" << "PNG (*.png)";
-        QTest::newRow("capture once saved") << "" << "kept.bmp" << "BMP (*.bmp)";
-        QTest::newRow("opened, saved under another name") << "holiday.png" << "copy.jpg" << "JPEG (*.jpg *.jpeg)";
+        QTest::newRow("opened PNG") << "holiday.png" << "";
+        QTest::newRow("opened JPEG") << "photo.JPG" << "";
+        QTest::newRow("capture") << "" << "";
+        QTest::newRow("capture once saved") << "" << "kept.bmp";
+        QTest::newRow("opened, saved under another name") << "holiday.png" << "copy.jpg";
     }
     void saveProposesThePicturesFile()
     {
         QFETCH(QString, opened);
         QFETCH(QString, savedAs);
-        QFETCH(QString, filter);
         QTemporaryDir pictures;
         const QString openedPath = opened.isEmpty() ? QString() : pictures.filePath(opened);
         ImageNoteEditor editor;
@@ -689,8 +685,8 @@ private slots:
             QVERIFY(QFileInfo::exists(pictures.filePath(savedAs)));
         }
 
-        QString file, folder, shownFilter;
-        readProposal(&file, &folder, &shownFilter);
+        QString file, folder;
+        readProposal(&file, &folder);
         button(editor, "ImageNoteEditorSave")->click();
         const QString expected = !savedAs.isEmpty() ? pictures.filePath(savedAs) : openedPath;
         if (expected.isEmpty()) {
@@ -702,7 +698,6 @@ private slots:
             QCOMPARE(QFileInfo(file), QFileInfo(expected));
             QCOMPARE(QDir(folder), QDir(pictures.path()));
         }
-        QCOMPARE(shownFilter, filter);
 
         // A new capture in the same window starts afresh.
         editor.slotSetPixmap(whitePicture());

@@ -870,7 +870,7 @@ private slots:
         QImage saved(path);
         QCOMPARE(saved.size(), QSize(200, 100));
         QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32), shown(a.area));
-        QCOMPARE(filters, QStringList({"PNG (*.png)", "JPEG (*.jpg *.jpeg)", "BMP (*.bmp)"}));
+        QCOMPARE(filters, QStringList({"Pictures (*.png *.jpg *.jpeg *.bmp)"}));
         QVERIFY2(QRegularExpression("/EditedScreenShot_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.png$")
                      .match(proposed).hasMatch(),
                  qPrintable(proposed));
@@ -1174,30 +1174,23 @@ private slots:
     }
 
     // The file holds the format its name says; a name without a suffix of
-    // a written format gets the chosen filter's (PNG unless another was
-    // chosen) rather than a picture its name hides.
+    // a written format gets ".png" rather than a picture its name hides.
     void saveWritesTheFormatItsNameSays_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("png") << "a.png" << "" << "a.png" << QByteArray("png");
-        QTest::newRow("jpg") << "a.jpg" << "" << "a.jpg" << QByteArray("jpeg");
-        QTest::newRow("JPEG in capitals") << "a.JPEG" << "" << "a.JPEG" << QByteArray("jpeg");
-        QTest::newRow("bmp") << "a.bmp" << "" << "a.bmp" << QByteArray("bmp");
-        QTest::newRow("jpg under the PNG filter") << "a.jpg" << "PNG (*.png)" << "a.jpg" << QByteArray("jpeg");
-        QTest::newRow("no suffix") << "holiday" << "" << "holiday.png" << QByteArray("png");
-        QTest::newRow("no suffix, JPEG chosen") << "holiday" << "JPEG (*.jpg *.jpeg)" << "holiday.jpg"
-                                                 << QByteArray("jpeg");
-        QTest::newRow("unknown suffix") << "notes.txt" << "" << "notes.txt.png" << QByteArray("png");
-        QTest::newRow("dotted name") << "2024.08.holiday" << "BMP (*.bmp)" << "2024.08.holiday.bmp"
-                                     << QByteArray("bmp");
+        QTest::newRow("png") << "a.png" << "a.png" << QByteArray("png");
+        QTest::newRow("jpg") << "a.jpg" << "a.jpg" << QByteArray("jpeg");
+        QTest::newRow("JPEG in capitals") << "a.JPEG" << "a.JPEG" << QByteArray("jpeg");
+        QTest::newRow("bmp") << "a.bmp" << "a.bmp" << QByteArray("bmp");
+        QTest::newRow("no suffix") << "holiday" << "holiday.png" << QByteArray("png");
+        QTest::newRow("unknown suffix") << "notes.txt" << "notes.txt.png" << QByteArray("png");
+        QTest::newRow("dotted name") << "2024.08.holiday" << "2024.08.holiday.png" << QByteArray("png");
     }
     void saveWritesTheFormatItsNameSays()
     {
         QFETCH(QString, typed);
-        QFETCH(QString, filter);
         QFETCH(QString, written);
         QFETCH(QByteArray, format);
         Area a;
@@ -1206,14 +1199,7 @@ private slots:
         a.area.slotSetThikness(10);
         drag(a.area, {20, 50}, {180, 50});
         QTemporaryDir dir;
-        whenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            QVERIFY(dialog);
-            if (!filter.isEmpty())
-                dialog->selectNameFilter(filter);
-            dialog->selectFile(dir.filePath(typed));
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        answerSaveDialog(dir.filePath(typed), false);
         a.area.slotSave();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
         QImageReader reader(dir.filePath(written));

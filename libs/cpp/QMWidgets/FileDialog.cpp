@@ -5,21 +5,15 @@ namespace QMWidgets {
 namespace {
 
 QStringList runDialog(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                      QString* selectedFilter, QFileDialog::FileMode mode, bool save, QFileDialog::Options options)
+                      QFileDialog::FileMode mode, bool save, QFileDialog::Options options)
 {
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setFileMode(mode);
     if (save)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOptions(options);
-    // The filter the caller offers first is shown, and the one the user
-    // ends on is reported, as Qt's own static functions do.
-    if (selectedFilter && !selectedFilter->isEmpty())
-        dialog.selectNameFilter(*selectedFilter);
     if (dialog.exec() != QDialog::Accepted)
         return QStringList();
-    if (selectedFilter)
-        *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles();
 }
 
@@ -35,7 +29,7 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, con
 {
     if (!parent)
         return QFileDialog::getOpenFileName(nullptr, caption, dir, filter, selectedFilter, options);
-    return firstOf(runDialog(parent, caption, dir, filter, selectedFilter, ExistingFile, false, options));
+    return firstOf(runDialog(parent, caption, dir, filter, ExistingFile, false, options));
 }
 
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -43,7 +37,7 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, con
 {
     if (!parent)
         return QFileDialog::getSaveFileName(nullptr, caption, dir, filter, selectedFilter, options);
-    return firstOf(runDialog(parent, caption, dir, filter, selectedFilter, AnyFile, true, options));
+    return firstOf(runDialog(parent, caption, dir, filter, AnyFile, true, options));
 }
 
 QStringList FileDialog::getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
@@ -51,7 +45,7 @@ QStringList FileDialog::getOpenFileNames(QWidget* parent, const QString& caption
 {
     if (!parent)
         return QFileDialog::getOpenFileNames(nullptr, caption, dir, filter, selectedFilter, options);
-    return runDialog(parent, caption, dir, filter, selectedFilter, ExistingFiles, false, options);
+    return runDialog(parent, caption, dir, filter, ExistingFiles, false, options);
 }
 
 } // namespace QMWidgets

@@ -156,6 +156,7 @@ IconView::IconView(QWidget* parent)
 void IconView::addItems(QString folder)
 {
     pictureQueue->clear();
+    shownByPress = nullptr;
     clear();
     directory = folder;
     ++listingCount;

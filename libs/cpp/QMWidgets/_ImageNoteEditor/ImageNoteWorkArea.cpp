@@ -92,14 +92,13 @@ QColor noteBackground(const QColor& text)
 // first is the one a name without a known suffix gets.
 struct PictureFormat
 {
-    const char* title;
     const char* suffixes;
     QByteArray format;
 };
 const QVector<PictureFormat> pictureFormats = {
-    {"PNG", "png", "PNG"},
-    {"JPEG", "jpg jpeg", "JPEG"},
-    {"BMP", "bmp", "BMP"},
+    {"png", "PNG"},
+    {"jpg jpeg", "JPEG"},
+    {"bmp", "BMP"},
 };
 
 ImageNoteWorkArea::Mode paintedMode(ImageNoteWorkArea::Mode mode)
@@ -254,15 +253,16 @@ QString ImageNoteWorkArea::proposedFileName() const
                            + QDateTime::currentDateTime().toString("yyyy-MM-dd_hh-mm-ss") + ".png");
 }
 
-QStringList ImageNoteWorkArea::saveFilters()
+QString ImageNoteWorkArea::saveFilter()
 {
-    QStringList filters;
+    QStringList patterns;
     for (const PictureFormat& format : pictureFormats)
-        filters << QStringLiteral("%1 (*.%2)").arg(QLatin1String(format.title), QString::fromLatin1(format.suffixes).split(' ').join(" *."));
-    return filters;
+        for (const QString& suffix : QString::fromLatin1(format.suffixes).split(' '))
+            patterns << "*." + suffix;
+    return tr("Pictures") + " (" + patterns.join(' ') + ")";
 }
 
-QString ImageNoteWorkArea::fileNameWithFormat(const QString& chosen, const QString& filter, QByteArray* format)
+QString ImageNoteWorkArea::fileNameWithFormat(const QString& chosen, QByteArray* format)
 {
     const QString suffix = QFileInfo(chosen).suffix().toLower();
     for (const PictureFormat& entry : pictureFormats) {
@@ -271,38 +271,23 @@ QString ImageNoteWorkArea::fileNameWithFormat(const QString& chosen, const QStri
             return chosen;
         }
     }
-    // Without a suffix of a format the editor writes, the name gets the one
-    // of the chosen filter (PNG when none was chosen): a file named ".txt"
-    // would otherwise hold a picture its name hides.
-    const PictureFormat* wanted = &pictureFormats[0];
-    for (const PictureFormat& entry : pictureFormats)
-        if (filter.startsWith(QLatin1String(entry.title) + " ("))
-            wanted = &entry;
-    *format = wanted->format;
+    // Without a suffix of a format the editor writes, the name gets ".png":
+    // a file named ".txt" would otherwise hold a picture its name hides.
+    const PictureFormat& png = pictureFormats.first();
+    *format = png.format;
     QString name = chosen;
     if (name.endsWith('.'))
         name.chop(1);
-    return name + '.' + QString::fromLatin1(wanted->suffixes).split(' ').first();
+    return name + '.' + QString::fromLatin1(png.suffixes);
 }
 
 void ImageNoteWorkArea::slotSave()
 {
-    const QString proposed = proposedFileName();
-    // The filter of the proposed file's format comes first in view, so an
-    // opened JPEG is offered as a JPEG.
-    const QStringList filters = saveFilters();
-    QByteArray proposedFormat;
-    QString selectedFilter;
-    fileNameWithFormat(proposed, QString(), &proposedFormat);
-    for (int i = 0; i < pictureFormats.size(); ++i)
-        if (pictureFormats[i].format == proposedFormat)
-            selectedFilter = filters.at(i);
-    const QString chosen
-        = FileDialog::getSaveFileName(this, tr("Save Picture"), proposed, filters.join(";;"), &selectedFilter);
+    const QString chosen = FileDialog::getSaveFileName(this, tr("Save Picture"), proposedFileName(), saveFilter());
     if (chosen.isEmpty())
         return;
     QByteArray format;
-    const QString fileName = fileNameWithFormat(chosen, selectedFilter, &format);
+    const QString fileName = fileNameWithFormat(chosen, &format);
     // The dialog asked about replacing the name the user gave, not about the
     // one with the suffix added.
     if (fileName != chosen && QFileInfo::exists(fileName)) {

@@ -68,13 +68,12 @@ public:
     void setFileName(const QString& fileName);
     QString fileName() const;
     QString proposedFileName() const;
-    // The save dialog's filters, one per format written ("PNG (*.png)").
-    static QStringList saveFilters();
+    // The save dialog's filter: the pictures of every format written.
+    static QString saveFilter();
     // The name a picture is written under and the format it is written in:
-    // the format the name's suffix says, or, for a name without a known
-    // suffix, the given filter's format (PNG without one) with its suffix
-    // added.
-    static QString fileNameWithFormat(const QString& chosen, const QString& filter, QByteArray* format);
+    // the format the name's suffix says (PNG, JPEG, BMP), or PNG with
+    // ".png" added to a name without one of these suffixes.
+    static QString fileNameWithFormat(const QString& chosen, QByteArray* format);
 
 public slots:
     void slotSetPixmap(QPixmap picture);
