@@ -13,6 +13,7 @@
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -168,6 +169,7 @@ IconView::IconView(QWidget* parent)
 void IconView::addItems(QString folder)
 {
     pictureQueue->clear();
+    shownByPress = nullptr;
     clear();
     directory = folder;
     ++listingCount;
@@ -236,8 +238,35 @@ ListWidgetItem* IconView::makePiece(const QPixmap& pixmap, QPoint location, cons
 
 void IconView::slotItemClicked(QListWidgetItem* item)
 {
-    if (item)
+    const bool shown = item && item == shownByPress;
+    shownByPress = nullptr;
+    if (item && !shown)
         emit showItem(filePathOf(item));
+}
+
+void IconView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListWidget::currentChanged(current, previous);
+    // The preview follows the current item however it became current: the
+    // arrow keys, Home and End, a click. A listing that clears the view
+    // leaves nothing current and shows nothing.
+    QListWidgetItem* item = current.isValid() ? itemFromIndex(current) : nullptr;
+    if (!item)
+        return;
+    if (pressing)
+        shownByPress = item;
+    emit showItem(filePathOf(item));
+}
+
+void IconView::keyPressEvent(QKeyEvent* event)
+{
+    const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (open && currentItem() && state() != EditingState) {
+        emit showViewerItem(filePathOf(currentItem()));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void IconView::slotItemDoubleClicked(QListWidgetItem* item)
@@ -263,10 +292,14 @@ void IconView::mousePressEvent(QMouseEvent* event)
     // The menu acts on the item current before this press; the press makes
     // the item under the mouse current only after the menu closes.
     const QPointer<IconView> alive(this);
+    shownByPress = nullptr;
     if (event->button() == Qt::RightButton)
         contextMenu->exec(event->screenPos().toPoint());
-    if (alive)
+    if (alive) {
+        pressing = true;
         QAbstractItemView::mousePressEvent(event);
+        pressing = false;
+    }
 }
 
 void IconView::dragMoveEvent(QDragMoveEvent* event)
