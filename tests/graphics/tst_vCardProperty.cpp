@@ -123,7 +123,9 @@ private slots:
         const vCardProperty home("TEL", "1", Params{{"home", vCardParameter::Type}});
         QVERIFY(home == vCardProperty("TEL", "1", Params{{"work", vCardParameter::Type}}));
         QVERIFY(home == vCardProperty("TEL", "1"));
-        QVERIFY(home != vCardProperty("tel", "1"));
+        // Names are read without regard to case; values are text.
+        QVERIFY(home == vCardProperty("tel", "1"));
+        QVERIFY(vCardProperty("NOTE", "a") != vCardProperty("note", "A"));
         QVERIFY(home != vCardProperty("TEL", "1;"));
         QVERIFY(home != vCardProperty("TEL", "2"));
         QVERIFY(!(home != vCardProperty("TEL", QStringList{"1"})));

@@ -57,7 +57,7 @@ bool vCardProperty::isValid() const
 
 bool vCardProperty::operator==(const vCardProperty& other) const
 {
-    return m_name == other.m_name && m_values == other.m_values;
+    return vCardText::upperName(m_name) == vCardText::upperName(other.m_name) && m_values == other.m_values;
 }
 
 namespace {
@@ -210,7 +210,7 @@ QList<vCardProperty> vCardProperty::fromByteArray(const QByteArray& bytes)
 }
 
 vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version21, vCardProperty* property,
-                                            QByteArray* version)
+                                            QByteArray* version, bool* windows1252)
 {
     int nameEnd = 0;
     int paramsStart = 0;
@@ -231,7 +231,8 @@ vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version
         params = vCardParameter::fromByteArray(line.mid(paramsStart, colon - paramsStart));
     property->m_name = name;
     property->m_params = params;
-    property->m_values = vCardText::decodeValue(line.constData() + colon + 1, line.size() - colon - 1, params, version21);
+    property->m_values =
+        vCardText::decodeValue(line.constData() + colon + 1, line.size() - colon - 1, params, version21, windows1252);
     return Line::Property;
 }
 
