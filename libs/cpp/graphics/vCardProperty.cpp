@@ -171,14 +171,16 @@ QByteArray vCardProperty::toByteArray(int version) const
     if (!version21)
         return vCardText::fold(headWith(withEncoding(params, QString())) + ':' + bytes, codec == nullptr);
 
+    // 8-bit text in 2.1 says what it is: a reader left to guess takes it
+    // for its own code page (as this one takes it for Windows-1252).
+    if (!isAscii(bytes) && !hasCharset(params))
+        params << vCardParameter(QStringLiteral("UTF-8"), vCardParameter::Charset);
     // 2.1 has no escape for a line break and no safe fold inside text: such
     // values, and long ones, go as quoted-printable.
     const QString kept = transfer == Transfer::QuotedPrintable ? QString() : firstEncoding(params);
     const QByteArray plain = headWith(withEncoding(params, kept)) + ':' + bytes;
     if (transfer != Transfer::QuotedPrintable && !hasControls(bytes) && plain.size() <= vCardText::LineOctets)
         return plain;
-    if (!isAscii(bytes) && !hasCharset(params))
-        params << vCardParameter(QStringLiteral("UTF-8"), vCardParameter::Charset);
     return vCardText::encodeQuotedPrintable(headWith(withEncoding(params, QStringLiteral("QUOTED-PRINTABLE"))),
                                             bytes);
 }
