@@ -1,7 +1,10 @@
 // Reading an address book stays linear in its size: a 10 MB book of 20,000
 // cards with folded photographs is read against decoding and splitting the
-// same bytes into lines, and twice the book against the book.
-// Goals: reading <= 10x the decode-and-split, twice the book <= 2.2x.
+// same bytes into lines, and twice the book against the book; and a card
+// whose line carries a chain of 50,000 to 400,000 "item1." group prefixes
+// (2.4 MB at the longest) is read at each length.
+// Goals: reading <= 10x the decode-and-split, twice the book <= 2.2x, the
+// 400,000-prefix chain <= 12x the 50,000 one (8x is linear).
 
 #include <graphics/vCard.h>
 
@@ -56,6 +59,12 @@ double bestOf(int runs, const std::function<void()>& work)
     return best;
 }
 
+// One card whose telephone line stands behind `prefixes` group prefixes.
+QByteArray prefixChain(int prefixes)
+{
+    return "BEGIN:VCARD\nVERSION:3.0\n" + QByteArray("item1.").repeated(prefixes) + "TEL:1\nEND:VCARD\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,11 +84,26 @@ int main(int argc, char** argv)
 
     const double againstSplit = one / split;
     const double growth = two / one;
+
+    QList<double> chain;
+    bool chainRead = true;
+    for (const int prefixes : {50000, 100000, 200000, 400000}) {
+        const QByteArray text = prefixChain(prefixes);
+        const double ms = bestOf(3, [&] {
+            const QList<vCard> cards = vCard::fromByteArray(text);
+            chainRead = chainRead && cards.size() == 1 && cards.first().property("TEL").value() == "1";
+        });
+        chain << ms;
+        out << "chain of " << prefixes << " prefixes (" << text.size() << " bytes): " << ms << " ms\n";
+    }
+    const double chainGrowth = chain.last() / chain.first();
+    out << "400,000 prefixes against 50,000: " << chainGrowth << "x (goal <= 12x, linear 8x)\n";
     out << "book: " << book.size() << " bytes, " << lines << " lines, " << read << " cards\n"
         << "decode and split: " << split << " ms\n"
         << "vCard::fromByteArray: " << one << " ms (" << againstSplit << "x, goal <= 10x)\n"
         << "twice the book (" << readTwice << " cards): " << two << " ms (" << growth << "x, goal <= 2.2x)\n";
-    const bool met = read == cards && readTwice == 2 * cards && againstSplit <= 10 && growth <= 2.2;
+    const bool met = read == cards && readTwice == 2 * cards && againstSplit <= 10 && growth <= 2.2 && chainRead
+        && chainGrowth <= 12;
     out << (met ? "goals met\n" : "GOALS MISSED\n");
     return met ? 0 : 1;
 }

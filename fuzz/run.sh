@@ -51,6 +51,11 @@ run_one() {
     if [ "$name" = fuzz_settings_import ] && [[ " $* " != *" -max_len="* ]]; then
         defaults+=(-max_len=65536)
     fi
+    # The contact-book harness builds texts up to a megabyte from its input;
+    # a reading that takes seconds there is the fault it looks for.
+    if [ "$name" = fuzz_vcard_book ] && [[ " $* " != *" -timeout="* ]]; then
+        defaults+=(-timeout=30)
+    fi
     echo "== $name ${defaults[*]} $*"
     "$build/fuzz/$name" -artifact_prefix="$build/findings/$name/" -print_final_stats=1 \
         "${defaults[@]}" "$@" "$build/corpus/$name" "${seeds[@]}"

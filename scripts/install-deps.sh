@@ -11,6 +11,8 @@ STRUMVALE_PACKAGES=(
     lame libmp3lame-dev
     libpulse-dev libasound2-dev libsndfile1-dev pulseaudio pulseaudio-utils
     dbus-daemon libglib2.0-bin
+    # zlib writes the picture tests' compressed bombs in a moment.
+    zlib1g-dev
     # The test fonts: tests that measure text name one of these and load it
     # themselves, so they do not depend on whatever else is installed.
     fonts-dejavu-core fonts-liberation fonts-urw-base35

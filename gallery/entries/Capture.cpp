@@ -3,7 +3,8 @@
 #include <MTools/RegularFile.h>
 #include <QMWidgets/FileDialog.h>
 #include <QMWidgets/MMessageBox.h>
-#include <QMWidgets/PictureHeader.h>
+#include <QMViewer/PictureHeader.h>
+#include <QMViewer/ScaledPicture.h>
 #include <QMWidgets/_ImageNoteEditor/ColorWidget.h>
 #include <QMWidgets/_ImageNoteEditor/ImageNoteEditor.h>
 #include <QMWidgets/_ImageNoteEditor/ScreenCropper.h>
@@ -17,9 +18,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 // The capture tools as a host runs them: the gallery steps aside while the
@@ -107,11 +111,12 @@ constexpr qint64 MaximumPicturePixels = 100000000;
 // to exhaust the memory of whoever decodes it.
 constexpr qint64 MaximumPixelsPerByte = 10000;
 
-// The picture in the chosen file, decoded only once its header shows a size
-// the editor can hold and the file can carry; else null and `problem` says
-// why. Anything but a regular file (a named pipe would block the window) is
-// refused before it is opened.
-QImage readChosenPicture(const QString& path, QString* problem)
+// The picture in the chosen file, upright, decoded only once its header
+// shows a size the editor can hold, the file can carry and a decode can
+// afford; else null and `problem` says why (empty when the read was
+// abandoned). Anything but a regular file (a named pipe would block) is
+// refused before it is opened. Runs off the window's thread.
+QImage readChosenPicture(const QString& path, QString* problem, const std::function<bool()>& abandoned)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const QString notAFile = MTools::RegularFile::problem(path);
@@ -119,43 +124,62 @@ QImage readChosenPicture(const QString& path, QString* problem)
         *problem = QObject::tr("\"%1\" cannot be opened: %2.").arg(shown, notAFile);
         return QImage();
     }
-    QSize size = QMWidgets::PictureHeader::announcedSize(path);
-    const bool checkedFormat = size.isValid();
-    // Formats beyond the common ones: their own readers tell the size from
-    // the header too.
-    if (!checkedFormat)
-        size = QImageReader(path).size();
-    if (!size.isValid() || size.isEmpty()) {
-        *problem = QObject::tr("\"%1\" cannot be read as a picture.").arg(shown);
-        return QImage();
+    // Pictures tell their size from the header; a drawing is sized by the
+    // reader below once its references are checked.
+    const QSize size = QMViewer::PictureHeader::announcedSize(path);
+    if (size.isValid()) {
+        const qint64 pixels = qint64(size.width()) * size.height();
+        if (pixels > MaximumPicturePixels) {
+            *problem = QObject::tr("\"%1\" is too large to annotate: %2 × %3 pixels. "
+                                   "Pictures of up to %4 megapixels can be opened.")
+                           .arg(shown)
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(MaximumPicturePixels / 1000000);
+            return QImage();
+        }
+        const qint64 bytes = QFileInfo(path).size();
+        if (pixels > bytes * MaximumPixelsPerByte) {
+            *problem = QObject::tr("\"%1\" cannot be read as a picture: it announces %2 × %3 pixels in only %4 bytes.")
+                           .arg(shown)
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(bytes);
+            return QImage();
+        }
     }
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > MaximumPicturePixels) {
-        *problem = QObject::tr("\"%1\" is too large to annotate: %2 × %3 pixels. "
-                               "Pictures of up to %4 megapixels can be opened.")
-                       .arg(shown)
-                       .arg(size.width())
-                       .arg(size.height())
-                       .arg(MaximumPicturePixels / 1000000);
+    using QMViewer::ScaledPicture;
+    const ScaledPicture picture = ScaledPicture::read(path, QSize(), Qt::KeepAspectRatio, abandoned);
+    switch (picture.status()) {
+    case ScaledPicture::Read:
+        return picture.image();
+    case ScaledPicture::Abandoned:
         return QImage();
+    case ScaledPicture::TooLarge:
+        if (picture.decodedBytes() > QMViewer::PictureHeader::memoryBudget) {
+            *problem = QObject::tr("\"%1\" is too large to annotate: %2 × %3 pixels would take about %4 MB of "
+                                   "memory to open. Pictures that take up to %5 MB can be opened.")
+                           .arg(shown)
+                           .arg(picture.fullSize().width())
+                           .arg(picture.fullSize().height())
+                           .arg(picture.decodedBytes() / (1024 * 1024))
+                           .arg(QMViewer::PictureHeader::memoryBudget / (1024 * 1024));
+            return QImage();
+        }
+        break;
+    default:
+        break;
     }
-    const qint64 bytes = QFileInfo(path).size();
-    if (pixels > bytes * MaximumPixelsPerByte) {
-        *problem = QObject::tr("\"%1\" cannot be read as a picture: it announces %2 × %3 pixels in only %4 bytes.")
-                       .arg(shown)
-                       .arg(size.width())
-                       .arg(size.height())
-                       .arg(bytes);
-        return QImage();
-    }
-    const QImage picture = checkedFormat ? QMWidgets::PictureHeader::read(path, MaximumPicturePixels)
-                                         : QImageReader(path).read();
-    if (picture.isNull())
-        *problem = QObject::tr("\"%1\" cannot be read as a picture.").arg(shown);
-    return picture;
+    *problem = QObject::tr("\"%1\" cannot be read as a picture.").arg(shown);
+    if (!picture.message().isEmpty())
+        *problem += '\n' + picture.message();
+    return QImage();
 }
 
 // Opens the editor on a picture file, with new captures chained as above.
+// The file is read off the window's thread, as the viewer reads: a large
+// picture never stills the gallery, and a read still going when the
+// program ends is given up.
 QWidget* annotate()
 {
     QString filter = QObject::tr("Pictures") + " (";
@@ -169,17 +193,39 @@ QWidget* annotate()
         QTimer::singleShot(0, [] { returnToGallery(); });
         return nullptr;
     }
-    QString problem;
-    const QImage picture = readChosenPicture(file, &problem);
-    if (picture.isNull()) {
-        QMWidgets::MMessageBox::warning(galleryChooser(), QObject::tr("Annotate a picture"), problem);
-        QTimer::singleShot(0, [] { returnToGallery(); });
-        return nullptr;
-    }
-    auto* editor = new QMWidgets::ImageNoteEditor;
-    chainCapture(editor, true);
-    editor->slotSetPixmap(QPixmap::fromImage(picture));
-    editor->show();
+    Gallery::status(QObject::tr("Reading \"%1\"\u2026").arg(QFileInfo(file).fileName()));
+    // Lives in the application until the picture is handed over; its end
+    // (the program quitting) abandons the read.
+    auto abandon = std::make_shared<std::atomic<bool>>(false);
+    auto* receiver = new QObject(qApp);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, receiver, [abandon] { *abandon = true; });
+    QObject::connect(receiver, &QObject::destroyed, [abandon] { *abandon = true; });
+    const QPointer<QObject> waiting(receiver);
+    QCoreApplication* application = qApp;
+    QThreadPool::globalInstance()->start([file, abandon, waiting, application] {
+        QString problem;
+        const QImage picture = readChosenPicture(file, &problem, [abandon] { return abandon->load(); });
+        if (*abandon)
+            return;
+        // Handed to the application, which outlives every read (it waits
+        // for them as it ends), and taken up only if still awaited.
+        QMetaObject::invokeMethod(application, [waiting, picture, problem, file] {
+            if (!waiting)
+                return;
+            delete waiting.data();
+            Gallery::status(QString());
+            if (picture.isNull()) {
+                QMWidgets::MMessageBox::warning(galleryChooser(), QObject::tr("Annotate a picture"), problem);
+                QTimer::singleShot(0, [] { returnToGallery(); });
+                return;
+            }
+            auto* editor = new QMWidgets::ImageNoteEditor;
+            chainCapture(editor, true);
+            // Save proposes the file the picture came from.
+            editor->setPicture(QPixmap::fromImage(picture), file);
+            editor->show();
+        }, Qt::QueuedConnection);
+    });
     return nullptr;
 }
 

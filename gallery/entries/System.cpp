@@ -16,11 +16,17 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <memory>
 
 // The operating-system helpers and the contact cards, hosted as a program
 // would host them: the gallery installs the Linux session-event source
@@ -111,6 +117,19 @@ QString cardTitle(const vCard& card, int number)
     return parts.isEmpty() ? QObject::tr("Card %1").arg(number) : parts.join(' ');
 }
 
+// A contact file read on a thread of its own: what it has come to, and
+// what it read once it has finished.
+struct BookReading
+{
+    QString path;
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> stop{false};
+    // Written by the reading thread, read once it has finished.
+    QList<vCard> cards;
+    QStringList warnings;
+};
+
 class ContactCardsPage : public QWidget
 {
 public:
@@ -128,7 +147,12 @@ public:
         m_text->setPlaceholderText(QObject::tr("The selected card as it is saved"));
         m_status = new QLabel;
         m_status->setWordWrap(true);
-        auto* open = pushButton(QObject::tr("Open..."));
+        m_progress = new QProgressBar;
+        m_progress->setTextVisible(false);
+        m_progress->setMaximumHeight(12);
+        m_progress->hide();
+        m_open = pushButton(QObject::tr("Open..."));
+        auto* open = m_open;
         auto* save = pushButton(QObject::tr("Save selected card..."));
 
         auto* details = new QSplitter(Qt::Vertical);
@@ -145,8 +169,13 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(buttons);
         layout->addWidget(split, 1);
+        layout->addWidget(m_progress);
         layout->addWidget(m_status);
         resize(760, 520);
+        // The bar shows only for a reading that takes a moment, so that a
+        // small file does not make it flash.
+        m_poll.setInterval(100);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] { showProgress(); });
 
         QObject::connect(m_cards, &QListWidget::currentRowChanged, this, [this](int row) { showCard(row); });
         QObject::connect(open, &QPushButton::clicked, this, [this] { openBook(); });
@@ -162,6 +191,18 @@ public:
                        vCardProperty::createGeoPosition(48.137154, 11.575382),
                        vCardProperty::createBirthday(QDate(1984, 6, 2))});
         setBook({example}, QObject::tr("an example card"));
+    }
+
+    ~ContactCardsPage() override
+    {
+        // A page closed while it reads stops the reading rather than wait
+        // for a large book to the end.
+        if (!m_thread)
+            return;
+        m_thread->disconnect(this);
+        m_reading->stop = true;
+        m_thread->wait();
+        delete m_thread;
     }
 
 private:
@@ -202,10 +243,56 @@ private:
         const QString path = QMWidgets::FileDialog::getOpenFileName(
             this, QObject::tr("Open contact cards"), QDir::homePath(),
             QObject::tr("Contact cards (*.vcf *.vcard);;All files (*)"));
-        if (path.isEmpty())
+        if (path.isEmpty() || m_thread)
             return;
-        QStringList warnings;
-        const QList<vCard> cards = vCard::fromFile(path, &warnings);
+        // Read on a thread of its own: an address book of a few hundred
+        // megabytes takes seconds, in which the window stays with the user.
+        auto reading = std::make_shared<BookReading>();
+        reading->path = path;
+        m_reading = reading;
+        m_thread = QThread::create([reading] {
+            reading->cards = vCard::fromFile(reading->path, &reading->warnings, [reading](qint64 done, qint64 total) {
+                reading->done = done;
+                reading->total = total;
+                return !reading->stop;
+            });
+        });
+        QObject::connect(m_thread, &QThread::finished, this, [this] { finishReading(); });
+        m_open->setEnabled(false);
+        m_statusBefore = m_status->text();
+        m_status->setText(QObject::tr("Reading %1...").arg(QFileInfo(path).fileName()));
+        // Busy until the reading knows how far it has to go.
+        m_progress->setRange(0, 0);
+        m_poll.start();
+        m_thread->start();
+    }
+
+    void showProgress()
+    {
+        if (!m_reading)
+            return;
+        m_progress->show();
+        const qint64 total = m_reading->total;
+        if (total > 0) {
+            m_progress->setRange(0, 1000);
+            m_progress->setValue(int(m_reading->done * 1000 / total));
+        }
+    }
+
+    void finishReading()
+    {
+        m_poll.stop();
+        m_progress->hide();
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+        const std::shared_ptr<BookReading> reading = std::move(m_reading);
+        m_open->setEnabled(true);
+        const QString path = reading->path;
+        const QList<vCard>& cards = reading->cards;
+        const QStringList& warnings = reading->warnings;
+        // Until a book replaces it, the one listed is still described.
+        m_status->setText(m_statusBefore);
         if (cards.isEmpty()) {
             if (!warnings.isEmpty()) {
                 QMWidgets::MMessageBox::warning(this, QObject::tr("Open contact cards"), warnings.join('\n'));
@@ -244,6 +331,12 @@ private:
     }
 
     QList<vCard> m_book;
+    std::shared_ptr<BookReading> m_reading;
+    QThread* m_thread = nullptr;
+    QTimer m_poll;
+    QString m_statusBefore;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_open = nullptr;
     QListWidget* m_cards = nullptr;
     QTreeWidget* m_properties = nullptr;
     QPlainTextEdit* m_text = nullptr;

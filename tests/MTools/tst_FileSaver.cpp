@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +20,24 @@ void writeDirectly(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
+bool isLink(const QString& path)
+{
+    return S_ISLNK(statOf(path).st_mode);
+}
+
+void makeLink(const QString& target, const QString& link)
+{
+    QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
 }
 
 } // namespace
@@ -139,6 +158,134 @@ private slots:
         struct stat info {};
         QCOMPARE(stat(QFile::encodeName(m_path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t(0600));
+    }
+
+    // The mode bits decide, not only what the system would let this
+    // process do: run as root, access() allows every write, and a file or
+    // folder the user made read-only would be replaced.
+    void refusesWhatTheUserMadeReadOnly_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << 0444 << 0755 << "the file is read-only";
+        QTest::newRow("readable by its owner only") << 0400 << 0755 << "the file is read-only";
+        QTest::newRow("writable file in a read-only folder") << 0644 << 0555 << "the folder is read-only";
+    }
+    void refusesWhatTheUserMadeReadOnly()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(QString, reason);
+        const QByteArray earlier = "protected";
+        writeDirectly(m_path, earlier);
+        QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), mode_t(fileMode)), 0);
+        const QByteArray folder = QFile::encodeName(m_folder().path());
+        QCOMPARE(::chmod(folder.constData(), mode_t(folderMode)), 0);
+        const QString told = MTools::FileSaver::save(m_path, "replaced");
+        ::chmod(folder.constData(), 0755);
+        QCOMPARE(told, reason);
+        QCOMPARE(contentOf(m_path), earlier);
+        QCOMPARE(int(statOf(m_path).st_mode & 07777), fileMode);
+        QCOMPARE(QDir(m_folder().path()).entryList(QDir::Files | QDir::Hidden), QStringList {"picture.png"});
+    }
+
+    // A link is written through to the file it names or refused with a
+    // reason, never replaced by a file of its own.
+    void linksAreSavedThroughOrRefused_data()
+    {
+        QTest::addColumn<QString>("linkTarget");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("writtenFile");
+        QTest::newRow("to a file") << "real.png" << "" << "real.png";
+        QTest::newRow("to a link to a file in a folder") << "other/second-link" << "" << "other/real.png";
+        QTest::newRow("to nothing") << "missing.png" << "which does not exist" << "";
+        QTest::newRow("to a link to nothing") << "other/dangling" << "which does not exist" << "";
+        QTest::newRow("round in a circle") << "circle-a" << "round in a circle" << "";
+        QTest::newRow("to itself") << "picture.png" << "round in a circle" << "";
+        QTest::newRow("to a folder") << "other" << "a folder has that name" << "";
+        QTest::newRow("to a named pipe") << "pipe" << "not a regular file" << "";
+    }
+    void linksAreSavedThroughOrRefused()
+    {
+        QFETCH(QString, linkTarget);
+        QFETCH(QString, reason);
+        QFETCH(QString, writtenFile);
+        const QDir folder(m_folder().path());
+        QVERIFY(folder.mkdir("other"));
+        writeDirectly(folder.filePath("real.png"), "earlier");
+        writeDirectly(folder.filePath("other/real.png"), "earlier");
+        makeLink("real.png", folder.filePath("other/second-link"));
+        makeLink("gone.png", folder.filePath("other/dangling"));
+        makeLink("circle-b", folder.filePath("circle-a"));
+        makeLink("circle-a", folder.filePath("circle-b"));
+        QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
+        makeLink(linkTarget, m_path);
+        const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+
+        const QString told = MTools::FileSaver::save(m_path, "through the link");
+        QVERIFY2(reason.isEmpty() ? told.isEmpty() : told.contains(reason), qPrintable(told));
+        QVERIFY(isLink(m_path));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System), before);
+        for (const QString& file : {QString("real.png"), QString("other/real.png")})
+            QCOMPARE(contentOf(folder.filePath(file)), QByteArray(file == writtenFile ? "through the link" : "earlier"));
+        QVERIFY(!QFileInfo::exists(folder.filePath("missing.png")));
+        QVERIFY(!QFileInfo::exists(folder.filePath("other/gone.png")));
+    }
+
+    // A file with a second name keeps it: both names see the new contents,
+    // whether they grow or shrink, and a save that cannot finish leaves both
+    // with the earlier ones.
+    void hardLinkedFileIsWrittenInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("room");
+        QTest::newRow("longer") << QByteArray(200000, 'l') << -1;
+        QTest::newRow("shorter") << QByteArray("short") << -1;
+        QTest::newRow("empty") << QByteArray() << -1;
+        QTest::newRow("on a full device") << QByteArray(200000, 'f') << 1000;
+    }
+    void hardLinkedFileIsWrittenInPlace()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, room);
+        const QByteArray earlier(5000, 'e');
+        writeDirectly(m_path, earlier);
+        QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), 0640), 0);
+        const QString second = m_folder().filePath("second name.png");
+        QCOMPARE(::link(QFile::encodeName(m_path).constData(), QFile::encodeName(second).constData()), 0);
+        const ino_t inode = statOf(m_path).st_ino;
+
+        QString told;
+        {
+            std::unique_ptr<FullDevice> full(room >= 0 ? new FullDevice(rlim_t(room)) : nullptr);
+            told = MTools::FileSaver::save(second, bytes);
+        }
+        const QByteArray expected = room >= 0 ? earlier : bytes;
+        QCOMPARE(told.isEmpty(), room < 0);
+        QCOMPARE(contentOf(m_path), expected);
+        QCOMPARE(contentOf(second), expected);
+        QCOMPARE(statOf(m_path).st_ino, inode);
+        QCOMPARE(statOf(second).st_ino, inode);
+        QCOMPARE(int(statOf(m_path).st_nlink), 2);
+        QCOMPARE(int(statOf(m_path).st_mode & 07777), 0640);
+        QCOMPARE(QDir(m_folder().path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList {"picture.png", "second name.png"}));
+    }
+
+    // Run as root, a save into another user's file leaves it that user's:
+    // a new file in its place would be root's, and its owner could no
+    // longer write it.
+    void anotherUsersFileStaysTheirs()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can save into another user's file");
+        writeDirectly(m_path, "earlier");
+        QCOMPARE(::chown(QFile::encodeName(m_path).constData(), 65534, 65534), 0);
+        QCOMPARE(MTools::FileSaver::save(m_path, "root's save"), QString());
+        QCOMPARE(contentOf(m_path), QByteArray("root's save"));
+        QCOMPARE(statOf(m_path).st_uid, uid_t(65534));
+        QCOMPARE(statOf(m_path).st_gid, gid_t(65534));
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "HugeHeaderPictures.h"
+#include "OrientedPictures.h"
 
 #include <QMViewer/PreviewArea.h>
 #include <QMViewer/Thumbnail.h>
@@ -107,6 +108,8 @@ private slots:
     void pixmapKeepsTheFileForEdit();
     void redisplayReadsTheFileAgain();
     void emptyPictureShowsGreyQuietly();
+    void cameraPhotographShowsUpright_data();
+    void cameraPhotographShowsUpright();
 
 private:
     QTemporaryDir m_dir;
@@ -232,8 +235,10 @@ void tst_PreviewArea::unreadableFileSaysWhy_data()
     QTest::newRow("words") << "notes.jpg" << QByteArray("words, not pixels") << "cannot be read";
     QTest::newRow("folder") << "folder.png" << QByteArray() << "it is a folder";
     QTest::newRow("named pipe") << "pipe.png" << QByteArray() << "not a regular file";
+    // Within the memory a decode may take, but not within what its few
+    // bytes can carry.
     QTest::newRow("more pixels than its bytes hold")
-        << "packed.gif" << HugeHeaderPictures::gif(9000, 9000) << "announces 9000 \u00d7 9000 pixels";
+        << "packed.gif" << HugeHeaderPictures::gif(6000, 6000) << "announces 6000 \u00d7 6000 pixels";
 }
 
 // A file that cannot be shown says why in place of a picture; the picture
@@ -278,10 +283,15 @@ void tst_PreviewArea::hugeAnnouncementIsRefusedWithLittleMemory_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("why");
-    // Qt's BMP reader refuses a header this large before anything else.
+    // Qt's BMP reader refuses a header this large before anything else. A
+    // JPEG decodes at an eighth of its size for a small area, which would
+    // fit in memory: its few bytes give it away instead.
     for (const QString& format : HugeHeaderPictures::formats())
-        QTest::newRow(qPrintable(format)) << format
-                                          << (format == "bmp" ? "cannot be read" : "is too large to show: 20000 \u00d7 20000");
+        QTest::newRow(qPrintable(format))
+            << format
+            << (format == "bmp"   ? "cannot be read"
+                    : format == "jpg" ? "announces 20000 \u00d7 20000 pixels"
+                                      : "is too large to show: 20000 \u00d7 20000");
 }
 
 // A file of a few hundred bytes announcing 20000 x 20000 pixels would take
@@ -399,6 +409,28 @@ void tst_PreviewArea::emptyPictureShowsGreyQuietly()
     QVERIFY2(caught.isEmpty(), qPrintable(caught.join('\n')));
     QVERIFY(empty.isNull());
     QCOMPARE(shown.pixelColor(20, 20), QColor(Qt::darkGray));
+}
+
+void tst_PreviewArea::cameraPhotographShowsUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::newRow(qPrintable(QString("orientation %1").arg(orientation))) << orientation;
+}
+
+// A photograph stored on its side shows the way up the camera meant, filling
+// an area of its upright shape.
+void tst_PreviewArea::cameraPhotographShowsUpright()
+{
+    QFETCH(int, orientation);
+    const QString path = m_dir.filePath(QString("camera-%1.jpg").arg(orientation));
+    QVERIFY(HugeHeaderPictures::write(path, OrientedPictures::cameraJpeg(orientation, QSize(480, 320))));
+    PreviewArea area;
+    area.resize(240, 160);
+    area.displayItem(path);
+    QVERIFY(settled(area));
+    QVERIFY(area.placeholderText().isEmpty());
+    QVERIFY(OrientedPictures::looksUpright(area.displayedPixmap().toImage()));
 }
 
 QTEST_MAIN(tst_PreviewArea)

@@ -1,5 +1,6 @@
 #include "HugeHeaderPictures.h"
 #include "MessageLog.h"
+#include "OrientedPictures.h"
 
 #include <QMWidgets/IconView.h>
 #include <QMWidgets/IconViewDragPayload.h>
@@ -102,8 +103,13 @@ private slots:
     void gridHoldsWhateverThePicture();
     void listingKeepsTheWindowAnswering();
     void pipesAndHugePicturesDoNotHoldTheListing();
+    void damagedPicturesShowAsBrokenTiles();
+    void thumbnailsStandUpright_data();
+    void thumbnailsStandUpright();
     void listingAgainReplacesTheItems();
     void clicksReportThePath();
+    void keysMoveThePreviewAndOpenTheViewer_data();
+    void keysMoveThePreviewAndOpenTheViewer();
     void dragOverAcceptsOnlyPieces();
     void dropsAddNothing();
     void payloadHoldsPictureThenLocation_data();
@@ -292,10 +298,81 @@ void tst_IconView::pipesAndHugePicturesDoNotHoldTheListing()
         QListWidgetItem* item = view.item(i);
         QCOMPARE(item->data(Qt::UserRole).value<QPixmap>().size(), QSize(80, 80));
         if (item->text() == "huge")
-            QVERIFY2(item->toolTip().contains("too large"), qPrintable(item->toolTip()));
+            QVERIFY2(item->toolTip().contains("20000 \u00d7 20000 pixels"), qPrintable(item->toolTip()));
     }
     const qint64 grown = peakResidentBytes() - before;
     QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString("%1 MB").arg(grown / (1024 * 1024))));
+}
+
+// A picture that cannot be read is listed under its name with a tile that
+// says so, and why in its tooltip; a file that is no picture by content or
+// name stays out.
+void tst_IconView::damagedPicturesShowAsBrokenTiles()
+{
+    QTemporaryDir dir;
+    writePicture(dir.filePath("good.png"), "PNG");
+    writeText(dir.filePath("notes.txt"));
+    // A photograph whose first kilobyte was overwritten, and one cut off
+    // inside its header.
+    QByteArray jpeg = OrientedPictures::cameraJpeg(1);
+    QFile cut(dir.filePath("cut.jpg"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(jpeg.left(120));
+    cut.close();
+    jpeg.replace(0, 1024, QByteArray(1024, 'x'));
+    QFile overwritten(dir.filePath("overwritten.jpg"));
+    QVERIFY(overwritten.open(QIODevice::WriteOnly));
+    overwritten.write(jpeg);
+    overwritten.close();
+
+    IconView view;
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QCOMPARE(captions(view), (QSet<QString>{"good", "cut", "overwritten"}));
+    for (int i = 0; i < view.count(); ++i) {
+        QListWidgetItem* item = view.item(i);
+        const QImage tile = item->data(Qt::UserRole).value<QPixmap>().toImage();
+        QCOMPARE(tile.size(), QSize(80, 80));
+        if (item->text() == "good") {
+            QVERIFY(item->toolTip().isEmpty());
+            continue;
+        }
+        QVERIFY2(item->toolTip().contains(item->text() + ".jpg"), qPrintable(item->toolTip()));
+        QVERIFY2(item->toolTip().contains("cannot be read"), qPrintable(item->toolTip()));
+        // Something light is drawn on the grey: the tile is not blank.
+        int light = 0;
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                light += qGray(tile.pixel(x, y)) > 200;
+        QVERIFY2(light > 40, qPrintable(QString::number(light)));
+        QCOMPARE(dynamic_cast<ListWidgetItem*>(item)->filePath(), dir.filePath(item->text() + ".jpg"));
+    }
+}
+
+void tst_IconView::thumbnailsStandUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::newRow(qPrintable(QString("orientation %1").arg(orientation))) << orientation;
+}
+
+// A camera's photograph shows upright whichever way its pixels are stored.
+void tst_IconView::thumbnailsStandUpright()
+{
+    QFETCH(int, orientation);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("photo.jpg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(OrientedPictures::cameraJpeg(orientation, QSize(240, 160)));
+    file.close();
+    IconView view;
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QCOMPARE(view.count(), 1);
+    // A 3:2 picture fitted into 80 x 80: its rows 14 to 66.
+    const QImage tile = view.item(0)->data(Qt::UserRole).value<QPixmap>().toImage();
+    QCOMPARE(tile.pixelColor(40, 4), QColor(Qt::darkGray));
+    QVERIFY(OrientedPictures::looksUpright(tile.copy(0, 14, 80, 52)));
 }
 
 void tst_IconView::listingAgainReplacesTheItems()
@@ -340,6 +417,69 @@ void tst_IconView::clicksReportThePath()
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.at(0).at(0).toString(), QDir(dir.path()).absoluteFilePath("a.png"));
+}
+
+// The keyboard works the browser as the mouse does: the preview follows the
+// item the arrow keys make current, and Enter or Return opens it in the
+// viewer. Each picture is announced once, so it is read once.
+void tst_IconView::keysMoveThePreviewAndOpenTheViewer_data()
+{
+    // Rows of the view, whatever order the folder gives the files in.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("previewed");
+    QTest::addColumn<QList<int>>("opened");
+    QTest::newRow("right") << QList<int>{Qt::Key_Right} << QList<int>{1} << QList<int>{};
+    QTest::newRow("right, right, left") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}
+                                        << QList<int>{1, 2, 1} << QList<int>{};
+    QTest::newRow("end, return") << QList<int>{Qt::Key_End, Qt::Key_Return} << QList<int>{2} << QList<int>{2};
+    QTest::newRow("enter on the keypad") << QList<int>{Qt::Key_Enter} << QList<int>{} << QList<int>{0};
+    QTest::newRow("left at the first") << QList<int>{Qt::Key_Left} << QList<int>{} << QList<int>{};
+}
+
+void tst_IconView::keysMoveThePreviewAndOpenTheViewer()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, previewed);
+    QFETCH(QList<int>, opened);
+    QTemporaryDir dir;
+    for (const char* name : {"a", "b", "c"})
+        writePicture(dir.filePath(QString("%1.png").arg(name)), "PNG");
+    IconView view;
+    // One row of three, so Left and Right step through them in order.
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QCOMPARE(view.count(), 3);
+    view.setCurrentRow(0);
+    view.setFocus();
+    QSignalSpy shown(&view, &IconView::showItem);
+    QSignalSpy viewer(&view, &IconView::showViewerItem);
+    for (int key : keys)
+        QTest::keyClick(&view, Qt::Key(key));
+    const auto paths = [&view](const QList<int>& rows) {
+        QStringList result;
+        for (int row : rows)
+            result << static_cast<ListWidgetItem*>(view.item(row))->filePath();
+        return result;
+    };
+    const auto announced = [](const QSignalSpy& spy) {
+        QStringList result;
+        for (const QList<QVariant>& arguments : spy)
+            result << arguments.at(0).toString();
+        return result;
+    };
+    QCOMPARE(announced(shown), paths(previewed));
+    QCOMPARE(announced(viewer), paths(opened));
+
+    // A click on another item reads it once, not once for becoming
+    // current and again for the click.
+    shown.clear();
+    const int other = view.currentRow() == 0 ? 1 : 0;
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view.visualItemRect(view.item(other)).center());
+    QCOMPARE(announced(shown), paths({other}));
 }
 
 void tst_IconView::dragOverAcceptsOnlyPieces()

@@ -472,6 +472,7 @@ private slots:
         QVERIFY(SettingsDialog::settingsWidgets.value("A"));
         QVERIFY(!a->parentWidget());
         delete gone;
+        QVERIFY(!SettingsDialog::settingsWidgets.contains("G"));
         SettingsDialog second;
         second.show();
         QCOMPARE(tabLabels(second), QStringList{"A"});
@@ -514,6 +515,29 @@ private slots:
             dialog.hide();
         }
         qApp->setStyleSheet(QString());
+    }
+
+    // A page its owner deletes leaves the registry even while a dialog
+    // shows it, and takes only its own entry: the page that replaced it
+    // under its name stays.
+    void deletedPageLeavesOnlyItsOwnEntry()
+    {
+        auto* shown = new Page("S", "1");
+        auto* replaced = new Page("A", "1");
+        Page newest("A", "2");
+        SettingsDialog::registerSettingsWidget("S", shown);
+        SettingsDialog::registerSettingsWidget("A", replaced);
+        SettingsDialog::registerSettingsWidget("A", &newest);
+        SettingsDialog dialog;
+        dialog.show();
+        delete shown;
+        delete replaced;
+        QCOMPARE(SettingsDialog::settingsWidgets.keys(), QStringList{"A"});
+        QCOMPARE(SettingsDialog::settingsWidgets.value("A"), static_cast<QWidget*>(&newest));
+        QMetaObject::invokeMethod(&dialog, "slotApply");
+        QCOMPARE(g_log, QStringList{"apply A"});
+        QCOMPARE(SettingsDialog::exportText(), QByteArray("<Settings>\n <A v=\"2\"/>\n</Settings>\n"));
+        dialog.hide();
     }
 
     void nameRegisteredTwiceShowsNewestPageOnce()

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using QMWidgets::SettingsFileCheck;
 using DamagedSettings::readAll;
 using DamagedSettings::writeAll;
@@ -35,6 +37,8 @@ private slots:
     void healthyFileIsNotTouched();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
+    void damagedFileKeptWholeBehindALinkOrASecondName_data();
+    void damagedFileKeptWholeBehindALinkOrASecondName();
     void tooLargeFileKeepsFavoritesFirst();
     void secondDamageSameDayGetsItsOwnName();
     void entriesAreWhatQtReads_data();
@@ -181,6 +185,38 @@ void tst_SettingsFileCheck::damagedFileIsSetAside()
     QVERIFY(!settings.contains("Strumvale/Other"));
     // And the repaired file is healthy.
     QVERIFY(!SettingsFileCheck::repair(path, favorites).damaged);
+}
+
+// A settings file kept elsewhere behind a link, or under a second name (a
+// hard link), is repaired where it is, and the copy set aside keeps the
+// damaged text whole.
+void tst_SettingsFileCheck::damagedFileKeptWholeBehindALinkOrASecondName_data()
+{
+    QTest::addColumn<bool>("symbolic");
+    QTest::newRow("link") << true;
+    QTest::newRow("second name") << false;
+}
+
+void tst_SettingsFileCheck::damagedFileKeptWholeBehindALinkOrASecondName()
+{
+    QFETCH(bool, symbolic);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("dotfiles"));
+    const QString kept = dir.filePath("dotfiles/Strumvale.conf");
+    const QString path = dir.filePath("Strumvale.conf");
+    const QByteArray original = "[Strumvale]\nWidth=500\nOther=" + DamagedSettings::hugeList() + "\n";
+    QVERIFY(writeAll(kept, original));
+    const QByteArray from = QFile::encodeName(kept);
+    const QByteArray to = QFile::encodeName(path);
+    QCOMPARE(symbolic ? ::symlink(from.constData(), to.constData()) : ::link(from.constData(), to.constData()), 0);
+
+    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path);
+    QVERIFY(outcome.damaged);
+    QCOMPARE(outcome.repairProblem, QString());
+    QCOMPARE(readAll(outcome.setAsidePath), original);
+    QCOMPARE(readAll(path), QByteArray("[Strumvale]\nWidth=500\n"));
+    QCOMPARE(readAll(kept), QByteArray("[Strumvale]\nWidth=500\n"));
+    QCOMPARE(QFileInfo(path).isSymLink(), symbolic);
 }
 
 void tst_SettingsFileCheck::tooLargeFileKeepsFavoritesFirst()

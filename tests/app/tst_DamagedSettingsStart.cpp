@@ -1,7 +1,9 @@
 // Starts of the program's window on settings files that Qt's reader or the
-// window could not live with. Each start runs in a process of its own (this
-// program, started again with the name of the case), since a start is what
-// is tried and a bad one ends the process.
+// window could not live with, on settings paths that hold no file at all,
+// and with the start's messages coming together. Each start runs in a
+// process of its own (this program, started again with the name of the
+// case), since a start is what is tried and a bad one ends or holds up the
+// process.
 
 #include "DamagedSettings.h"
 #include "ModalDriver.h"
@@ -9,7 +11,10 @@
 
 #include "MainPage.h"
 
+#include <QMMultiMedia/SoundNotice.h>
 #include <QMWidgets/App.h>
+#include <QMWidgets/HelpDialog.h>
+#include <QMWidgets/MMessageBox.h>
 
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +26,9 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using QMWidgets::App;
 
@@ -134,6 +142,216 @@ int start(int argc, char** argv, const QByteArray& caseName)
     return 0;
 }
 
+// Settings paths that hold no settings file.
+struct OddCase
+{
+    const char* name;
+    // What is left under the set-aside name, or at the path when it could
+    // not be moved ("pipe", "folder", "link").
+    const char* kind;
+    // The path that holds no file: the settings file's, or its lock file's.
+    bool lockFile = false;
+    // The settings folder cannot be written, so nothing can be moved aside.
+    bool readOnlyFolder = false;
+};
+
+QList<OddCase> oddCases()
+{
+    return {
+        { "named pipe", "pipe" },
+        { "folder", "folder" },
+        { "link to nothing", "link" },
+        { "links in a circle", "link" },
+        { "link to a named pipe", "link" },
+        { "link to a device", "link" },
+        { "lock file is a named pipe", "pipe", true },
+        { "named pipe in a read-only folder", "pipe", false, true },
+    };
+}
+
+QString elsewhere()
+{
+    return QDir::home().filePath("elsewhere");
+}
+
+QString kindAt(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return "none";
+    if (S_ISLNK(info.st_mode))
+        return "link";
+    if (S_ISFIFO(info.st_mode))
+        return "pipe";
+    if (S_ISDIR(info.st_mode))
+        return "folder";
+    if (S_ISCHR(info.st_mode))
+        return "device";
+    return S_ISREG(info.st_mode) ? "file" : "other";
+}
+
+// Puts the odd thing where the settings file or its lock file belongs.
+bool makeOdd(const QByteArray& caseName, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto linkTo = [&name](const QString& target) {
+        return ::symlink(QFile::encodeName(target).constData(), name.constData()) == 0;
+    };
+    QDir().mkpath(elsewhere());
+    if (caseName == "named pipe" || caseName == "named pipe in a read-only folder"
+        || caseName == "lock file is a named pipe")
+        return ::mkfifo(name.constData(), 0600) == 0;
+    if (caseName == "folder")
+        return QDir().mkpath(path) && DamagedSettings::writeAll(path + "/kept.txt", "kept");
+    if (caseName == "link to nothing")
+        return linkTo(elsewhere() + "/nothing.conf");
+    if (caseName == "links in a circle")
+        return linkTo(path + ".other") && ::symlink(name.constData(), (name + ".other").constData()) == 0;
+    if (caseName == "link to a named pipe")
+        return ::mkfifo(QFile::encodeName(elsewhere() + "/pipe").constData(), 0600) == 0 && linkTo(elsewhere() + "/pipe");
+    if (caseName == "link to a device") {
+        // A null device of the test's own, so that a fault replaces nothing
+        // the machine needs.
+        const QByteArray device = QFile::encodeName(elsewhere() + "/device");
+        return ::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 && linkTo(elsewhere() + "/device");
+    }
+    return false;
+}
+
+// A start on a settings path that holds no file: the child makes it, starts
+// as main() does, stores a setting and says what it was told.
+int startOnOddPath(int argc, char** argv, const QByteArray& caseName)
+{
+    OddCase chosen{};
+    for (const OddCase& c : oddCases()) {
+        if (caseName == c.name)
+            chosen = c;
+    }
+    QTextStream out(stdout);
+    const QString path = App::settingsFilePath(organization, application);
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    if (chosen.lockFile) {
+        QSettings writer(path, QSettings::IniFormat);
+        writer.setValue("Strumvale/Favorite0", "Kept:C\n,G\n7");
+        writer.setValue("Strumvale/FavoritesCount", 1);
+    }
+    if (!makeOdd(caseName, chosen.lockFile ? path + ".lock" : path)) {
+        out << "could not be made\n";
+        return 0;
+    }
+    if (chosen.readOnlyFolder
+        && (!dropAccessOverride() || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner))) {
+        out << "folder could not be made read-only\n";
+        return 1;
+    }
+
+    App app(argc, argv, organization, application);
+    app.setValue("NeverShowItAgain", true);
+    QString noticeText;
+    QPointer<QTimer> driver = whenModal([&noticeText](QWidget* modal) {
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            noticeText += label->text().simplified();
+        modal->close();
+    }, nullptr, 2000);
+    MainPage window;
+    window.show();
+    app.setMainWidget(&window);
+    QElapsedTimer clock;
+    clock.start();
+    while (driver && clock.elapsed() < 4000)
+        QTest::qWait(10);
+    app.setValue("Probe", 7);
+    out << "stored [" << app.storeSettings() << "]\n";
+    out << "favorite " << app.value("Favorite0").toString().section(':', 0, 0) << "\n";
+    out << "notice text " << noticeText << "\n";
+    return 0;
+}
+
+// Damaged settings and a sound warning at one start, with the introduction
+// due: the child answers each message as a person would, a moment after it
+// shows, and says what stood in front at each moment.
+int startWithMessages(int argc, char** argv)
+{
+    const QString path = App::settingsFilePath(organization, application);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    DamagedSettings::writeAll(path, "[Strumvale]\nUnread=" + DamagedSettings::hugeList() + "\n");
+    App app(argc, argv, organization, application);
+    QTextStream out(stdout);
+    MainPage window;
+    window.show();
+    QMMultiMedia::SoundNotice::tellTheUser();
+    app.setMainWidget(&window);
+    QMMultiMedia::SoundNotice::instance()->report("no sound server in this test");
+
+    QStringList seen;
+    int mostBoxes = 0;
+    bool introductionOverAMessage = false;
+    bool introductionClosed = false;
+    QElapsedTimer shown;
+    QWidget* front = nullptr;
+    // Looked at from a timer, which also runs inside the introduction's
+    // own event loop.
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        int boxes = 0;
+        bool introduction = false;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible())
+                continue;
+            boxes += qobject_cast<QMWidgets::MMessageBox*>(widget) ? 1 : 0;
+            introduction = introduction || qobject_cast<QMWidgets::HelpDialog*>(widget);
+        }
+        mostBoxes = qMax(mostBoxes, boxes);
+        introductionOverAMessage = introductionOverAMessage || (introduction && boxes > 0);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != front) {
+            front = modal;
+            shown.start();
+            if (modal) {
+                QString text;
+                for (QLabel* label : modal->findChildren<QLabel*>())
+                    text += label->text().simplified();
+                seen << QString(modal->metaObject()->className()) + (text.contains("Sound") ? " sound"
+                                                                      : text.contains("damaged") ? " settings"
+                                                                                                  : "");
+            }
+        }
+        if (modal && shown.elapsed() > 300) {
+            introductionClosed = introductionClosed || qobject_cast<QMWidgets::HelpDialog*>(modal);
+            modal->close();
+        }
+    });
+    look.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!introductionClosed && clock.elapsed() < 8000)
+        QTest::qWait(20);
+    look.stop();
+    out << "seen " << seen.join(", ") << "\n";
+    out << "most boxes at once " << mostBoxes << "\n";
+    out << "introduction over a message " << (introductionOverAMessage ? "yes" : "no") << "\n";
+    return 0;
+}
+
+QStringList runChild(const QStringList& arguments, bool* finished)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    // A start held up by the settings path never ends by itself.
+    *finished = child.waitForFinished(90000);
+    if (!*finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (*finished && (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0))
+        lines << "failed: " + QString::fromLocal8Bit(child.readAllStandardError()).right(2000);
+    return lines;
+}
+
 } // namespace
 
 class tst_DamagedSettingsStart : public QObject
@@ -142,7 +360,88 @@ class tst_DamagedSettingsStart : public QObject
 private slots:
     void startOpensTheWindowWithEveryFavorite_data();
     void startOpensTheWindowWithEveryFavorite();
+    void pathThatHoldsNoFileIsMovedAside_data();
+    void pathThatHoldsNoFileIsMovedAside();
+    void messagesComeOneAfterAnotherBeforeTheIntroduction();
 };
+
+void tst_DamagedSettingsStart::pathThatHoldsNoFileIsMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("caseName");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("lockFile");
+    QTest::addColumn<bool>("readOnlyFolder");
+    for (const OddCase& c : oddCases())
+        QTest::newRow(c.name) << QByteArray(c.name) << QString(c.kind) << c.lockFile << c.readOnlyFolder;
+}
+
+// The start neither waits on a pipe nor writes over what stands at the
+// path: it is moved aside under a name that says so, the user is told, and
+// the settings go to a new file; where it cannot be moved, it is left alone
+// and the program runs on its defaults.
+void tst_DamagedSettingsStart::pathThatHoldsNoFileIsMovedAside()
+{
+    QFETCH(QByteArray, caseName);
+    QFETCH(QString, kind);
+    QFETCH(bool, lockFile);
+    QFETCH(bool, readOnlyFolder);
+    const QString path = App::settingsFilePath(organization, application);
+    const QDir folder = QFileInfo(path).absoluteDir();
+    QDir(folder).removeRecursively();
+    QDir(elsewhere()).removeRecursively();
+
+    bool finished = false;
+    const QStringList lines = runChild({ "--odd", QString::fromLatin1(caseName) }, &finished);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(finished, "the start did not end");
+    if (lines.contains("could not be made"))
+        QSKIP("this case needs root (a device node of its own)");
+    QVERIFY2(lines.filter("failed").isEmpty(), qPrintable(lines.join('\n')));
+    const QString told = lines.filter(QRegularExpression("^notice text ")).value(0);
+    const QString odd = lockFile ? path + ".lock" : path;
+    const QStringList aside = folder.entryList({ QFileInfo(odd).fileName() + ".damaged-*" },
+                                               QDir::AllEntries | QDir::System | QDir::Hidden);
+    if (readOnlyFolder) {
+        QVERIFY2(told.contains("could not be moved aside: permission denied"), qPrintable(told));
+        QCOMPARE(kindAt(odd), kind);
+        QCOMPARE(aside, QStringList());
+    } else {
+        QVERIFY2(told.contains("moved aside"), qPrintable(told));
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(kindAt(folder.filePath(aside.first())), kind);
+        QVERIFY2(told.contains(aside.first()), qPrintable(told));
+        // The settings went to a file of their own at the path.
+        QCOMPARE(lines.filter("stored ").value(0), QString("stored []"));
+        QCOMPARE(kindAt(path), QString("file"));
+        QVERIFY(DamagedSettings::readAll(path).contains("Probe=7"));
+    }
+    if (lockFile)
+        QCOMPARE(lines.filter("favorite ").value(0), QString("favorite Kept"));
+    if (caseName == "folder")
+        QCOMPARE(DamagedSettings::readAll(folder.filePath(aside.first()) + "/kept.txt"), QByteArray("kept"));
+    if (caseName == "link to a device")
+        QCOMPARE(kindAt(elsewhere() + "/device"), QString("device"));
+    if (caseName == "link to a named pipe")
+        QCOMPARE(kindAt(elsewhere() + "/pipe"), QString("pipe"));
+}
+
+// Each message of the start stands alone in front, one after the other,
+// and the introduction comes after the last of them.
+void tst_DamagedSettingsStart::messagesComeOneAfterAnotherBeforeTheIntroduction()
+{
+    const QString path = App::settingsFilePath(organization, application);
+    QDir(QFileInfo(path).absoluteDir()).removeRecursively();
+    bool finished = false;
+    const QStringList lines = runChild({ "--messages" }, &finished);
+    QVERIFY(finished);
+    QVERIFY2(lines.filter("failed").isEmpty(), qPrintable(lines.join('\n')));
+    const QString seen = lines.filter(QRegularExpression("^seen ")).value(0);
+    QVERIFY2(seen == "seen QMWidgets::MMessageBox sound, QMWidgets::MMessageBox settings, QMWidgets::HelpDialog"
+                 || seen == "seen QMWidgets::MMessageBox settings, QMWidgets::MMessageBox sound, QMWidgets::HelpDialog",
+             qPrintable(seen));
+    QVERIFY(lines.contains("most boxes at once 1"));
+    QVERIFY(lines.contains("introduction over a message no"));
+}
 
 void tst_DamagedSettingsStart::startOpensTheWindowWithEveryFavorite_data()
 {
@@ -205,9 +504,13 @@ void tst_DamagedSettingsStart::startOpensTheWindowWithEveryFavorite()
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--start") == 0)
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--start") == 0 && i + 1 < argc)
             return start(argc, argv, argv[i + 1]);
+        if (qstrcmp(argv[i], "--odd") == 0 && i + 1 < argc)
+            return startOnOddPath(argc, argv, argv[i + 1]);
+        if (qstrcmp(argv[i], "--messages") == 0)
+            return startWithMessages(argc, argv);
     }
     QMWidgets::App app(argc, argv, organization, application);
     app.setAttribute(Qt::AA_Use96Dpi, true);

@@ -7,8 +7,10 @@
 #include "GalleryHost.h"
 #include "HugeHeaderPictures.h"
 #include "ModalDriver.h"
+#include "OrientedPictures.h"
 
 #include <QMMusic/TunersStyleSheet.h>
+#include <QMViewer/PictureHeader.h>
 #include <QMWidgets/App.h>
 #include <QMWidgets/MMessageBox.h>
 #include <QMWidgets/_ImageNoteEditor/ImageNoteEditor.h>
@@ -86,14 +88,17 @@ Chosen chooseInAnnotate(const QString& path)
                             chosen->message = label->text();
                 box->close();
             },
-            dialog, 3000);
+            dialog, 10000);
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     });
     const Gallery::Entry* entry = Gallery::findEntry("annotate");
     if (entry)
         entry->create();
-    // The entry hands back to the gallery on the next turn of the loop.
+    // The picture is read off the window's thread; then the entry opens the
+    // editor or says why not, and hands back to the gallery on the next
+    // turn of the loop.
+    QTest::qWaitFor([chosen] { return !chosen->message.isEmpty() || !openEditors().isEmpty(); }, 10000);
     QTest::qWait(50);
     // No message came: the driver must not answer a later dialog.
     delete chosen->boxDriver.data();
@@ -251,7 +256,10 @@ private slots:
 
         QVERIFY2(chosen.message.contains("not a regular file"), qPrintable(chosen.message));
         QVERIFY(openEditors().isEmpty());
-        QVERIFY2(longestGap < 500, qPrintable(QString("the window stood still for %1 ms").arg(longestGap)));
+        // A read that waited on the pipe would stand still until the writer
+        // opens it, 3 s in; a dialog and a message box on a loaded
+        // sanitizer build take a good part of a second on their own.
+        QVERIFY2(longestGap < 2000, qPrintable(QString("the window stood still for %1 ms").arg(longestGap)));
     }
 
     void ordinaryPictureOpensInTheEditor()
@@ -268,6 +276,41 @@ private slots:
         QCOMPARE(area->size(), QSize(300, 200));
         QCOMPARE(area->compositePixmap().toImage().pixelColor(150, 100), QColor(40, 120, 200));
         QVERIFY(!area->isModified());
+    }
+
+    void cameraPhotographOpensUpright_data()
+    {
+        QTest::addColumn<int>("orientation");
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            QTest::newRow(qPrintable(QString("orientation %1").arg(orientation))) << orientation;
+    }
+    // A photograph is annotated the way up the camera meant, and what the
+    // editor keeps is plain upright pixels: written out, the file carries no
+    // orientation that would turn it a second time.
+    void cameraPhotographOpensUpright()
+    {
+        QFETCH(int, orientation);
+        const QString path = m_dir.filePath(QString("camera-%1.jpg").arg(orientation));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(OrientedPictures::cameraJpeg(orientation, QSize(240, 160)));
+        file.close();
+        const Chosen chosen = chooseInAnnotate(path);
+        QCOMPARE(chosen.message, QString());
+        const QList<QMWidgets::ImageNoteEditor*> editors = openEditors();
+        QCOMPARE(editors.size(), 1);
+        auto* area = editors.first()->findChild<QMWidgets::ImageNoteWorkArea*>();
+        QCOMPARE(area->size(), QSize(240, 160));
+        const QImage shown = area->compositePixmap().toImage();
+        QVERIFY(OrientedPictures::looksUpright(shown));
+
+        const QString saved = m_dir.filePath("annotated.jpg");
+        QVERIFY(shown.save(saved));
+        QFile written(saved);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QMViewer::PictureHeader::Facts facts = QMViewer::PictureHeader::facts(written);
+        QCOMPARE(int(facts.transformation), int(QImageIOHandler::TransformationNone));
+        QVERIFY(OrientedPictures::looksUpright(QMViewer::PictureHeader::read(saved, 1000000)));
     }
 
     // Under the host's style rules the note's box still sets its text off,

@@ -1,7 +1,9 @@
 // The contact-card page as a user meets it: a named pipe chosen in the file
 // dialog gives a message instead of holding the window, a card cut short is
-// listed with a warning, and a save on a full disk says why it failed and
-// leaves the earlier file as it was.
+// listed with a warning, a large book is read while the window goes on
+// (a page closed meanwhile stops the reading), and a save on a full disk or
+// into a read-only file says why it failed and leaves the earlier file as
+// it was.
 
 #include "FullDevice.h"
 #include "GalleryEntry.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -116,8 +119,10 @@ private slots:
         QString message;
         answerInTurn({choose(pipe), readMessage(&message)});
         button(page.get(), "Open...")->click();
-        QCOMPARE(message, QString("The contact file could not be opened: it is not a regular file."));
+        QTRY_COMPARE(message, QString("The contact file could not be opened: it is not a regular file."));
         QCOMPARE(page->findChild<QListWidget*>()->count(), 1); // the example card is still there
+        QCOMPARE(statusOf(page.get()), QString("1 card from an example card"));
+        QVERIFY(button(page.get(), "Open...")->isEnabled());
     }
 
     void cardCutShortIsListedWithAWarning()
@@ -133,11 +138,72 @@ private slots:
         answerInTurn({choose(path)});
         button(page.get(), "Open...")->click();
         const QListWidget* list = page->findChild<QListWidget*>();
-        QCOMPARE(list->count(), 2);
+        QTRY_COMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QString("Ann"));
         QCOMPARE(list->item(1)->text(), QString("Bob"));
         QCOMPARE(statusOf(page.get()),
                  QString("2 cards from book.vcf\nCard 2 has no END:VCARD line; it was read to the end of the text."));
+    }
+
+    // The book is read on a thread of its own: the page answers while it
+    // reads (the open button waits for the reading, which the status names)
+    // and lists the cards when it is done; a page closed while it reads
+    // stops the reading.
+    void largeBookIsReadWhileThePageGoesOn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.vcf");
+        QByteArray book;
+        for (int i = 0; i < 20000; ++i)
+            book += "BEGIN:VCARD\nVERSION:3.0\nFN:Player " + QByteArray::number(i) + "\nNOTE:" + QByteArray(200, 'n')
+                    + "\nEND:VCARD\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(book);
+        file.close();
+
+        std::unique_ptr<QWidget> page = openPage();
+        QVERIFY(page);
+        answerInTurn({choose(path)});
+        button(page.get(), "Open...")->click();
+        QCOMPARE(statusOf(page.get()), QString("Reading book.vcf..."));
+        QVERIFY(!button(page.get(), "Open...")->isEnabled());
+        const QListWidget* list = page->findChild<QListWidget*>();
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 20000, 60000);
+        QCOMPARE(list->item(19999)->text(), QString("Player 19999"));
+        QCOMPARE(statusOf(page.get()), QString("20000 cards from book.vcf"));
+        QVERIFY(button(page.get(), "Open...")->isEnabled());
+        QVERIFY(!page->findChild<QProgressBar*>()->isVisible());
+
+        answerInTurn({choose(path)});
+        button(page.get(), "Open...")->click();
+        QVERIFY(!button(page.get(), "Open...")->isEnabled());
+        page.reset();
+    }
+
+    // The user's read-only file stays as it was, and the page says why.
+    void saveIntoAReadOnlyFileSaysWhy()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ada.vcf");
+        const QByteArray earlier("BEGIN:VCARD\nFN:Earlier\nEND:VCARD");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+        file.close();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const std::unique_ptr<QWidget> page = openPage();
+        QVERIFY(page);
+        QString message;
+        const Step replace = [](QWidget* modal) {
+            auto* question = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(question);
+            question->button(QMessageBox::Yes)->click();
+        };
+        answerInTurn({choose(path), replace, readMessage(&message)});
+        button(page.get(), "Save selected card...")->click();
+        QCOMPARE(message, QString("The contact card could not be saved: the file is read-only."));
+        QCOMPARE(contentOf(path), earlier);
     }
 
     void saveOnAFullDiskSaysWhy()

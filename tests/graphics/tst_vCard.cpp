@@ -113,6 +113,13 @@ private slots:
         QTest::newRow("soft break never swallows the END line")
             << QByteArray("BEGIN:VCARD\nNOTE;ENCODING=QUOTED-PRINTABLE:cut=\nEND:VCARD\nBEGIN:VCARD\nFN:B\nEND:VCARD")
             << QStringList{"NOTE{E=QUOTED-PRINTABLE}:cut", "FN{}:B"};
+        QTest::newRow("soft break after a head folded twice")
+            << QByteArray("BEGIN:VCARD\nNOTE;X=\n =\n 1;ENCODING=QUOTED-PRINTABLE:Deutschla=\nnd\nEND:VCARD")
+            << QStringList{"NOTE{U=X==1,E=QUOTED-PRINTABLE}:Deutschland"};
+        QTest::newRow("a long chain of group prefixes")
+            << "BEGIN:VCARD\n" + QByteArray("item1. ").repeated(20000) + "TEL:1\n" + QByteArray("ITEM2.").repeated(20000)
+                   + "item.X:2\nEND:VCARD"
+            << QStringList{"TEL{}:1 / ITEM.X{}:2"};
         QTest::newRow("empty text") << QByteArray() << QStringList{};
     }
 
@@ -470,7 +477,9 @@ private slots:
         QTest::newRow("no parameters, strict") << "TEL" << Params{} << true << "TEL{}:2";
         QTest::newRow("kind is not a bare word") << "TEL" << Params{{"HOME", vCardParameter::Undefined}} << false
                                                  << "";
-        QTest::newRow("names are case-sensitive") << "tel" << Params{} << false << "";
+        QTest::newRow("names in any case") << "tel" << Params{} << false << "TEL{T=HOME,T=VOICE}:1";
+        QTest::newRow("kinds in any case, strict") << "Tel" << Params{kind("home"), kind("Voice")} << true
+                                                   << "TEL{T=HOME,T=VOICE}:1";
         QTest::newRow("missing") << "EMAIL" << Params{} << false << "";
     }
 
@@ -488,12 +497,105 @@ private slots:
         QCOMPARE(card.contains(name, params, strict), !found.isEmpty());
     }
 
+    // A card read as its writer spelled it is found by the name a program
+    // asks for, in whatever case either uses.
+    void lookUpWhatWasReadInLowerCase()
+    {
+        const QList<vCard> cards = vCard::fromByteArray("begin:vcard\nversion:3.0\ntel;type=home:1\nend:vcard");
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first().property("tel").value(), QString("1"));
+        QCOMPARE(cards.first().property("TEL", Params{kind("HOME")}, true).value(), QString("1"));
+        QVERIFY(cards.first().contains("Tel", Params{kind("Home")}));
+    }
+
+    // A desktop mail program exports 8-bit cards in its Windows code page
+    // without naming it: what is not UTF-8 there is read as Windows-1252
+    // (and the reader says so), and written back as the same letters.
+    void windowsCodePageRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("guessed");
+        QTest::newRow("2.1 export")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:M\xfcller;J\xfcrgen;;;\r\nFN:J\xfcrgen M\xfcller\r\n"
+                          "NOTE:Gr\xfc\xdf" "e aus M\xfcnchen\r\nTEL;HOME:+49 89 1\r\nEND:VCARD\r\n")
+            << QString::fromUtf8("N{}:Müller|Jürgen||| / FN{}:Jürgen Müller / NOTE{}:Grüße aus München / "
+                                 "TEL{T=HOME}:+49 89 1")
+            << 3;
+        QTest::newRow("quoted-printable without a character set")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:Gr=FC=DF=\ne aus M=FCnchen\nEND:VCARD")
+            << QString::fromUtf8("NOTE{E=QUOTED-PRINTABLE}:Grüße aus München") << 1;
+        QTest::newRow("signs of the code page")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE:20 \x80, \x93gut\x94 \x96 caf\xe9\nEND:VCARD")
+            << QString::fromUtf8("NOTE{}:20 €, “gut” – café") << 1;
+        QTest::newRow("UTF-8 stays UTF-8")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE:Gr\xc3\xbc\xc3\x9f" "e\nEND:VCARD")
+            << QString::fromUtf8("NOTE{}:Grüße") << 0;
+        QTest::newRow("a named character set decides")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE;CHARSET=ISO-8859-1:Gr\xfc\xdf" "e\nEND:VCARD")
+            << QString::fromUtf8("NOTE{C=ISO-8859-1}:Grüße") << 0;
+    }
+    void windowsCodePageRoundTrip()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, read);
+        QFETCH(int, guessed);
+        QStringList warnings;
+        const QList<vCard> cards = vCard::fromByteArray(text, &warnings);
+        QCOMPARE(describe(cards), QStringList{read});
+        const QStringList expected =
+            guessed == 0 ? QStringList()
+            : guessed == 1
+                ? QStringList{"1 value named no character set and was not UTF-8; it was read as Windows-1252 "
+                              "(Western European)."}
+                : QStringList{QString("%1 values named no character set and were not UTF-8; they were read as "
+                                      "Windows-1252 (Western European).")
+                                  .arg(guessed)};
+        QCOMPARE(warnings, expected);
+        for (int version : {vCardVersion21, vCardVersion30}) {
+            const QByteArray written = cards.first().toByteArray(version);
+            QStringList again;
+            const QList<vCard> back = vCard::fromByteArray(written, &again);
+            QVERIFY2(describeContent(back) == describeContent(cards), written.constData());
+            QCOMPARE(again, QStringList());
+        }
+    }
+
+    // A reading says how far it has come, to the end, and stops when asked.
+    void readingTellsItsProgressAndStops()
+    {
+        QByteArray book;
+        for (int i = 0; i < 3000; ++i)
+            book += "BEGIN:VCARD\nVERSION:3.0\nFN:Player " + QByteArray::number(i) + "\nNOTE:" + QByteArray(300, 'n')
+                    + "\nEND:VCARD\n";
+        QList<qint64> told;
+        const QList<vCard> cards = vCard::fromByteArray(book, nullptr, [&told, &book](qint64 done, qint64 total) {
+            if (total != book.size())
+                told << -1;
+            told << done;
+            return true;
+        });
+        QCOMPARE(cards.size(), 3000);
+        QVERIFY(told.size() >= 3);
+        QVERIFY(std::is_sorted(told.begin(), told.end()));
+        QVERIFY(told.first() > 0);
+        QCOMPARE(told.last(), qint64(book.size()));
+
+        int asked = 0;
+        const QList<vCard> stopped = vCard::fromByteArray(book, nullptr, [&asked](qint64, qint64) {
+            ++asked;
+            return false;
+        });
+        QCOMPARE(stopped.size(), 0);
+        QCOMPARE(asked, 1);
+    }
+
     void containsComparesNameAndValues()
     {
         const vCard card = doeCard();
         QVERIFY(card.contains(vCardProperty("TEL", "123")));
         QVERIFY(card.contains(vCardProperty("TEL", QStringList{"123"}, Params{kind("work")})));
-        QVERIFY(!card.contains(vCardProperty("tel", "123")));
+        QVERIFY(card.contains(vCardProperty("tel", "123")));
         QVERIFY(!card.contains(vCardProperty("TEL", "123;")));
         QVERIFY(card.contains(vCardProperty::createName("John", "Doe", "", "", "")));
     }

@@ -57,8 +57,12 @@ private slots:
         QTest::newRow("mixed parameters, 3.0")
             << vCardProperty("tel", "123", Mixed) << 1 << QByteArray("TEL;TYPE=HOME,WORK;PREF;X-OWN;CHARSET=UTF-8;ENCODING=b:123");
         // Names are ASCII: other letters keep their case (and their length).
+        // 8-bit text at 2.1 names its character set, which a reader would
+        // otherwise guess.
         QTest::newRow("name upper-cased, value not") << vCardProperty("x-straße", "Straße") << 0
-                                                     << QString::fromUtf8("X-STRAßE:Straße").toUtf8();
+                                                     << QString::fromUtf8("X-STRAßE;CHARSET=UTF-8:Straße").toUtf8();
+        QTest::newRow("name upper-cased, value not, 3.0") << vCardProperty("x-straße", "Straße") << 1
+                                                          << QString::fromUtf8("X-STRAßE:Straße").toUtf8();
         QTest::newRow("no parameter text") << vCardProperty("NOTE", "", Params{{"", vCardParameter::Undefined}}) << 0
                                            << QByteArray("NOTE:");
         QTest::newRow("unknown version") << vCardProperty("NOTE", "x") << 5 << QByteArray();
@@ -123,7 +127,9 @@ private slots:
         const vCardProperty home("TEL", "1", Params{{"home", vCardParameter::Type}});
         QVERIFY(home == vCardProperty("TEL", "1", Params{{"work", vCardParameter::Type}}));
         QVERIFY(home == vCardProperty("TEL", "1"));
-        QVERIFY(home != vCardProperty("tel", "1"));
+        // Names are read without regard to case; values are text.
+        QVERIFY(home == vCardProperty("tel", "1"));
+        QVERIFY(vCardProperty("NOTE", "a") != vCardProperty("note", "A"));
         QVERIFY(home != vCardProperty("TEL", "1;"));
         QVERIFY(home != vCardProperty("TEL", "2"));
         QVERIFY(!(home != vCardProperty("TEL", QStringList{"1"})));

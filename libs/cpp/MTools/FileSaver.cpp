@@ -2,11 +2,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,9 @@ QString tr(const char* text)
     return QCoreApplication::translate("MTools::FileSaver", text);
 }
 
+// The system gives up on a chain of links after as many.
+constexpr int MaximumLinks = 40;
+
 // Closes the descriptor and removes the unfinished file unless released.
 class TemporaryFile
 {
@@ -29,11 +34,224 @@ public:
         if (fd >= 0)
             ::close(fd);
         if (!path.isEmpty())
-            ::unlink(QFile::encodeName(path).constData());
+            ::unlink(path.constData());
     }
     int fd = -1;
-    QString path;
+    QByteArray path;
 };
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+};
+
+bool inGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i) {
+        if (groups[size_t(i)] == group)
+            return true;
+    }
+    return false;
+}
+
+// Whether the mode bits give this user write permission: the owner's, the
+// group's or everyone else's bits, as the system picks them. The system lets
+// root write anything; a file or folder without any write bit is still one
+// its user meant to keep as it is.
+bool modeLetsWrite(const struct stat& info)
+{
+    const uid_t user = ::geteuid();
+    if (user == 0)
+        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (info.st_uid == user)
+        return (info.st_mode & S_IWUSR) != 0;
+    if (inGroup(info.st_gid))
+        return (info.st_mode & S_IWGRP) != 0;
+    return (info.st_mode & S_IWOTH) != 0;
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const int slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// The file a save writes: the path with its links followed.
+struct Target
+{
+    QByteArray path;
+    bool exists = false;
+    struct stat info {};
+};
+
+// Follows the links from `path` one by one (a link's target may be
+// relative to its own folder); empty when there is a file or a free name
+// at the end, else why the save cannot go there.
+QString resolve(const QString& path, Target* target)
+{
+    QByteArray current = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(current.constData(), &info) != 0) {
+            const int error = errno;
+            if (error != ENOENT)
+                return FileSaver::reasonForError(error);
+            // A link to nothing is refused rather than written through: the
+            // name it gives may lie anywhere, and the user saved to the link.
+            if (links > 0)
+                return tr("it is a link to %1, which does not exist").arg(QFile::decodeName(current));
+            target->path = current;
+            return QString();
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            target->path = current;
+            target->exists = true;
+            target->info = info;
+            return QString();
+        }
+        if (links == MaximumLinks)
+            return FileSaver::reasonForError(ELOOP);
+        char text[PATH_MAX + 1];
+        const ssize_t size = ::readlink(current.constData(), text, PATH_MAX);
+        if (size < 0)
+            return FileSaver::reasonForError(errno);
+        const QByteArray next(text, int(size));
+        current = next.startsWith('/') ? next : folderOf(current) + '/' + next;
+    }
+}
+
+bool readsBack(int fd, const QByteArray& bytes, int* error)
+{
+    char block[65536];
+    qint64 offset = 0;
+    while (offset < bytes.size()) {
+        const ssize_t got = ::pread(fd, block, size_t(qMin<qint64>(sizeof block, bytes.size() - offset)), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            *error = got < 0 ? errno : EIO;
+            return false;
+        }
+        if (std::memcmp(block, bytes.constData() + offset, size_t(got)) != 0) {
+            *error = EIO;
+            return false;
+        }
+        offset += got;
+    }
+    return true;
+}
+
+bool readWhole(int fd, qint64 size, QByteArray* bytes, int* error)
+{
+    if (size > qint64(INT_MAX) - 1) {
+        *error = EFBIG;
+        return false;
+    }
+    bytes->resize(int(size));
+    qint64 offset = 0;
+    while (offset < size) {
+        const ssize_t got = ::pread(fd, bytes->data() + offset, size_t(size - offset), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *error = errno;
+            return false;
+        }
+        if (got == 0)
+            break;
+        offset += got;
+    }
+    bytes->truncate(int(offset));
+    return true;
+}
+
+// The file's contents replaced by `bytes`, on the disk.
+bool overwrite(int fd, const QByteArray& bytes, int* error)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (!FileSaver::writeAll(fd, bytes, error))
+        return false;
+    if (::ftruncate(fd, bytes.size()) != 0 || (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)) {
+        *error = errno;
+        return false;
+    }
+    return true;
+}
+
+// Gives the temporary file a name the user can find beside the file;
+// returns the name it has.
+QByteArray keepForTheUser(TemporaryFile& temporary, const QByteArray& targetPath)
+{
+    QByteArray kept = temporary.path;
+    for (int n = 1; n <= 100; ++n) {
+        const QByteArray candidate = targetPath + ".new" + (n == 1 ? QByteArray() : "-" + QByteArray::number(n));
+        if (::link(temporary.path.constData(), candidate.constData()) == 0) {
+            ::unlink(temporary.path.constData());
+            kept = candidate;
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    temporary.path.clear();
+    return kept;
+}
+
+// Writes the file itself, so that its other names (hard links) and its
+// owner stay as they were. The copy beside it has shown that the bytes can
+// be written and read back; the room the longer contents need is taken
+// before anything is overwritten, and should the write fail all the same,
+// the earlier contents are put back.
+QString writeInPlace(const Target& target, TemporaryFile& temporary, const QByteArray& bytes)
+{
+    int error = 0;
+    if (!readsBack(temporary.fd, bytes, &error))
+        return FileSaver::reasonForError(error);
+    const Descriptor file(::open(target.path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (file.fd < 0)
+        return FileSaver::reasonForError(errno);
+    struct stat now {};
+    if (::fstat(file.fd, &now) != 0)
+        return FileSaver::reasonForError(errno);
+    if (now.st_dev != target.info.st_dev || now.st_ino != target.info.st_ino || !S_ISREG(now.st_mode))
+        return tr("the file was replaced while it was being saved");
+    QByteArray earlier;
+    if (!readWhole(file.fd, now.st_size, &earlier, &error))
+        return FileSaver::reasonForError(error);
+    if (bytes.size() > earlier.size() && ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS)
+        return FileSaver::reasonForError(errno);
+    if (overwrite(file.fd, bytes, &error))
+        return QString();
+    int again = 0;
+    if (overwrite(file.fd, earlier, &again))
+        return FileSaver::reasonForError(error);
+    const QByteArray kept = keepForTheUser(temporary, target.path);
+    return tr("%1; the file may be damaged, its new contents are kept in %2")
+        .arg(FileSaver::reasonForError(error), QFile::decodeName(kept));
+}
 
 } // namespace
 
@@ -82,6 +300,8 @@ QString FileSaver::reasonForError(int error)
         return tr("a folder has that name");
     case EIO:
         return tr("the device reported an input/output error");
+    case ELOOP:
+        return tr("its links lead round in a circle");
     default: {
         QString text = QString::fromLocal8Bit(std::strerror(error));
         if (!text.isEmpty())
@@ -95,25 +315,40 @@ QString FileSaver::save(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         return tr("no file name was given");
-    QFileInfo target(path);
-    // A link keeps pointing at the file it named: the new bytes go there.
-    if (target.isSymLink() && target.exists())
-        target = QFileInfo(target.canonicalFilePath());
-    if (target.isDir())
-        return reasonForError(EISDIR);
-    if (target.exists() && !target.isFile())
-        return tr("it is not a regular file");
+    Target target;
+    const QString unreachable = resolve(path, &target);
+    if (!unreachable.isEmpty())
+        return unreachable;
+    if (target.exists) {
+        if (S_ISDIR(target.info.st_mode))
+            return reasonForError(EISDIR);
+        if (!S_ISREG(target.info.st_mode))
+            return tr("it is not a regular file");
+        if (!modeLetsWrite(target.info))
+            return tr("the file is read-only");
+        // Access lists and read-only mounts have their say as well.
+        if (::access(target.path.constData(), W_OK) != 0)
+            return reasonForError(errno);
+    }
+    const QByteArray folder = folderOf(target.path);
+    struct stat folderInfo {};
+    if (::stat(folder.constData(), &folderInfo) != 0)
+        return reasonForError(errno);
+    if (!S_ISDIR(folderInfo.st_mode))
+        return reasonForError(ENOTDIR);
+    if (!modeLetsWrite(folderInfo))
+        return tr("the folder is read-only");
 
     // Written beside the target and renamed over it only when every byte is
     // known to be on the disk, so a failure at any step keeps the earlier
     // file whole.
     TemporaryFile temporary;
-    const QByteArray pattern = QFile::encodeName(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-    QByteArray name = pattern;
+    const QByteArray baseName = target.path.mid(target.path.lastIndexOf('/') + 1);
+    QByteArray name = (folder == "/" ? folder : folder + '/') + '.' + baseName + ".XXXXXX";
     temporary.fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (temporary.fd < 0)
         return reasonForError(errno);
-    temporary.path = QFile::decodeName(name);
+    temporary.path = name;
 
     int error = 0;
     if (!writeAll(temporary.fd, bytes, &error))
@@ -127,13 +362,21 @@ QString FileSaver::save(const QString& path, const QByteArray& bytes)
     if (written.st_size != bytes.size())
         return reasonForError(ENOSPC);
 
+    if (target.exists) {
+        // A new file in its place would leave the other names with the
+        // earlier contents, or hand the file to another owner.
+        bool inPlace = target.info.st_nlink > 1;
+        if (!inPlace && (written.st_uid != target.info.st_uid || written.st_gid != target.info.st_gid))
+            inPlace = ::fchown(temporary.fd, target.info.st_uid, target.info.st_gid) != 0;
+        if (inPlace)
+            return writeInPlace(target, temporary, bytes);
+    }
+
     // A file saved over keeps who may read it; a new one gets the usual
     // rights of the user's files.
-    struct stat earlier {};
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
     mode_t mode = 0666;
-    if (::stat(targetName.constData(), &earlier) == 0) {
-        mode = earlier.st_mode & 07777;
+    if (target.exists) {
+        mode = target.info.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -145,9 +388,13 @@ QString FileSaver::save(const QString& path, const QByteArray& bytes)
     temporary.fd = -1;
     if (::close(fd) != 0)
         return reasonForError(errno);
-    if (::rename(name.constData(), targetName.constData()) != 0)
+    if (::rename(name.constData(), target.path.constData()) != 0)
         return reasonForError(errno);
     temporary.path.clear();
+    // The new name reaches the disk with the folder.
+    const Descriptor folderFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.fd >= 0)
+        ::fsync(folderFd.fd);
     return QString();
 }
 

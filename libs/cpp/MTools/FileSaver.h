@@ -13,12 +13,21 @@ namespace MTools {
 // misses a write that fails while its last buffered bytes are flushed (a
 // full disk then gives an empty file reported as saved), so every save of
 // the libraries goes through here instead.
+//
+// What the user protected stays protected, whoever runs the program (root
+// writes anything the system lets it): a file or folder whose mode bits
+// give the user no write permission is refused, not replaced. A link is
+// saved through to the file it names; a link to nothing, a circle of links
+// or a link to what is not a file is refused. A file with more than one
+// name (a hard link), or whose owner the program could not keep, is
+// written in place once its new contents have been written and verified
+// beside it, so that every name keeps seeing the same file.
 class FileSaver
 {
 public:
     // Writes `bytes` to `path`. Returns an empty string on success, else
     // why it failed, in words a user can read after "could not be saved: "
-    // ("no space left on the device").
+    // ("no space left on the device", "the file is read-only").
     static QString save(const QString& path, const QByteArray& bytes);
 
     // Lets `write` produce the bytes (a picture's save into a device, for

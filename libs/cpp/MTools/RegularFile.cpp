@@ -26,14 +26,23 @@ QString megabytes(qint64 bytes)
 }
 
 // Opens `path` for reading without waiting on a pipe's writer, and checks
-// what it is on the open descriptor, so nothing can be swapped in between.
+// what it is again on the open descriptor, so that nothing swapped in
+// between is read.
 int openRegular(const QString& path, qint64 maximumBytes, QString* problem, qint64* size)
 {
     if (path.isEmpty()) {
         *problem = tr("no file name was given");
         return -1;
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening some devices already does
+    // something (a tape rewinds, a watchdog starts counting).
+    struct stat named {};
+    if (::stat(name.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        *problem = S_ISDIR(named.st_mode) ? tr("it is a folder") : tr("it is not a regular file");
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *problem = errno == ENOENT ? tr("the file does not exist") : FileSaver::reasonForError(errno);
         return -1;

@@ -2,7 +2,7 @@
 
 #include "MediaType.h"
 
-#include <QMWidgets/PictureHeader.h>
+#include <QMViewer/PictureHeader.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +19,7 @@ ID3Info::ID3Info(const QString& file)
         if (!isImage(entry))
             continue;
         // Not a named pipe, nor a few bytes that announce gigabytes.
-        const QImage picture = QMWidgets::PictureHeader::read(folder + "/" + entry, maximumCoverPixels);
+        const QImage picture = QMViewer::PictureHeader::read(folder + "/" + entry, maximumCoverPixels);
         if (!picture.isNull()) {
             m_cover = QPixmap::fromImage(picture);
             return;

@@ -1,9 +1,8 @@
 #include "SoundNotice.h"
 
-#include <QMWidgets/MMessageBox.h>
+#include <QMWidgets/MessageQueue.h>
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 
 namespace QMMultiMedia {
 
@@ -26,11 +25,9 @@ void SoundNotice::tellTheUser()
     if (connected)
         return;
     connected = true;
+    // In turn with the program's other messages, none hiding another.
     connect(instance(), &SoundNotice::soundUnavailable, instance(), [](const QString& text) {
-        auto* box = new QMWidgets::MMessageBox(2, QCoreApplication::applicationName(), text, QMessageBox::Ok,
-                                               QApplication::activeWindow());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        QMWidgets::MessageQueue::show(2, QCoreApplication::applicationName(), text);
     });
 }
 

@@ -19,7 +19,8 @@ public:
     // The user's words for a reason given by the sound code.
     static QString message(const QString& why);
     // From now on the report is shown in a message box over the active
-    // window, which the user closes; the window goes on meanwhile.
+    // window, in turn with the program's other messages (MessageQueue),
+    // which the user closes; the window goes on meanwhile.
     static void tellTheUser();
 
     bool reported() const { return m_reported; }

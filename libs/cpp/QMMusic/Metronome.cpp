@@ -8,7 +8,7 @@
 #include <QMMultiMedia/SampleEngine.h>
 #include <QMMultiMedia/SoundSample.h>
 #include <QMWidgets/App.h>
-#include <QMWidgets/PictureMemoryRelease.h>
+#include <QMViewer/PictureMemoryRelease.h>
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -49,7 +49,7 @@ Metronome::Metronome(QWidget* parent)
 {
     setObjectName(QStringLiteral("Metronome"));
     // Its faces are decoded whole, 2.5 MB each, before they are scaled.
-    QMWidgets::PictureMemoryRelease::attach(this);
+    QMViewer::PictureMemoryRelease::attach(this);
     m_soundsFolder = QMWidgets::App::instance() ? QMWidgets::App::instance()->resourcesPath()
                                                 : QStringLiteral("Resources/");
 

@@ -10,7 +10,7 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/Label.h>
 #include <QMWidgets/MMessageBox.h>
-#include <QMWidgets/PictureMemoryRelease.h>
+#include <QMViewer/PictureMemoryRelease.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -145,7 +145,7 @@ void buildNoteFindingPage(QFrame* page, const QString& instrument, DecoratedNote
 
     // The board reads its picture and each note's overlay through Qt's
     // picture cache, and the page decodes pictures of megabytes.
-    QMWidgets::PictureMemoryRelease::attach(page);
+    QMViewer::PictureMemoryRelease::attach(page);
 }
 
 void requestFindNoteMode(QWidget* page, DecoratedNotesWidget* staff, QWidget* board)

@@ -5,7 +5,8 @@
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMWidgets/App.h>
-#include <QMWidgets/PictureMemoryRelease.h>
+#include <QMViewer/PictureMemoryRelease.h>
+#include <QMWidgets/Styling.h>
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -139,11 +140,15 @@ NotesWidget::NotesWidget(QWidget* parent)
 {
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
     // The clefs are decoded whole, 4 MB each, before they are scaled.
-    QMWidgets::PictureMemoryRelease::attach(this);
+    QMViewer::PictureMemoryRelease::attach(this);
 
     flatButton = signButton("FlatSignButton");
     sharpButton = signButton("SharpSignButton");
     naturalButton = signButton("NaturalSignButton");
+    // Pictures from the style sheet; the tips name the signs.
+    QMWidgets::setToolTipAndAccessibleName(flatButton, tr("Flat"));
+    QMWidgets::setToolTipAndAccessibleName(sharpButton, tr("Sharp"));
+    QMWidgets::setToolTipAndAccessibleName(naturalButton, tr("Natural"));
     naturalButton->setChecked(true);
     connect(flatButton, &QPushButton::clicked, this, &NotesWidget::slotSetFlat);
     connect(sharpButton, &QPushButton::clicked, this, &NotesWidget::slotSetSharp);

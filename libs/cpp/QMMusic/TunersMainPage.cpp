@@ -16,7 +16,8 @@
 #include "ViolinTuner.h"
 
 #include <QMWidgets/App.h>
-#include <QMWidgets/PictureMemoryRelease.h>
+#include <QMViewer/PictureMemoryRelease.h>
+#include <QMWidgets/WindowFit.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     // The style sheet's engine reads the chooser's buttons in all their
     // states, some 6 MB of pictures, into Qt's picture cache, and the pages
     // decode pictures of megabytes.
-    QMWidgets::PictureMemoryRelease::attach(this);
+    QMViewer::PictureMemoryRelease::attach(this);
 
     // Read before any panel is built, as every page would have read them.
     m_startPitch = TunersCommonPanel::storedPitch();
@@ -84,11 +85,12 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     layout->addWidget(m_stack);
     setLayout(layout);
 
-    // The stored size is fitted to the screen: millions of pixels would give
-    // a black window, or none, and be written back as the next size.
+    // The stored size is fitted to the screen, title bar and all: millions
+    // of pixels would give a black window, or none, and be written back as
+    // the next size.
     const App* app = App::instance();
-    resize(App::fitToScreen(QSize(app ? app->value("Width", 736).toInt() : 736,
-                                  app ? app->value("Height", 636).toInt() : 636)));
+    QMWidgets::WindowFit::fit(this, QSize(app ? app->value("Width", 736).toInt() : 736,
+                                          app ? app->value("Height", 636).toInt() : 636));
     m_stack->setCurrentWidget(m_guitar);
 }
 

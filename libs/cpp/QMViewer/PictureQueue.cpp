@@ -10,9 +10,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 
-#include <QMWidgets/PictureMemoryRelease.h>
+#include "PictureMemoryRelease.h"
 
 namespace QMViewer {
 
@@ -47,8 +48,9 @@ struct PictureQueue::Shared
     std::deque<Job> jobs;
     std::deque<Result> results;
     quint64 nextId = 1;
-    // Results of jobs numbered below this were cleared.
-    quint64 firstKept = 1;
+    // Results of jobs numbered below this were cleared. Read without the
+    // mutex by a decode in progress, which gives up once its job is below.
+    std::atomic<quint64> firstKept { 1 };
     int undelivered = 0;
     bool workerRunning = false;
     // Null once the queue is gone; events are posted to it under the mutex,
@@ -81,13 +83,15 @@ public:
                     // photographs left ten megabytes there after the
                     // pictures were gone. Trimmed here, off the window's
                     // thread, the memory returns.
-                    QMWidgets::PictureMemoryRelease::returnFreeMemory();
+                    PictureMemoryRelease::returnFreeMemory();
                     return;
                 }
                 job = shared.jobs.front();
                 shared.jobs.pop_front();
             }
-            ScaledPicture picture = ScaledPicture::read(job.path, job.box);
+            const quint64 id = job.id;
+            ScaledPicture picture = ScaledPicture::read(job.path, job.box, Qt::KeepAspectRatio,
+                                                        [&shared, id] { return id < shared.firstKept.load(); });
             QMutexLocker lock(&shared.mutex);
             if (!shared.receiver || job.id < shared.firstKept)
                 continue;
@@ -122,10 +126,13 @@ PictureQueue::~PictureQueue()
         m_shared->receiver = nullptr;
         m_shared->jobs.clear();
         m_shared->results.clear();
+        // A decode under way gives up: the process ends promptly once its
+        // windows have closed, rather than after the last large picture.
+        m_shared->firstKept = m_shared->nextId;
     }
     // Queued after the worker, if one still runs; by the time it runs, the
     // owner of the queue has let its pictures go as well.
-    QThreadPool::globalInstance()->start([] { QMWidgets::PictureMemoryRelease::returnFreeMemory(); });
+    QThreadPool::globalInstance()->start([] { PictureMemoryRelease::returnFreeMemory(); });
 }
 
 quint64 PictureQueue::add(const QString& path, const QSize& box)

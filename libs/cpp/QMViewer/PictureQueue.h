@@ -21,13 +21,14 @@ class PictureQueue : public QObject
     Q_OBJECT
 public:
     explicit PictureQueue(QObject* parent = nullptr);
-    // A read in progress finishes on its own; its result goes nowhere.
+    // A read in progress is abandoned at its decoder's next read; its
+    // result goes nowhere.
     ~PictureQueue() override;
 
     // Queues `path` to be read fitted into `box` (ScaledPicture::read);
     // returns the job's number, which `ready` carries.
     quint64 add(const QString& path, const QSize& box);
-    // Forgets every job not yet handed back, running ones included.
+    // Forgets every job not yet handed back; a running one is abandoned.
     void clear();
     // True from an add() until its result was handed back or cleared.
     bool isBusy() const;

@@ -1,12 +1,20 @@
+// Reading a picture file checked, upright and at the size it is shown.
 #include "ScaledPicture.h"
 
+#include "DrawingCheck.h"
+#include "PictureHeader.h"
+
 #include <MTools/RegularFile.h>
-#include <QMWidgets/PictureHeader.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace QMViewer {
 
@@ -23,12 +31,99 @@ constexpr qint64 pixelsAnyFileMayAnnounce = 4 * 1000 * 1000;
 // The most pixels one byte of these formats can carry: deflate's best case
 // on one-bit pixels in a PNG is about 8,300, and JPEG, GIF and BMP pack far
 // fewer. A file announcing more holds no such picture. A fax-coded TIFF
-// can pack more, so it is held to the pixel limit alone.
+// can pack more, so it is held to the memory budget alone.
 constexpr qint64 mostPixelsPerByte = 10000;
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + 512 * 1024) / (1024 * 1024));
+}
+
+// Names a picture file may have: a file so named that cannot be read is a
+// damaged picture, not some other file.
+bool namedAsPicture(const QString& path)
+{
+    static const QSet<QString> suffixes = [] {
+        QSet<QString> names { QStringLiteral("jpe"), QStringLiteral("jfif"), QStringLiteral("tif") };
+        for (const QByteArray& format : QImageReader::supportedImageFormats())
+            names.insert(QString::fromLatin1(format).toLower());
+        return names;
+    }();
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+// Heavy decodes wait for one another across every queue and window of the
+// process: three windows each decoding a large picture at once took
+// gigabytes. A waiting read can be abandoned.
+class HeavyDecodeGate
+{
+public:
+    static bool enter(const std::function<bool()>& abandoned)
+    {
+        std::unique_lock<std::mutex> lock(mutex());
+        while (busy()) {
+            if (abandoned && abandoned())
+                return false;
+            condition().wait_for(lock, std::chrono::milliseconds(20));
+        }
+        busy() = true;
+        return true;
+    }
+    static void leave()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex());
+            busy() = false;
+        }
+        condition().notify_all();
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex instance;
+        return instance;
+    }
+    static std::condition_variable& condition()
+    {
+        static std::condition_variable instance;
+        return instance;
+    }
+    static bool& busy()
+    {
+        static bool instance = false;
+        return instance;
+    }
+};
+
+// The file's bytes as the decoder reads them, a few kilobytes at a time;
+// once the read is abandoned the rest reads as an error, and every
+// decoder here gives up at its next read instead of finishing the picture.
+class AbandonableBuffer : public QBuffer
+{
+public:
+    AbandonableBuffer(QByteArray* bytes, const std::function<bool()>& abandoned)
+        : QBuffer(bytes)
+        , m_abandoned(abandoned)
+    {
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maximum) override
+    {
+        if (m_abandoned && m_abandoned())
+            return -1;
+        return QBuffer::readData(data, maximum);
+    }
+
+private:
+    const std::function<bool()>& m_abandoned;
+};
 
 } // namespace
 
-ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::AspectRatioMode fit)
+ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::AspectRatioMode fit,
+                                  const std::function<bool()>& abandoned)
 {
     ScaledPicture result;
     const QString name = QFileInfo(path).fileName();
@@ -40,40 +135,65 @@ ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::Asp
         result.m_message = tr("\u201c%1\u201d could not be opened: %2.").arg(name, problem);
         return result;
     }
-    const QString unreadable = tr("\u201c%1\u201d cannot be read: it is damaged or not a picture.").arg(name);
+    const QString damaged = tr("\u201c%1\u201d cannot be read: it is damaged or not a picture.").arg(name);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
 
-    // The common formats are told by their first bytes and sized from their
-    // header without decoding; anything else Qt reads is sized by its reader,
-    // which for those formats reads only the header too.
-    QByteArray format = QMWidgets::PictureHeader::formatOf(buffer);
-    QSize size;
-    if (!format.isEmpty())
-        size = QMWidgets::PictureHeader::announcedSize(buffer);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(format.isEmpty());
-    if (format.isEmpty()) {
-        format = reader.format();
-        size = reader.size();
+    // The format is told by the first bytes and each reader is handed only
+    // the format it was checked as; anything else is not read.
+    PictureHeader::Facts facts = PictureHeader::facts(buffer);
+    QByteArray format = facts.format;
+    if (format.isEmpty() && PictureHeader::isDrawing(buffer)) {
+        const QString why = DrawingCheck::problem(bytes);
+        if (!why.isEmpty()) {
+            result.m_status = Broken;
+            result.m_message = tr("\u201c%1\u201d is not shown: %2.").arg(name, why);
+            return result;
+        }
+        format = "svg";
+        QImageReader drawing(&buffer, format);
+        drawing.setAutoDetectImageFormat(false);
+        facts.storedSize = facts.size = drawing.size();
+        facts.decodedFormat = QImage::Format_ARGB32_Premultiplied;
+        buffer.seek(0);
     }
-    if (format.isEmpty() || !size.isValid() || size.isEmpty()) {
-        result.m_message = unreadable;
+    if (format.isEmpty() || !facts.size.isValid() || facts.size.isEmpty()) {
+        // A picture by its first bytes or its name is a damaged one.
+        result.m_status = !format.isEmpty() || namedAsPicture(path) ? Broken : Unreadable;
+        result.m_message = damaged;
         return result;
     }
+    const QSize size = facts.size;
     result.m_fullSize = size;
 
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > maximumPixels) {
+    QSize fitted = box.isEmpty() ? size : size.scaled(box, fit).expandedTo(QSize(1, 1));
+    if (fitted.width() >= size.width() || fitted.height() >= size.height())
+        fitted = size;
+    const qint64 cost = PictureHeader::decodedBytes(facts, fitted == size ? QSize() : fitted);
+    result.m_decodedBytes = cost;
+    if (cost > PictureHeader::memoryBudget) {
         result.m_status = TooLarge;
-        result.m_message = tr("\u201c%1\u201d is too large to show: %2 \u00d7 %3 pixels, more than %4 megapixels.")
+        result.m_message = tr("\u201c%1\u201d is too large to show: %2 \u00d7 %3 pixels would take about %4 MB "
+                              "of memory to read, more than %5 MB.")
                                .arg(name)
                                .arg(size.width())
                                .arg(size.height())
-                               .arg(maximumPixels / 1000000);
+                               .arg(megabytes(cost))
+                               .arg(megabytes(PictureHeader::memoryBudget));
         return result;
     }
-    if (format != "tiff" && pixels > pixelsAnyFileMayAnnounce && pixels / qMax(1, bytes.size()) > mostPixelsPerByte) {
+    if (facts.scanBlocks > PictureHeader::maximumScanBlocks) {
+        result.m_status = TooLarge;
+        result.m_message = tr("\u201c%1\u201d cannot be read: its %2 passes over %3 \u00d7 %4 pixels would take minutes.")
+                               .arg(name)
+                               .arg(facts.scans)
+                               .arg(size.width())
+                               .arg(size.height());
+        return result;
+    }
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (format != "tiff" && format != "svg" && pixels > pixelsAnyFileMayAnnounce
+        && pixels / qMax(1, bytes.size()) > mostPixelsPerByte) {
         result.m_status = TooLarge;
         result.m_message = tr("\u201c%1\u201d cannot be read: it announces %2 \u00d7 %3 pixels in %4 bytes.")
                                .arg(name)
@@ -83,15 +203,32 @@ ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::Asp
         return result;
     }
 
-    const QSize fitted = box.isEmpty() ? size : size.scaled(box, fit).expandedTo(QSize(1, 1));
-    if (fitted.width() < size.width() && fitted.height() < size.height()) {
-        // JPEG decodes straight at a fraction of its size; other formats
-        // are scaled by the reader once decoded.
-        reader.setScaledSize(fitted);
+    const bool heavy = cost > heavyBytes;
+    if (heavy && !HeavyDecodeGate::enter(abandoned)) {
+        result.m_status = Abandoned;
+        return result;
+    }
+    AbandonableBuffer source(&bytes, abandoned);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+    if (fitted != size) {
+        // The reader scales the stored pixels and turns them afterwards.
+        // JPEG decodes straight at a fraction of its size; other formats are
+        // scaled by the reader once decoded.
+        reader.setScaledSize(facts.turned() ? fitted.transposed() : fitted);
     }
     const QImage image = reader.read();
+    if (heavy)
+        HeavyDecodeGate::leave();
+    if (abandoned && abandoned()) {
+        result.m_status = Abandoned;
+        return result;
+    }
     if (image.isNull()) {
-        result.m_message = unreadable;
+        result.m_status = Broken;
+        result.m_message = damaged;
         return result;
     }
     result.m_status = Read;

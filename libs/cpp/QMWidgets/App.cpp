@@ -9,6 +9,7 @@
 #include "JoinReminderDialog.h"
 #include "MMessageBox.h"
 #include "MakerAddresses.h"
+#include "MessageQueue.h"
 #include "OsVersionLinux.h"
 #include "RateReminderDialog.h"
 #include "SettingsFileCheck.h"
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTime>
 #include <QTimer>
@@ -139,11 +141,67 @@ void App::openSettings(const QString& organization, const QString& application)
     // what is kept of a file too large.
     static const QRegularExpression favorites(QStringLiteral("^Favorite(s?Count|[0-9]+)$"));
     SettingsFileFormat::setKeptFirst(favorites);
+    // A path that holds no file would stop the start before any window
+    // (the store waits for a named pipe's writer) or lose what stands there
+    // (the store's save renames its file over a folder's entry, or, run as
+    // root, over the device a link names). It is moved aside, looked at
+    // without being opened; the lock file the store writes beside its file
+    // is looked at too.
+    const QString ownPath = settingsFilePath(organization, application);
+    const QString sharedPath = settingsFilePath(organization, QString());
+    bool ownUsable = true;
+    bool sharedUsable = true;
+    bool ownReadable = true;
+    for (const QString& path : { ownPath, sharedPath, ownPath + ".lock" }) {
+        const QString what = SettingsFileCheck::notAFile(path);
+        if (what.isEmpty())
+            continue;
+        QString aside;
+        const QString problem = SettingsFileCheck::setAside(path, &aside);
+        if (problem.isEmpty()) {
+            qWarning("Settings path %s was %s; it has been moved aside as %s", qPrintable(path), qPrintable(what),
+                     qPrintable(aside));
+            m_setAsideSettings << aside;
+            m_notAFileMessages << tr("%1 was %2, not a settings file; it has been moved aside as:\n%3")
+                                      .arg(path, what, aside);
+            continue;
+        }
+        qWarning("Settings path %s is %s and could not be moved aside: %s", qPrintable(path), qPrintable(what),
+                 qPrintable(problem));
+        m_untouchableSettings << path;
+        if (path == sharedPath) {
+            sharedUsable = false;
+            m_notAFileMessages << tr("%1 is %2, not a settings file, and could not be moved aside: %3. It is left "
+                                     "as it is.")
+                                      .arg(path, what, problem);
+        } else {
+            ownUsable = false;
+            ownReadable = ownReadable && path != ownPath;
+            m_notAFileMessages << tr("%1 is %2, not a settings file, and could not be moved aside: %3. It is left "
+                                     "as it is, and changes to the settings are not kept.")
+                                      .arg(path, what, problem);
+        }
+    }
+
     // The store reads the files through the check, so nothing in them can
     // stop the start; a file it found damaged is then set aside and
     // repaired, and the user told.
-    m_settings = new QSettings(SettingsFileFormat::format(), QSettings::UserScope, organization, application, this);
-    for (const QString& path : { settingsFilePath(organization, application), settingsFilePath(organization, QString()) }) {
+    if (!ownUsable) {
+        // The store works on a copy of what can be read, which the run
+        // leaves behind.
+        m_settingsStandIn.reset(new QTemporaryDir);
+        const QString standIn = m_settingsStandIn->filePath(application + ".conf");
+        if (ownReadable)
+            QFile::copy(ownPath, standIn);
+        m_settings = new QSettings(standIn, SettingsFileFormat::format(), this);
+    } else if (!sharedUsable) {
+        m_settings = new QSettings(ownPath, SettingsFileFormat::format(), this);
+    } else {
+        m_settings = new QSettings(SettingsFileFormat::format(), QSettings::UserScope, organization, application, this);
+    }
+    for (const QString& path : { ownPath, sharedPath }) {
+        if ((path == ownPath && !ownUsable) || (path == sharedPath && !sharedUsable))
+            continue;
         if (!SettingsFileFormat::wasDamaged(path))
             continue;
         const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
@@ -168,10 +226,15 @@ QStringList App::damagedSettingsFiles() const { return m_damagedSettings; }
 
 QStringList App::unrepairedSettingsFiles() const { return m_unrepairedSettings; }
 
+QStringList App::setAsideSettingsPaths() const { return m_setAsideSettings; }
+
+QStringList App::untouchableSettingsPaths() const { return m_untouchableSettings; }
+
 void App::reopenSettings()
 {
     delete m_settings;
     m_settings = nullptr;
+    m_settingsStandIn.reset();
     openSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
 }
 
@@ -203,10 +266,11 @@ QString App::storeSettings()
 
 void App::tellDamagedSettings()
 {
-    if ((m_damagedSettings.isEmpty() && m_unrepairedSettings.isEmpty()) || m_damagedSettingsTold)
+    if ((m_damagedSettings.isEmpty() && m_unrepairedSettings.isEmpty() && m_notAFileMessages.isEmpty())
+        || m_damagedSettingsTold)
         return;
     m_damagedSettingsTold = true;
-    QStringList paragraphs;
+    QStringList paragraphs = m_notAFileMessages;
     if (!m_damagedSettings.isEmpty())
         paragraphs << tr("The settings file was damaged and could not be read whole. The settings that could be read "
                          "are in use; the damaged file has been kept as:\n%1")
@@ -215,7 +279,8 @@ void App::tellDamagedSettings()
         paragraphs << tr("The settings file %1 is damaged and could not be repaired on disk: %2. The settings that "
                          "could be read are in use, but changes may not be kept.")
                           .arg(m_unrepairedSettings.at(i), m_unrepairedReasons.at(i));
-    MMessageBox::warning(m_mainWidget, tr("Settings"), paragraphs.join("\n\n"));
+    // After any message before it, and before the introduction.
+    MessageQueue::show(2, tr("Settings"), paragraphs.join("\n\n"));
 }
 void App::setRawSettingsKeys(bool raw) { m_rawKeys = raw; }
 
@@ -373,7 +438,8 @@ void App::setMainWidget(QWidget* widget)
     m_blender->setParent(widget);
     m_blender->hide();
     // Told once the window shows, so that the box has a window to stand on.
-    if ((!m_damagedSettings.isEmpty() || !m_unrepairedSettings.isEmpty()) && !m_damagedSettingsTold)
+    if ((!m_damagedSettings.isEmpty() || !m_unrepairedSettings.isEmpty() || !m_notAFileMessages.isEmpty())
+        && !m_damagedSettingsTold)
         QTimer::singleShot(0, this, &App::tellDamagedSettings);
 }
 
@@ -460,6 +526,11 @@ void App::slotCallJoinReminder()
 
 void App::slotCallRateReminderInternal()
 {
+    // A reminder does not cover a message the user has yet to read.
+    if (MessageQueue::isBusy()) {
+        MessageQueue::whenDone(this, [this] { slotCallRateReminderInternal(); });
+        return;
+    }
     if (!value("AutoReminder", true).toBool())
         return;
     const int count = value("AutoReminderCount", 1).toInt();
@@ -494,8 +565,13 @@ void App::slotCallRateReminderInternal()
 
 void App::showHelpAtStart()
 {
-    if (HelpDialog::isShownAtStart())
-        QTimer::singleShot(500, instance(), &App::slotHelp);
+    if (!HelpDialog::isShownAtStart())
+        return;
+    // The messages of the start (a settings file set aside, no sound) are
+    // read first; the introduction follows the last of them.
+    QTimer::singleShot(500, instance(), [] {
+        MessageQueue::whenDone(instance(), [] { instance()->slotHelp(); });
+    });
 }
 
 // ---- Diagnostics and small services --------------------------------------

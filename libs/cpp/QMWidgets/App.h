@@ -10,7 +10,10 @@
 
 #include "BlenderWidget.h"
 
+#include <memory>
+
 class QSettings;
+class QTemporaryDir;
 
 namespace QMWidgets {
 
@@ -41,6 +44,14 @@ public:
     // folder that cannot be written, a full disk). The program runs on what
     // could be read of them; the user is told once, with the others.
     QStringList unrepairedSettingsFiles() const;
+    // Settings paths that held no settings file (a named pipe, a folder, a
+    // device, a link to nothing or to one of them) and were moved aside at
+    // start, as their new names; the store made a new file in their place.
+    QStringList setAsideSettingsPaths() const;
+    // Such paths that could not be moved aside (a folder that cannot be
+    // written). They are neither read nor written; the user is told once,
+    // with the others.
+    QStringList untouchableSettingsPaths() const;
     // Drops the settings store and opens it again from the files, after the
     // same check as at start, as a new start of the program would.
     void reopenSettings();
@@ -201,9 +212,15 @@ private:
     void tellDamagedSettings();
 
     QSettings* m_settings = nullptr;
+    // Where the store keeps its file when the settings path itself cannot
+    // be used: nothing there outlives the run.
+    std::unique_ptr<QTemporaryDir> m_settingsStandIn;
     QStringList m_damagedSettings;
     QStringList m_unrepairedSettings;
     QStringList m_unrepairedReasons;
+    QStringList m_setAsideSettings;
+    QStringList m_untouchableSettings;
+    QStringList m_notAFileMessages;
     bool m_damagedSettingsTold = false;
     QString m_language;
     bool m_deactivated = false;

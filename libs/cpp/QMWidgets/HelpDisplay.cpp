@@ -1,6 +1,6 @@
 #include "HelpDisplay.h"
 
-#include "PictureHeader.h"
+#include <QMViewer/PictureHeader.h>
 
 #include <QPainter>
 
@@ -15,7 +15,7 @@ HelpDisplay::HelpDisplay(QWidget* parent)
 
 QImage HelpDisplay::readSlide(const QString& filePath)
 {
-    return PictureHeader::read(filePath, maximumSlidePixels);
+    return QMViewer::PictureHeader::read(filePath, maximumSlidePixels);
 }
 
 void HelpDisplay::setSlide(const QString& filePath)

@@ -12,6 +12,7 @@
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -31,18 +32,31 @@ QString filePathOf(const QListWidgetItem* item)
     return withPath ? withPath->filePath() : QString();
 }
 
-// What a picture too large to read shows in place of its thumbnail.
-QPixmap tooLargeThumbnail()
+// What a picture that cannot be shown shows in place of its thumbnail: why,
+// in a word or two, and for a damaged one a torn picture frame above.
+QPixmap noteThumbnail(const QString& note, bool torn)
 {
     QMViewer::Thumbnail box(thumbnailSide, thumbnailSide);
     box.fill(Qt::darkGray);
     QPainter painter(&box);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRect room = box.rect().adjusted(4, 4, -4, -4);
+    if (torn) {
+        // A frame with a mountain in it, split by a jagged tear.
+        const QRectF frame(22.5, 10.5, 35, 26);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+        painter.drawPolyline(QPolygonF({ { 26, 33 }, { 34, 23 }, { 40, 29 }, { 45, 24 }, { 54, 33 } }));
+        painter.setPen(QPen(Qt::darkGray, 4));
+        painter.drawPolyline(QPolygonF({ { 41, 8 }, { 37, 18 }, { 44, 24 }, { 38, 32 }, { 42, 39 } }));
+        room.setTop(42);
+    }
     painter.setPen(Qt::white);
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    painter.drawText(box.rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
-                     IconView::tr("Too large to show"));
+    painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, note);
     painter.end();
     return box;
 }
@@ -154,6 +168,7 @@ IconView::IconView(QWidget* parent)
 void IconView::addItems(QString folder)
 {
     pictureQueue->clear();
+    shownByPress = nullptr;
     clear();
     directory = folder;
     ++listingCount;
@@ -178,9 +193,14 @@ void IconView::pictureRead(const QString& path, const QMViewer::ScaledPicture& p
     if (picture.status() == QMViewer::ScaledPicture::Read) {
         addPiece(QMViewer::Thumbnail(thumbnailSide, thumbnailSide, QPixmap::fromImage(picture.image())),
                  QPoint(0, nextLocation++), path);
-    } else if (picture.status() == QMViewer::ScaledPicture::TooLarge) {
-        // A picture it is, so it is listed, and says why it shows none.
-        ListWidgetItem* piece = makePiece(tooLargeThumbnail(), QPoint(0, nextLocation++), path);
+    } else if (picture.status() == QMViewer::ScaledPicture::TooLarge
+               || picture.status() == QMViewer::ScaledPicture::Broken) {
+        // A picture it is, so it is listed under its name, and says why it
+        // shows none; other files are no pictures and are left out.
+        const bool tooLarge = picture.status() == QMViewer::ScaledPicture::TooLarge;
+        ListWidgetItem* piece
+            = makePiece(noteThumbnail(tooLarge ? tr("Too large to show") : tr("Cannot be read"), !tooLarge),
+                        QPoint(0, nextLocation++), path);
         piece->setToolTip(picture.message());
         addItem(piece);
     }
@@ -217,8 +237,35 @@ ListWidgetItem* IconView::makePiece(const QPixmap& pixmap, QPoint location, cons
 
 void IconView::slotItemClicked(QListWidgetItem* item)
 {
-    if (item)
+    const bool shown = item && item == shownByPress;
+    shownByPress = nullptr;
+    if (item && !shown)
         emit showItem(filePathOf(item));
+}
+
+void IconView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListWidget::currentChanged(current, previous);
+    // The preview follows the current item however it became current: the
+    // arrow keys, Home and End, a click. A listing that clears the view
+    // leaves nothing current and shows nothing.
+    QListWidgetItem* item = current.isValid() ? itemFromIndex(current) : nullptr;
+    if (!item)
+        return;
+    if (pressing)
+        shownByPress = item;
+    emit showItem(filePathOf(item));
+}
+
+void IconView::keyPressEvent(QKeyEvent* event)
+{
+    const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (open && currentItem() && state() != EditingState) {
+        emit showViewerItem(filePathOf(currentItem()));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void IconView::slotItemDoubleClicked(QListWidgetItem* item)
@@ -242,10 +289,14 @@ void IconView::mousePressEvent(QMouseEvent* event)
     // The menu acts on the item current before this press; the press makes
     // the item under the mouse current only after the menu closes.
     const QPointer<IconView> alive(this);
+    shownByPress = nullptr;
     if (event->button() == Qt::RightButton)
         contextMenu->exec(event->screenPos().toPoint());
-    if (alive)
+    if (alive) {
+        pressing = true;
         QAbstractItemView::mousePressEvent(event);
+        pressing = false;
+    }
 }
 
 void IconView::dragMoveEvent(QDragMoveEvent* event)

@@ -6,6 +6,7 @@
 #include "Styling.h"
 
 #include "MMessageBox.h"
+#include "WindowFit.h"
 
 #include <MTools/FileSaver.h>
 #include <MTools/RegularFile.h>
@@ -27,7 +28,7 @@
 
 namespace QMWidgets {
 
-QMap<QString, QPointer<QWidget>> SettingsDialog::settingsWidgets;
+QMap<QString, QWidget*> SettingsDialog::settingsWidgets;
 QVector<QString> SettingsDialog::settingsNames;
 const char* const SettingsDialog::fileExtension = ".ovsettings";
 const char* const SettingsDialog::fileFilter = "*.ovsettings";
@@ -38,7 +39,7 @@ QList<SettingsWidget*> registeredPages()
 {
     QList<SettingsWidget*> pages;
     for (auto it = SettingsDialog::settingsWidgets.cbegin(); it != SettingsDialog::settingsWidgets.cend(); ++it)
-        if (auto* page = qobject_cast<SettingsWidget*>(it.value().data()))
+        if (auto* page = qobject_cast<SettingsWidget*>(it.value()))
             pages << page;
     return pages;
 }
@@ -140,6 +141,7 @@ public:
 SettingsDialog::SettingsDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     setWindowTitle(QCoreApplication::applicationName() + tr(" Settings"));
 }
 
@@ -161,6 +163,19 @@ void SettingsDialog::registerSettingsWidget(const QString& name, QWidget* page)
 {
     settingsWidgets.insert(name, page);
     settingsNames.append(name);
+    if (!page)
+        return;
+    // The registry owns no page; one its owner destroys leaves it, under
+    // every name it is kept under, so that no later Apply, export or import
+    // reaches it. A page replaced under a name takes only its own entries.
+    connect(page, &QObject::destroyed, [](QObject* gone) {
+        for (auto it = settingsWidgets.begin(); it != settingsWidgets.end();) {
+            if (it.value() == gone)
+                it = settingsWidgets.erase(it);
+            else
+                ++it;
+        }
+    });
 }
 
 void SettingsDialog::showEvent(QShowEvent* event)

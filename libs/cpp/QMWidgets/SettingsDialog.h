@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QMap>
-#include <QPointer>
 #include <QVector>
 
 class QDomDocument;
@@ -44,8 +43,9 @@ public:
     static constexpr qint64 maximumImportExpansion = 4 * 1024 * 1024;
 
     // Name to page, walked in name order by Apply, export and import. A page
-    // destroyed by its owner drops out by itself (the pointer turns null).
-    static QMap<QString, QPointer<QWidget>> settingsWidgets;
+    // destroyed by its owner drops out by itself, so that no entry is left
+    // pointing at a page that is gone.
+    static QMap<QString, QWidget*> settingsWidgets;
     // The names in registration order; the tabs follow it.
     static QVector<QString> settingsNames;
 

@@ -3,6 +3,7 @@
 #include <MTools/FileSaver.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -13,11 +14,87 @@
 #include <cstring>
 #include <limits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace QMWidgets {
 
 namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("QMWidgets::SettingsFileCheck", text);
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return tr("a folder");
+    if (S_ISFIFO(mode))
+        return tr("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return tr("a device");
+    if (S_ISSOCK(mode))
+        return tr("a socket");
+    return tr("not a regular file");
+}
+
+// Copies the file at `from` (through a link) to the new name `to`, with
+// its access rights, on the disk; 0 when done, else the system's error
+// number, and nothing is left at `to`.
+int copyFile(const QString& from, const QString& to)
+{
+    const QByteArray target = QFile::encodeName(to);
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISREG(info.st_mode) ? errno : EINVAL;
+        ::close(in);
+        return error;
+    }
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char block[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!MTools::FileSaver::writeAll(out, QByteArray::fromRawData(block, int(got)), &error))
+            break;
+    }
+    if (error == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    ::close(in);
+    if (error != 0)
+        ::unlink(target.constData());
+    return error;
+}
+
+// A free name beside `path` that says the file there was found damaged; a
+// second one the same day gets a number.
+QString asideName(const QString& path)
+{
+    const QString stem = path + ".damaged-" + QDate::currentDate().toString(Qt::ISODate);
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = stem + "-" + QString::number(n);
+    return aside;
+}
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
@@ -803,21 +880,13 @@ SettingsFileCheck::Outcome SettingsFileCheck::repair(const QString& path, const 
         return outcome;
 
     // The damaged file is kept for the user under a name that says what it
-    // is; a second damaged file the same day gets a number. A second name
-    // for the same file costs nothing; a copy is made where names cannot be
-    // linked.
-    const QString stem = path + ".damaged-" + QDate::currentDate().toString(Qt::ISODate);
-    QString aside = stem;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = stem + "-" + QString::number(n);
-    const QByteArray from = QFile::encodeName(path);
-    const QByteArray to = QFile::encodeName(aside);
-    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) != 0) {
-        const int linkError = errno;
-        if (!QFile::copy(path, aside)) {
-            outcome.repairProblem = MTools::FileSaver::reasonForError(linkError);
-            return outcome;
-        }
+    // is, as a copy: a second name for the same file would take the repair
+    // too, since a save writes a file of several names in place.
+    const QString aside = asideName(path);
+    const int copyError = copyFile(path, aside);
+    if (copyError != 0) {
+        outcome.repairProblem = MTools::FileSaver::reasonForError(copyError);
+        return outcome;
     }
     outcome.repairProblem = MTools::FileSaver::save(path, outcome.keptText);
     if (outcome.repairProblem.isEmpty()) {
@@ -827,6 +896,36 @@ SettingsFileCheck::Outcome SettingsFileCheck::repair(const QString& path, const 
         QFile::remove(aside);
     }
     return outcome;
+}
+
+QString SettingsFileCheck::notAFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    // What cannot be looked at (a folder that cannot be searched) is left
+    // to the store, which then reads nothing from it.
+    if (::lstat(name.constData(), &entry) != 0 || S_ISREG(entry.st_mode))
+        return QString();
+    if (!S_ISLNK(entry.st_mode))
+        return kindOf(entry.st_mode);
+    struct stat named {};
+    if (::stat(name.constData(), &named) == 0)
+        return S_ISREG(named.st_mode) ? QString() : tr("a link to %1").arg(kindOf(named.st_mode));
+    if (errno == ELOOP)
+        return tr("a link that leads round in a circle");
+    if (errno == ENOENT)
+        return tr("a link to %1, which does not exist").arg(QFileInfo(path).symLinkTarget());
+    return QString();
+}
+
+QString SettingsFileCheck::setAside(const QString& path, QString* asidePath)
+{
+    const QString aside = asideName(path);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        return MTools::FileSaver::reasonForError(errno);
+    if (asidePath)
+        *asidePath = aside;
+    return QString();
 }
 
 } // namespace QMWidgets

@@ -50,6 +50,18 @@ public:
     };
 
     static Outcome repair(const QString& path, const QRegularExpression& keptFirst = QRegularExpression());
+
+    // What a settings path is when it is no settings file that can be read
+    // and written: "a named pipe", "a folder", "a device", a link to one of
+    // them, a link to nothing or a circle of links. Empty for a regular file,
+    // a link to one, or a free name. Looked at without opening it: opening a
+    // pipe waits for a writer, and opening a device can set it going.
+    static QString notAFile(const QString& path);
+    // Moves such a path out of the way as "<name>.damaged-<date>" (the link
+    // itself, not what it names), so that the store makes a new file there.
+    // Empty when it was moved, with the new name in `asidePath`; else why
+    // not, in words a user can read after "could not be moved aside: ".
+    static QString setAside(const QString& path, QString* asidePath);
     // The same judgement, leaving the file alone.
     static Outcome examine(const QString& path, const QRegularExpression& keptFirst = QRegularExpression());
     // The judgement of a settings text read from `device`, which holds

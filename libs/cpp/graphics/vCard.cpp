@@ -19,9 +19,17 @@ using vCardText::Boundary;
 // of several times its size to read.
 constexpr qint64 MaximumFileBytes = 256 * 1024 * 1024;
 
+// How often a reading says how far it has come.
+constexpr qint64 ProgressStep = 256 * 1024;
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("vCard", text);
+}
+
+bool sameKind(const vCardParameter& held, const vCardParameter& asked)
+{
+    return held.type() == asked.type() && held.value().compare(asked.value(), Qt::CaseInsensitive) == 0;
 }
 
 bool isBlank(const QByteArray& line)
@@ -81,14 +89,24 @@ bool vCard::contains(const QString& name, const QList<vCardParameter>& params, b
 
 int vCard::indexOf(const QString& name, const QList<vCardParameter>& params, bool strict) const
 {
+    const QString wanted = vCardText::upperName(name);
     for (int i = 0; i < m_properties.size(); ++i) {
         const vCardProperty& candidate = m_properties.at(i);
-        if (candidate.name() != name)
+        if (vCardText::upperName(candidate.name()) != wanted)
             continue;
         const QList<vCardParameter> held = candidate.params();
-        const bool matches = strict ? held == params
-                                    : std::all_of(params.begin(), params.end(),
-                                                  [&held](const vCardParameter& p) { return held.contains(p); });
+        const auto holds = [&held](const vCardParameter& asked) {
+            return std::any_of(held.begin(), held.end(),
+                               [&asked](const vCardParameter& one) { return sameKind(one, asked); });
+        };
+        bool matches = false;
+        if (strict) {
+            matches = held.size() == params.size();
+            for (int k = 0; matches && k < held.size(); ++k)
+                matches = sameKind(held.at(k), params.at(k));
+        } else {
+            matches = std::all_of(params.begin(), params.end(), holds);
+        }
         if (matches)
             return i;
     }
@@ -133,15 +151,17 @@ bool vCard::saveToFile(const QString& fileName, QString* problem) const
     return why.isEmpty();
 }
 
-QList<vCard> vCard::fromByteArray(const QByteArray& bytes, QStringList* warnings)
+QList<vCard> vCard::fromByteArray(const QByteArray& bytes, QStringList* warnings, const Progress& progress)
 {
     QList<vCard> cards;
     QList<vCardProperty> properties;
     bool inCard = false;
     int skipped = 0;
+    int westernEuropean = 0;
     vCardLineReader lines(bytes);
     QByteArray line;
     bool version21 = false;
+    qint64 nextReport = ProgressStep;
     const auto startCard = [&]() {
         inCard = true;
         properties.clear();
@@ -149,6 +169,11 @@ QList<vCard> vCard::fromByteArray(const QByteArray& bytes, QStringList* warnings
         lines.setVersion21(false);
     };
     while (lines.next(line)) {
+        if (progress && lines.position() >= nextReport) {
+            if (!progress(lines.position(), bytes.size()))
+                return QList<vCard>();
+            nextReport = lines.position() + ProgressStep;
+        }
         const Boundary boundary = vCardText::boundary(line, version21);
         if (boundary == Boundary::Begin) {
             if (inCard) {
@@ -173,8 +198,12 @@ QList<vCard> vCard::fromByteArray(const QByteArray& bytes, QStringList* warnings
         }
         vCardProperty property;
         QByteArray version;
-        switch (vCardProperty::fromLine(line, version21, &property, &version)) {
-        case vCardProperty::Line::Property: properties << property; break;
+        bool windows1252 = false;
+        switch (vCardProperty::fromLine(line, version21, &property, &version, &windows1252)) {
+        case vCardProperty::Line::Property:
+            properties << property;
+            westernEuropean += windows1252 ? 1 : 0;
+            break;
         case vCardProperty::Line::Version:
             version21 = version == "2.1";
             lines.setVersion21(version21);
@@ -190,10 +219,19 @@ QList<vCard> vCard::fromByteArray(const QByteArray& bytes, QStringList* warnings
     if (skipped > 0 && warnings)
         *warnings << (skipped == 1 ? tr("1 line outside the cards was skipped.")
                                    : tr("%1 lines outside the cards were skipped.").arg(skipped));
+    if (westernEuropean > 0 && warnings)
+        *warnings << (westernEuropean == 1
+                          ? tr("1 value named no character set and was not UTF-8; it was read as "
+                               "Windows-1252 (Western European).")
+                          : tr("%1 values named no character set and were not UTF-8; they were read as "
+                               "Windows-1252 (Western European).")
+                                .arg(westernEuropean));
+    if (progress && !progress(bytes.size(), bytes.size()))
+        return QList<vCard>();
     return cards;
 }
 
-QList<vCard> vCard::fromFile(const QString& fileName, QStringList* warnings)
+QList<vCard> vCard::fromFile(const QString& fileName, QStringList* warnings, const Progress& progress)
 {
     QString problem;
     const QByteArray bytes = MTools::RegularFile::read(fileName, MaximumFileBytes, &problem);
@@ -202,5 +240,5 @@ QList<vCard> vCard::fromFile(const QString& fileName, QStringList* warnings)
             *warnings << tr("The contact file could not be opened: %1.").arg(problem);
         return QList<vCard>();
     }
-    return fromByteArray(bytes, warnings);
+    return fromByteArray(bytes, warnings, progress);
 }

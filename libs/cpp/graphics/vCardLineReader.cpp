@@ -55,13 +55,21 @@ bool vCardLineReader::next(QByteArray& line)
     line = QByteArray::fromRawData(data + start, end - start);
     bool copied = false;
     int quotedPrintable = -1; // not yet known
+    // The line holds no ":" before this: until one comes there is no whole
+    // head to look at, and looking again at every fold of a line of folds
+    // took time in the square of its length.
+    int colonFreeUpTo = 0;
     while (m_pos < size) {
         int trimmed = line.size();
         while (trimmed > 0 && (line.at(trimmed - 1) == ' ' || line.at(trimmed - 1) == '\t'))
             --trimmed;
         const bool softBreak = trimmed > 0 && line.at(trimmed - 1) == '=';
-        if (softBreak && quotedPrintable < 0)
-            quotedPrintable = declaresQuotedPrintable(line);
+        if (softBreak && quotedPrintable < 0) {
+            if (std::memchr(line.constData() + colonFreeUpTo, ':', size_t(line.size() - colonFreeUpTo)))
+                quotedPrintable = declaresQuotedPrintable(line);
+            else
+                colonFreeUpTo = line.size();
+        }
         physical(&start, &end, &after);
         if (softBreak && quotedPrintable == 1
             && vCardText::boundary(QByteArray::fromRawData(data + start, end - start), m_version21)

@@ -21,6 +21,8 @@ public:
     // The next logical line, cut at a zero byte; false after the last. The
     // line is valid until the next call.
     bool next(QByteArray& line);
+    // How many bytes of the text have been handed out.
+    qint64 position() const { return m_pos; }
 
 private:
     // The physical line at the read position, [start, end), and where the

@@ -57,7 +57,7 @@ bool vCardProperty::isValid() const
 
 bool vCardProperty::operator==(const vCardProperty& other) const
 {
-    return m_name == other.m_name && m_values == other.m_values;
+    return vCardText::upperName(m_name) == vCardText::upperName(other.m_name) && m_values == other.m_values;
 }
 
 namespace {
@@ -171,14 +171,16 @@ QByteArray vCardProperty::toByteArray(int version) const
     if (!version21)
         return vCardText::fold(headWith(withEncoding(params, QString())) + ':' + bytes, codec == nullptr);
 
+    // 8-bit text in 2.1 says what it is: a reader left to guess takes it
+    // for its own code page (as this one takes it for Windows-1252).
+    if (!isAscii(bytes) && !hasCharset(params))
+        params << vCardParameter(QStringLiteral("UTF-8"), vCardParameter::Charset);
     // 2.1 has no escape for a line break and no safe fold inside text: such
     // values, and long ones, go as quoted-printable.
     const QString kept = transfer == Transfer::QuotedPrintable ? QString() : firstEncoding(params);
     const QByteArray plain = headWith(withEncoding(params, kept)) + ':' + bytes;
     if (transfer != Transfer::QuotedPrintable && !hasControls(bytes) && plain.size() <= vCardText::LineOctets)
         return plain;
-    if (!isAscii(bytes) && !hasCharset(params))
-        params << vCardParameter(QStringLiteral("UTF-8"), vCardParameter::Charset);
     return vCardText::encodeQuotedPrintable(headWith(withEncoding(params, QStringLiteral("QUOTED-PRINTABLE"))),
                                             bytes);
 }
@@ -210,7 +212,7 @@ QList<vCardProperty> vCardProperty::fromByteArray(const QByteArray& bytes)
 }
 
 vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version21, vCardProperty* property,
-                                            QByteArray* version)
+                                            QByteArray* version, bool* windows1252)
 {
     int nameEnd = 0;
     int paramsStart = 0;
@@ -231,7 +233,8 @@ vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version
         params = vCardParameter::fromByteArray(line.mid(paramsStart, colon - paramsStart));
     property->m_name = name;
     property->m_params = params;
-    property->m_values = vCardText::decodeValue(line.constData() + colon + 1, line.size() - colon - 1, params, version21);
+    property->m_values =
+        vCardText::decodeValue(line.constData() + colon + 1, line.size() - colon - 1, params, version21, windows1252);
     return Line::Property;
 }
 

@@ -33,8 +33,9 @@ public:
     // no parameter without a value.
     bool isValid() const;
 
-    // Parameters take no part: the same datum may be written with
-    // different parameters by different programs.
+    // Names compare without regard to case, as the card formats read them;
+    // parameters take no part: the same datum may be written with different
+    // parameters by different programs.
     bool operator==(const vCardProperty& other) const;
     bool operator!=(const vCardProperty& other) const { return !(*this == other); }
 
@@ -76,7 +77,10 @@ private:
     // groups, the parameters, and the value decoded (quoted-printable,
     // character set) and split into its components with escapes undone;
     // base64 loses its white space. A VERSION line gives its value instead.
-    static Line fromLine(const QByteArray& line, bool version21, vCardProperty* property, QByteArray* version);
+    // `windows1252` is set when text without a character set was not UTF-8
+    // and was read as Windows-1252.
+    static Line fromLine(const QByteArray& line, bool version21, vCardProperty* property, QByteArray* version,
+                         bool* windows1252 = nullptr);
 
     QString m_name;
     QStringList m_values;

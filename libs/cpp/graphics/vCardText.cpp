@@ -45,7 +45,27 @@ int groupPrefixLength(const char* text, int size)
 
 QString decode(const QByteArray& bytes)
 {
-    return QString::fromUtf8(bytes.constData(), int(qstrnlen(bytes.constData(), uint(bytes.size()))));
+    return decodeUnlabelled(bytes.constData(), int(qstrnlen(bytes.constData(), uint(bytes.size()))));
+}
+
+QString decodeUnlabelled(const char* data, int size, bool* windows1252)
+{
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = uchar(data[i]) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(data, size);
+    // A byte-order mark stays a character, as QString::fromUtf8 keeps it.
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QString text = QTextCodec::codecForMib(106)->toUnicode(data, size, &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0)
+        return text;
+    static QTextCodec* const westernEuropean = QTextCodec::codecForName("windows-1252");
+    if (!westernEuropean)
+        return text;
+    if (windows1252)
+        *windows1252 = true;
+    return westernEuropean->toUnicode(data, size);
 }
 
 QString escapeLineBreaks(const QString& text)
@@ -80,10 +100,21 @@ QString upperName(const QString& name)
 QByteArray withoutGroupPrefix(const QByteArray& name)
 {
     // Repeated, so that what a writer gives back reads as the same name.
-    QByteArray rest = name.trimmed();
-    while (const int prefix = groupPrefixLength(rest.constData(), rest.size()))
-        rest = rest.mid(prefix).trimmed();
-    return rest;
+    // The rest is copied once at the end: a copy per prefix made a line of
+    // a few hundred thousand prefixes take minutes.
+    const char* const text = name.constData();
+    int begin = 0;
+    int end = name.size();
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (const int prefix = groupPrefixLength(text + begin, end - begin)) {
+        begin += prefix;
+        while (begin < end && isBlank(text[begin]))
+            ++begin;
+    }
+    return begin == 0 && end == name.size() ? name : name.mid(begin, end - begin);
 }
 
 Boundary boundary(const QByteArray& line, bool version21)
@@ -238,7 +269,8 @@ QByteArray decodeQuotedPrintable(const char* data, int size)
     return out;
 }
 
-QStringList decodeValue(const char* data, int size, const QList<vCardParameter>& params, bool version21)
+QStringList decodeValue(const char* data, int size, const QList<vCardParameter>& params, bool version21,
+                        bool* windows1252)
 {
     const Transfer transfer = params.isEmpty() ? Transfer::Text : transferOf(params);
     QByteArray bytes = QByteArray::fromRawData(data, size);
@@ -258,7 +290,18 @@ QStringList decodeValue(const char* data, int size, const QList<vCardParameter>&
         bytes = packed;
     }
     QTextCodec* codec = params.isEmpty() ? nullptr : codecOf(params);
-    QString text = codec ? codec->toUnicode(bytes) : QString::fromUtf8(bytes);
+    QString text;
+    if (codec) {
+        text = codec->toUnicode(bytes);
+    } else if (transfer == Transfer::Base64) {
+        text = QString::fromUtf8(bytes);
+    } else {
+        bool labelled = false;
+        for (const vCardParameter& parameter : params)
+            labelled = labelled || parameter.type() == vCardParameter::Charset;
+        // A character set the reader does not know leaves the text UTF-8.
+        text = labelled ? QString::fromUtf8(bytes) : decodeUnlabelled(bytes.constData(), bytes.size(), windows1252);
+    }
     if (text.contains(QLatin1Char('\r'))) {
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

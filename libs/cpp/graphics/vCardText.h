@@ -25,8 +25,14 @@ inline bool isKnownVersion(int version)
     return version == vCardVersion21 || version == vCardVersion30;
 }
 
-// Text up to the first zero byte, as UTF-8.
+// Text up to the first zero byte, as UTF-8, or as Windows-1252 where it is
+// not valid UTF-8 (see decodeUnlabelled()).
 QString decode(const QByteArray& bytes);
+
+// Text that names no character set: UTF-8 when it is valid UTF-8, else
+// Windows-1252, the code page desktop mail programs export 8-bit cards in
+// (which `windows1252` then says), rather than replacement characters.
+QString decodeUnlabelled(const char* data, int size, bool* windows1252 = nullptr);
 
 // Line breaks (CR LF, LF, CR) as the two characters "\n", so that written
 // text can never start a line of its own.
@@ -72,9 +78,11 @@ QByteArray decodeQuotedPrintable(const char* data, int size);
 
 // A property's value as read: quoted-printable decoded (up to a zero byte)
 // or base64 without its white space, in the character set the parameters
-// name, line breaks as LF, and split into components (splitComponents(),
-// or at every ";" for base64).
-QStringList decodeValue(const char* data, int size, const QList<vCardParameter>& params, bool version21);
+// name (decodeUnlabelled() when they name none, with `windows1252` set when
+// that took Windows-1252), line breaks as LF, and split into components
+// (splitComponents(), or at every ";" for base64).
+QStringList decodeValue(const char* data, int size, const QList<vCardParameter>& params, bool version21,
+                        bool* windows1252 = nullptr);
 
 // The value's components: split at ";" that no backslash escapes, with
 // "\\", "\;", "\," and "\:" unescaped, and "\n" or "\N" as a line break

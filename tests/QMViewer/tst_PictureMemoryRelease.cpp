@@ -3,11 +3,10 @@
 // (What the C library returns to the system shows in the gallery's memory
 // benchmark, not here.)
 
-#include "AppTestMain.h"
-
-#include <QMWidgets/PictureMemoryRelease.h>
+#include <QMViewer/PictureMemoryRelease.h>
 
 #include <QPixmapCache>
+#include <QtTest>
 #include <QWidget>
 
 #include <memory>
@@ -21,7 +20,7 @@ private slots:
         QPixmap picture(64, 64);
         picture.fill(Qt::red);
         auto window = std::make_unique<QWidget>();
-        QMWidgets::PictureMemoryRelease::attach(window.get());
+        QMViewer::PictureMemoryRelease::attach(window.get());
         QVERIFY(QPixmapCache::insert(QStringLiteral("kept"), picture));
 
         window->show();
@@ -38,5 +37,5 @@ private slots:
     }
 };
 
-STRUMVALE_APP_TEST_MAIN(tst_PictureMemoryRelease)
+QTEST_MAIN(tst_PictureMemoryRelease)
 #include "tst_PictureMemoryRelease.moc"

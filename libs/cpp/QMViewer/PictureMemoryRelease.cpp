@@ -8,7 +8,7 @@
 #include <malloc.h>
 #endif
 
-namespace QMWidgets {
+namespace QMViewer {
 
 namespace {
 
@@ -59,4 +59,4 @@ PictureMemoryRelease::~PictureMemoryRelease()
     }
 }
 
-} // namespace QMWidgets
+} // namespace QMViewer

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-namespace QMWidgets {
+namespace QMViewer {
 
 // Gives the memory of a closed window's pictures back. Qt keeps every
 // picture read through QPixmap's file constructor, and every picture a style
@@ -28,4 +28,4 @@ private:
     explicit PictureMemoryRelease(QObject* owner);
 };
 
-} // namespace QMWidgets
+} // namespace QMViewer

@@ -3,13 +3,13 @@
 
 #include "HugeHeaderPictures.h"
 
-#include <QMWidgets/PictureHeader.h>
+#include <QMViewer/PictureHeader.h>
 
 #include <QtTest>
 
 #include <sys/stat.h>
 
-using QMWidgets::PictureHeader;
+using QMViewer::PictureHeader;
 
 class tst_PictureHeader : public QObject
 {

@@ -1,0 +1,362 @@
+// Reading picture files for showing them: upright as the camera meant,
+// refused with a message when hostile, damaged files told from non-pictures,
+// and reads that can be given up half way.
+
+#include "HostilePictures.h"
+#include "OrientedPictures.h"
+
+#include <QMViewer/PictureHeader.h>
+#include <QMViewer/ScaledPicture.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+using QMViewer::PictureHeader;
+using QMViewer::ScaledPicture;
+
+namespace {
+
+bool write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The process's peak resident memory since the last reset, in MB.
+void resetPeakMemory()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+qint64 peakMemoryMB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+qint64 residentMB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+} // namespace
+
+class tst_ScaledPicture : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QVector<HostilePictures::Fixture> m_hostile;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).mkdir("hostile");
+        m_hostile = HostilePictures::write(m_dir.filePath("hostile"));
+        QCOMPARE(m_hostile.size(), 4);
+    }
+
+    void uprightAsTheCameraMeant_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("reader");
+        for (const char* reader : { "whole", "fitted", "covering", "header" })
+            for (int orientation = 1; orientation <= 8; ++orientation)
+                QTest::newRow(qPrintable(QString("%1, orientation %2").arg(reader).arg(orientation)))
+                    << orientation << QString(reader);
+    }
+    // Every way a picture is read for showing turns it upright, and its
+    // announced size is the upright one, so that boxes are fitted to it.
+    void uprightAsTheCameraMeant()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QString, reader);
+        const QSize upright(240, 160);
+        const QString path = m_dir.filePath(QString("camera-%1.jpg").arg(orientation));
+        QVERIFY(write(path, OrientedPictures::cameraJpeg(orientation, upright)));
+        QCOMPARE(PictureHeader::announcedSize(path), upright);
+
+        QImage image;
+        if (reader == "header") {
+            image = PictureHeader::read(path, 1000000);
+            QCOMPARE(image.size(), upright);
+        } else {
+            const QSize box = reader == "whole" ? QSize() : QSize(60, 60);
+            const ScaledPicture picture = ScaledPicture::read(
+                path, box, reader == "covering" ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+            QCOMPARE(picture.status(), ScaledPicture::Read);
+            QCOMPARE(picture.fullSize(), upright);
+            image = picture.image();
+            const QSize expected = reader == "whole" ? upright : reader == "fitted" ? QSize(60, 40) : QSize(90, 60);
+            QCOMPARE(image.size(), expected);
+        }
+        QVERIFY(OrientedPictures::looksUpright(image));
+    }
+
+    void hostilePicturesAreAnswered_data()
+    {
+        QTest::addColumn<int>("fixture");
+        QTest::addColumn<QSize>("box");
+        for (int i = 0; i < 4; ++i) {
+            const QString name = i < m_hostile.size() ? m_hostile.at(i).name : QString::number(i);
+            QTest::newRow(qPrintable(name + ", thumbnail")) << i << QSize(80, 80);
+            QTest::newRow(qPrintable(name + ", whole")) << i << QSize();
+        }
+    }
+    // A drawing naming itself or a pipe, a 16-bit PNG of 100 megapixels and a
+    // progressive JPEG of empty scans: each is answered at once, with a
+    // message naming it and without the memory its decode would take. (Were
+    // the pipe opened, the read would wait for a writer: one comes after
+    // three seconds, so that such a fault fails here rather than hangs.)
+    void hostilePicturesAreAnswered()
+    {
+        QFETCH(int, fixture);
+        QFETCH(QSize, box);
+        QVERIFY(fixture < m_hostile.size());
+        const HostilePictures::Fixture picture = m_hostile.at(fixture);
+        std::atomic<bool> answered { false };
+        const QByteArray pipe = QFile::encodeName(m_dir.filePath("hostile/pipe.png"));
+        std::thread writer([&answered, pipe] {
+            for (int waited = 0; !answered && waited < 30000; waited += 20) {
+                if (waited >= 3000) {
+                    const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) {
+                        ::close(fd);
+                        return;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        const qint64 before = residentMB();
+        resetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        const ScaledPicture read = ScaledPicture::read(picture.path, box);
+        const qint64 took = clock.elapsed();
+        const qint64 grown = peakMemoryMB() - before;
+        answered = true;
+        writer.join();
+
+        QVERIFY(read.status() != ScaledPicture::Read);
+        QVERIFY(read.image().isNull());
+        QVERIFY2(read.message().contains(QFileInfo(picture.path).fileName()), qPrintable(read.message()));
+        QVERIFY2(grown < 100, qPrintable(QString("grew by %1 MB").arg(grown)));
+        // Not a speed goal (the benchmark measures that): a read that waited
+        // on the pipe, recursed or decoded would take many seconds.
+        QVERIFY2(took < 2500, qPrintable(QString("%1 ms: %2").arg(took).arg(read.message())));
+    }
+
+    void drawings_data()
+    {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("says");
+        const QByteArray head = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+                                " width=\"60\" height=\"40\"><rect width=\"60\" height=\"40\" fill=\"#ff0000\"/>";
+        const QByteArray png = encoded(OrientedPictures::upright(QSize(6, 4)), "PNG").toBase64();
+        QTest::newRow("plain drawing") << head + "</svg>" << true << "";
+        QTest::newRow("inner reference")
+            << head + "<defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use xlink:href=\"#r\" x=\"40\" y=\"20\"/></svg>" << true << "";
+        QTest::newRow("picture carried inside")
+            << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/png;base64," + png + "\"/></svg>" << true
+            << "";
+        QTest::newRow("file named")
+            << head + "<image width=\"6\" height=\"4\" xlink:href=\"/etc/hostname\"/></svg>" << false << "refers to";
+        QTest::newRow("address named")
+            << head + "<image width=\"6\" height=\"4\" href=\"http://example.org/a.png\"/></svg>" << false << "refers to";
+        QTest::newRow("file named through an entity")
+            << "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY pic \"<image xmlns:xlink='http://www.w3.org/1999/xlink'"
+               " width='6' height='4' xlink:href='/etc/hostname'/>\">]>"
+                + head + "&pic;</svg>"
+            << false << "refers to";
+        QTest::newRow("drawing carried inside")
+            << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/svg+xml;base64,"
+                   + QByteArray(head + "</svg>").toBase64() + "\"/></svg>"
+            << false << "not a plain picture";
+        QTest::newRow("huge picture carried inside")
+            << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/gif;base64,"
+                   + HostilePictures::png16(4000, 4000).toBase64() + "\"/></svg>"
+            << false << "too large";
+    }
+    // A drawing is rendered only when it reaches nothing outside itself.
+    void drawings()
+    {
+        QFETCH(QByteArray, svg);
+        QFETCH(bool, shown);
+        QFETCH(QString, says);
+        const QString path = m_dir.filePath("drawing.svg");
+        QVERIFY(write(path, svg));
+        const ScaledPicture picture = ScaledPicture::read(path, QSize(30, 30));
+        if (shown) {
+            QCOMPARE(picture.status(), ScaledPicture::Read);
+            QCOMPARE(picture.image().size(), QSize(30, 20));
+            QCOMPARE(picture.image().pixelColor(2, 2).red(), 255);
+        } else {
+            QCOMPARE(picture.status(), ScaledPicture::Broken);
+            QVERIFY2(picture.message().contains(says), qPrintable(picture.message()));
+            QVERIFY2(picture.message().contains("drawing.svg"), qPrintable(picture.message()));
+        }
+    }
+
+    void damagedPicturesAreToldFromOtherFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        const QByteArray jpeg = OrientedPictures::cameraJpeg(1);
+        QByteArray overwritten = jpeg;
+        overwritten.replace(0, 64, QByteArray(64, '\0'));
+        QTest::newRow("photograph cut in its header") << "cut.jpg" << jpeg.left(100) << int(ScaledPicture::Broken);
+        QTest::newRow("photograph with its start overwritten") << "zeroed.jpg" << overwritten << int(ScaledPicture::Broken);
+        QTest::newRow("JPEG content under another name") << "data.bin" << jpeg.left(100) << int(ScaledPicture::Broken);
+        QTest::newRow("text") << "notes.txt" << QByteArray("words, not pixels") << int(ScaledPicture::Unreadable);
+        QTest::newRow("empty file named as a picture") << "empty.png" << QByteArray() << int(ScaledPicture::Broken);
+        QTest::newRow("16-bit PNG of a sane size") << "deep.png" << HostilePictures::png16(300, 200)
+                                                   << int(ScaledPicture::Read);
+    }
+    void damagedPicturesAreToldFromOtherFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        const QString path = m_dir.filePath(name);
+        QVERIFY(write(path, bytes));
+        const ScaledPicture picture = ScaledPicture::read(path, QSize(80, 80));
+        QCOMPARE(int(picture.status()), status);
+        if (status != ScaledPicture::Read)
+            QVERIFY2(picture.message().contains(name), qPrintable(picture.message()));
+    }
+
+    // The memory a decode takes is weighed before it starts: the same
+    // pixels cost more at 16 bits a channel than at 8, and a progressive
+    // JPEG keeps its coefficients besides.
+    void decodesAreWeighedByMemory_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("atLeast");
+        QTest::addColumn<qint64>("atMost");
+        const qint64 pixels = 9999LL * 10000;
+        QTest::newRow("16-bit PNG, 100 megapixels") << HostilePictures::png16(9999, 10000) << pixels * 8 << pixels * 20;
+        QTest::newRow("progressive JPEG, 100 megapixels")
+            << HostilePictures::progressiveJpeg(9999, 10000, 3) << pixels * 6 << pixels * 12;
+        QTest::newRow("8-bit PNG, 1 megapixel") << encoded(QImage(1000, 1000, QImage::Format_RGB32), "PNG")
+                                                << 4000000LL << 9000000LL;
+    }
+    void decodesAreWeighedByMemory()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, atLeast);
+        QFETCH(qint64, atMost);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const qint64 weighed = PictureHeader::decodedBytes(PictureHeader::facts(buffer), QSize());
+        QVERIFY2(weighed >= atLeast && weighed <= atMost, qPrintable(QString::number(weighed)));
+    }
+
+    // A read nobody waits for any more stops at its decoder's next read of
+    // the file rather than decoding the rest.
+    void abandonedReadStops()
+    {
+        // A photograph of noise: decoding it reads the file in
+        // many small pieces.
+        QImage noise(2000, 1500, QImage::Format_RGB32);
+        quint32 seed = 1;
+        for (int y = 0; y < noise.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = (seed = seed * 1664525u + 1013904223u);
+        }
+        const QString path = m_dir.filePath("noise.png");
+        QVERIFY(write(path, encoded(noise, "PNG")));
+        int asked = 0;
+        const ScaledPicture whole = ScaledPicture::read(path, QSize(), Qt::KeepAspectRatio, [&asked] {
+            ++asked;
+            return false;
+        });
+        QCOMPARE(whole.status(), ScaledPicture::Read);
+        QVERIFY2(asked > 100, qPrintable(QString::number(asked)));
+
+        int askedBeforeGivingUp = 0;
+        const ScaledPicture given = ScaledPicture::read(path, QSize(), Qt::KeepAspectRatio, [&askedBeforeGivingUp] {
+            return ++askedBeforeGivingUp > 3;
+        });
+        QCOMPARE(given.status(), ScaledPicture::Abandoned);
+        QVERIFY(given.image().isNull());
+        QVERIFY2(askedBeforeGivingUp < 10, qPrintable(QString::number(askedBeforeGivingUp)));
+    }
+
+
+    // Heavy decodes take turns across the process: while one is held up
+    // half way, a second waits for it rather than decoding beside it.
+    void heavyDecodesTakeTurns()
+    {
+        // 72 MB decoded (16 bits a channel), within what a read may take.
+        const QString first = m_dir.filePath("heavy-1.png");
+        const QString second = m_dir.filePath("heavy-2.png");
+        QVERIFY(write(first, HostilePictures::png16(3000, 3000)));
+        QVERIFY(write(second, HostilePictures::png16(3000, 3000)));
+
+        std::atomic<bool> firstDecoding { false };
+        std::atomic<bool> firstDone { false };
+        std::atomic<bool> secondDoneBeforeFirst { false };
+        ScaledPicture::Status firstStatus = ScaledPicture::Unreadable;
+        std::thread one([&] {
+            bool held = false;
+            const ScaledPicture picture = ScaledPicture::read(first, QSize(), Qt::KeepAspectRatio, [&] {
+                if (!held) {
+                    held = true;
+                    firstDecoding = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                }
+                return false;
+            });
+            firstStatus = picture.status();
+            firstDone = true;
+        });
+        while (!firstDecoding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const ScaledPicture picture = ScaledPicture::read(second, QSize());
+        secondDoneBeforeFirst = !firstDone;
+        one.join();
+        QCOMPARE(firstStatus, ScaledPicture::Read);
+        QCOMPARE(picture.status(), ScaledPicture::Read);
+        QVERIFY(!secondDoneBeforeFirst);
+    }
+};
+
+QTEST_MAIN(tst_ScaledPicture)
+#include "tst_ScaledPicture.moc"
