@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -438,6 +439,9 @@ void tst_NoteFindingPage::namesStayClearOfTheHeadsAndLedgerLines()
         if (QLatin1String(row.instrument) == word)
             notes << QString::fromLatin1(row.entries.front().note) << QString::fromLatin1(row.entries.back().note);
     QCOMPARE(notes.size(), 2);
+    auto* natural = staff->findChild<QPushButton*>("NaturalSignButton");
+    QVERIFY(natural);
+    const int buttonsTop = natural->geometry().top();
     for (const QSize& size : {QSize(800, 600), QSize(1100, 760), QSize(1366, 768), QSize(1920, 1080)}) {
         main->resize(size);
         QTRY_COMPARE(main->size(), size);
@@ -450,6 +454,10 @@ void tst_NoteFindingPage::namesStayClearOfTheHeadsAndLedgerLines()
                 QCoreApplication::processEvents();
                 const QString at = QString("%1%2 at %3 x %4").arg(note, accidental ? "#" : "").arg(size.width()).arg(size.height());
                 QVERIFY2(label->isVisible() && !label->text().isEmpty(), qPrintable(at));
+                // The sign buttons stay put under the pointer whatever name shows.
+                QVERIFY2(natural->geometry().top() == buttonsTop,
+                         qPrintable(QString("%1: sign buttons moved from y %2 to %3")
+                                        .arg(at).arg(buttonsTop).arg(natural->geometry().top())));
                 // One pixel around the name counts as touching it.
                 const QRect name = label->geometry().adjusted(-1, -1, 1, 1);
                 const QRect head = staff->noteHeadRect();

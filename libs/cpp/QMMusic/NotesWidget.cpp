@@ -174,6 +174,9 @@ NotesWidget::NotesWidget(QWidget* parent)
     topRow->addLayout(buttonRow);
     topRow->addStretch(1);
     topRow->addWidget(noteLabel);
+    // A name taller than the buttons (two lines in a large type) would
+    // centre them lower, onto the clef, each time a note is shown.
+    topRow->setAlignment(buttonRow, Qt::AlignTop);
 
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(5, 5, 5, 5);
