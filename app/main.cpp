@@ -14,7 +14,7 @@
 #include <QIcon>
 
 #ifdef STRUMVALE_STARTUP_PROBE
-#include "StartupProbe.h"
+#include <QMWidgets/StartupProbe.h>
 #endif
 
 int main(int argc, char** argv)
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
 #ifdef STRUMVALE_STARTUP_PROBE
     // The start-up benchmark builds this very main and stops at its first
     // painted frame.
-    StartupProbe probe(&window);
+    QMWidgets::StartupProbe probe(&window);
 #endif
     addPromotionEntries(window.promoMenuBar());
     window.createShop();

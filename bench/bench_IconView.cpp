@@ -14,13 +14,12 @@
 //   bench_IconView [folder] [-rounds N]   (a folder is made when none is given,
 //                                          and an empty one is filled)
 
-#include "StartupProbe.h"
-
 #include <GalleryEntry.h>
 #include <GalleryHost.h>
 #include <QMWidgets/App.h>
 #include <QMWidgets/IconView.h>
 #include <QMWidgets/MakerAddresses.h>
+#include <QMWidgets/StartupProbe.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -200,7 +199,7 @@ int firstFrame(int argc, char** argv)
     if (!window)
         return 2;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    StartupProbe probe(window);
+    QMWidgets::StartupProbe probe(window);
     window->show();
     return app.exec();
 }

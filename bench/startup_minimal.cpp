@@ -1,5 +1,5 @@
 // The yardstick: a minimal Qt Widgets program showing one empty window.
-#include "StartupProbe.h"
+#include <QMWidgets/StartupProbe.h>
 
 #include <QApplication>
 #include <QWidget>
@@ -8,7 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QWidget window;
-    StartupProbe probe(&window);
+    QMWidgets::StartupProbe probe(&window);
     window.resize(480, 600);
     window.show();
     return app.exec();

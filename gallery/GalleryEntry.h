@@ -33,7 +33,7 @@ QList<Entry> entries();
 const Entry* findEntry(const QString& id);
 
 // One line for the user: the chooser's status bar (when there is one) and
-// standard error, so a host-side request the Parts leave to the host is seen.
+// standard error, so that a request a component leaves to its host is seen.
 void status(const QString& text);
 void setStatusSink(std::function<void(const QString&)> sink);
 

@@ -2,10 +2,10 @@
 
 #include "GalleryEntry.h"
 #include "GalleryHost.h"
-#include "StartupProbe.h"
 
 #include <QMWidgets/App.h>
 #include <QMWidgets/FirstPaintHook.h>
+#include <QMWidgets/StartupProbe.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,7 +83,7 @@ int measureFirstFrame(const QString& id)
             return 2;
         }
     }
-    StartupProbe probe(window);
+    QMWidgets::StartupProbe probe(window);
     return qApp->exec();
 }
 

@@ -3,6 +3,7 @@
 // training run judged against the notes the board picks.
 
 #include "AppTestMain.h"
+#include "MessageLog.h"
 #include "ModalDriver.h"
 
 #include <QMMusic/BanjoBoard.h>
@@ -24,8 +25,6 @@ using QMMusic::NotesTrainerWidget;
 using QMMusic::NotesWidget;
 
 namespace {
-
-const QRegularExpression kTrainerNote("^StrNote: \"[A-G][0-9]\" ;  [01]$");
 
 struct Page
 {
@@ -114,9 +113,11 @@ void tst_BanjoMarendel::boardClickNamesTheNoteOnTheStaffAndTheTrainer()
     const bool sharp = boardNote.endsWith('#');
     const QString note = boardNote.left(2);
     QSignalSpy fromBoard(p.board, &BanjoBoard::noteChanged);
-    // The hidden trainer announces each note it is handed.
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("StrNote: \"%1\" ;  %2").arg(note).arg(sharp ? 1 : 0)));
+    // The note reaches the staff and the hidden trainer; a press prints
+    // nothing.
+    const MessageLog log;
     QTest::mousePress(p.board, Qt::LeftButton, {}, at);
+    QCOMPARE(log.messages(), QStringList());
     QCOMPARE(fromBoard.count(), 1);
     QCOMPARE(fromBoard.at(0).at(0).toString(), note);
     QCOMPARE(fromBoard.at(0).at(1).toInt(), sharp ? 1 : 0);
@@ -171,7 +172,6 @@ void tst_BanjoMarendel::findNoteIsRefusedDuringARun()
     Page p;
     QVERIFY(p.show());
     QTest::mouseClick(p.boardButton("Training"), Qt::LeftButton);
-    QTest::ignoreMessage(QtDebugMsg, kTrainerNote);
     QTest::mouseClick(p.startButton(), Qt::LeftButton);
     QVERIFY(p.decorated->isTrainingRunning());
 
@@ -209,7 +209,7 @@ void tst_BanjoMarendel::trainingRunAgainstTheBoard()
     QVERIFY(p.show());
     QTest::mouseClick(p.boardButton("Training"), Qt::LeftButton);
     QSignalSpy picked(p.board, &BanjoBoard::noteChanged);
-    QTest::ignoreMessage(QtDebugMsg, kTrainerNote);
+    const MessageLog log;
     QTest::mouseClick(p.startButton(), Qt::LeftButton);
     QVERIFY(p.board->isInTraining());
     QCOMPARE(picked.count(), 1);
@@ -227,7 +227,6 @@ void tst_BanjoMarendel::trainingRunAgainstTheBoard()
         const int right = p.score()->rightCount();
         const int wrong = p.score()->wrongCount();
         const int before = picked.count();
-        QTest::ignoreMessage(QtDebugMsg, kTrainerNote);
         QTest::mouseClick(key, Qt::LeftButton);
         QCOMPARE(picked.count(), before + 1);
         QCOMPARE(p.score()->rightCount(), right + (answerRight ? 1 : 0));
@@ -237,6 +236,8 @@ void tst_BanjoMarendel::trainingRunAgainstTheBoard()
     const int before = picked.count();
     QTest::mousePress(p.board, Qt::LeftButton, {}, p.notePlace());
     QCOMPARE(picked.count(), before);
+    // A run, its answers and the board's notes print nothing.
+    QCOMPARE(log.messages(), QStringList());
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_BanjoMarendel)

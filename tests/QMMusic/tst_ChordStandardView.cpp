@@ -4,13 +4,155 @@
 
 #include <QMMusic/ChordStandardView.h>
 
+#include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTextItem>
+#include <QTextStream>
+
+#include <cmath>
 
 using QMMusic::ChordStandardView;
 
 namespace {
 const QVector<int> kBanjoA = {-1, 2, 2, 2, 2};
+
+// What a diagram draws, as drawn: its lines, its filled circles (the dots)
+// and its texts with where their baselines start and how wide they are.
+struct Drawing
+{
+    struct Text
+    {
+        QPointF at;
+        qreal width;
+        QString text;
+    };
+    QVector<QLineF> lines;
+    QVector<QRectF> dots;
+    QVector<Text> texts;
+};
+
+class RecordingEngine : public QPaintEngine
+{
+public:
+    explicit RecordingEngine(Drawing* drawing)
+        : QPaintEngine(QPaintEngine::AllFeatures)
+        , m_drawing(drawing)
+    {
+    }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyBrush)
+            m_filled = state.brush().style() == Qt::SolidPattern;
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawLines(const QLineF* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            m_drawing->lines << lines[i];
+    }
+    void drawLines(const QLine* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            m_drawing->lines << QLineF(lines[i]);
+    }
+    void drawEllipse(const QRectF& rect) override
+    {
+        if (m_filled)
+            m_drawing->dots << rect;
+    }
+    void drawEllipse(const QRect& rect) override { drawEllipse(QRectF(rect)); }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        m_drawing->texts << Drawing::Text{at, item.width(), item.text()};
+    }
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+
+private:
+    Drawing* m_drawing;
+    bool m_filled = false;
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    RecordingDevice(const QSize& size, Drawing* drawing)
+        : m_size(size)
+        , m_engine(drawing)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize m_size;
+    mutable RecordingEngine m_engine;
+};
+
+// The diagram's own drawing of a string chord, recorded.
+class RecordedDiagram : public ChordStandardView
+{
+public:
+    Drawing record(const QSize& size)
+    {
+        resize(size);
+        Drawing drawing;
+        RecordingDevice device(size, &drawing);
+        QPainter painter(&device);
+        drawStringChord(&painter);
+        return drawing;
+    }
+};
+
+// The rows of a chord table below the source folder: index and root and type
+// columns, then one fret per string ("X" for a string not played), in the
+// order of the fingering.
+QVector<QVector<int>> tableFingerings(const QString& file)
+{
+    QFile table(QStringLiteral(STRUMVALE_SOURCE_DIR "/") + file);
+    QVector<QVector<int>> rows;
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    QTextStream in(&table);
+    bool header = true;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const QStringList cells = line.split(',');
+        QVector<int> frets;
+        for (int i = 3; i < cells.size(); ++i)
+            frets << (cells.at(i).trimmed().compare("X", Qt::CaseInsensitive) == 0 ? -1 : cells.at(i).toInt());
+        rows << frets;
+    }
+    return rows;
 }
+} // namespace
 
 class tst_ChordStandardView : public QObject
 {
@@ -23,6 +165,9 @@ private slots:
     void fretNumbersStandApartUnderTheirSpaces();
     void markersOfNeighbouringStringsKeepApart_data();
     void markersOfNeighbouringStringsKeepApart();
+    void everyChordsDotsLieInsideTheGridAtTheirFrets_data();
+    void everyChordsDotsLieInsideTheGridAtTheirFrets();
+    void chordAboveTheFretsFromTheNutStartsAtItsLowestFret();
     void bass2StartsAtFretFiveWithoutNut_data();
     void bass2StartsAtFretFiveWithoutNut();
     void plainInstrumentsHaveSevenFretLines();
@@ -220,6 +365,119 @@ void tst_ChordStandardView::markersOfNeighbouringStringsKeepApart()
             QVERIFY2(clear, qPrintable(QString("strings %1 and %2 at x %3").arg(k).arg(k + 1).arg(column.left())));
         }
     }
+}
+
+void tst_ChordStandardView::everyChordsDotsLieInsideTheGridAtTheirFrets_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QSize>("size");
+    const QList<QPair<QString, QString>> tables = {
+        {"banjo", "BanjoChords.csv"},         {"guitar", "GuitarChords.csv"},
+        {"balalaika", "BalalaikaChords.csv"}, {"mandolin", "MandolinChords.csv"},
+        {"ukulele", "UkuleleChords.csv"},     {"bass", "BassChords.csv"},
+        {"bass2", "Bass2Chords.csv"},
+    };
+    // The size the chord pages give their diagrams, and a larger one.
+    for (const auto& t : tables)
+        for (const QSize& size : {QSize(350, 100), QSize(300, 200)})
+            QTest::addRow("%s %dx%d", qPrintable(t.first), size.width(), size.height())
+                << t.first << "libs/cpp/QMMusic/" + t.second << size;
+}
+
+// Every dot of every chord of every table lies inside the grid of fret lines,
+// in the space whose number below is the dot's fret: the diagram reads as the
+// table says, whatever the fret.
+void tst_ChordStandardView::everyChordsDotsLieInsideTheGridAtTheirFrets()
+{
+    QFETCH(QString, instrument);
+    QFETCH(QString, table);
+    QFETCH(QSize, size);
+    const QVector<QVector<int>> chords = tableFingerings(table);
+    QCOMPARE(chords.size(), 132);
+    RecordedDiagram view;
+    view.setInstrument(instrument);
+    for (int index = 0; index < chords.size(); ++index) {
+        const QVector<int>& frets = chords.at(index);
+        view.setChord(index, frets, "X");
+        const Drawing drawing = view.record(size);
+        const int n = frets.size();
+        const int s = (size.height() - 10) / (n + 1);
+        const QString chord = QString("chord %1 (%2)").arg(index).arg(table);
+
+        // The grid: the vertical lines, from the first to the last.
+        qreal left = 1e9, right = -1e9;
+        for (const QLineF& line : drawing.lines)
+            if (line.x1() == line.x2()) {
+                left = qMin(left, line.x1());
+                right = qMax(right, line.x1());
+            }
+        QVERIFY2(right > left, qPrintable(chord));
+        // The numbers: texts below the lowest string, by where their middle is.
+        QMap<qreal, QString> numbers;
+        for (const Drawing::Text& text : drawing.texts)
+            if (text.at.y() > 10 + n * s)
+                numbers.insert(text.at.x() + text.width / 2, text.text);
+
+        for (int j = 0; j < n; ++j) {
+            if (frets.at(j) <= 0)
+                continue;
+            const qreal line = 10 + (n - j) * s;
+            const QRectF* dot = nullptr;
+            for (const QRectF& d : drawing.dots)
+                if (std::abs(d.center().y() - line) <= 1)
+                    dot = &d;
+            const QString where = QString("%1, string position %2, fret %3").arg(chord).arg(j).arg(frets.at(j));
+            QVERIFY2(dot, qPrintable(where + ": no dot"));
+            QVERIFY2(dot->left() >= left && dot->right() <= right,
+                     qPrintable(QString("%1: dot %2..%3 outside the grid %4..%5")
+                                    .arg(where).arg(dot->left()).arg(dot->right()).arg(left).arg(right)));
+            // The number under the dot's space.
+            QString under;
+            qreal nearest = 1e9;
+            for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+                if (std::abs(it.key() - dot->center().x()) < nearest) {
+                    nearest = std::abs(it.key() - dot->center().x());
+                    under = it.value();
+                }
+            QVERIFY2(nearest < (right - left) / 12, qPrintable(where + ": no number under the dot"));
+            QCOMPARE(under, QString::number(frets.at(j)));
+        }
+    }
+}
+
+// Guitar D flat sus4 (4 4 6 6 7 4) reaches fret 7, past the six spaces from
+// the nut: the diagram shows frets 4 to 9, without the nut.
+void tst_ChordStandardView::chordAboveTheFretsFromTheNutStartsAtItsLowestFret()
+{
+    RecordedDiagram view;
+    view.setInstrument("guitar");
+    view.setChord(76, {4, 4, 6, 6, 7, 4}, "D bsus4");
+    const Drawing drawing = view.record(QSize(300, 200));
+    QStringList numbers;
+    for (const Drawing::Text& text : drawing.texts)
+        if (text.text != "D bsus4")
+            numbers << text.text;
+    QCOMPARE(numbers, (QStringList{"4", "5", "6", "7", "8", "9"}));
+    // Seven thin fret lines and no thick one: H / 20 is the nut's width.
+    ChordStandardView shown;
+    shown.setInstrument("guitar");
+    shown.setChord(76, {4, 4, 6, 6, 7, 4}, "D bsus4");
+    const QImage image = renderWidget(shown, QSize(300, 200));
+    QVERIFY(isDark(image, 30, 105));
+    QVERIFY(isWhite(image, 34, 105));
+    // Strings 27 px apart from y 37: the fret 7 dot (fifth string from the
+    // bottom) in the fourth space, x 150 to 190; nothing right of the grid.
+    QVERIFY(isDark(image, 170, 64));
+    QVERIFY(!hasDarkPixel(image, QRect(276, 30, 24, 160)));
+
+    // A chord that fits from the nut keeps it.
+    view.setChord(0, {0, 0, 2, 2, 2, 0}, "A");
+    numbers.clear();
+    for (const Drawing::Text& text : view.record(QSize(300, 200)).texts)
+        if (text.text != "A")
+            numbers << text.text;
+    QCOMPARE(numbers, (QStringList{"1", "2", "3", "4", "5", "6"}));
 }
 
 // "bass2" (four strings, s = 38, lines at 48, 86, 124, 162; 9 fret lines

@@ -163,7 +163,6 @@ void tst_DecoratedNotesWidget::noteFromTheBoardReachesTheHiddenTrainer()
 {
     DecoratedNotesWidget widget(nullptr);
     QVERIFY(show(widget));
-    QTest::ignoreMessage(QtDebugMsg, "StrNote: \"A4\" ;  0");
     widget.slotShowNote("A4", 0);
 
     // And it is the note the trainer judges once a run starts in training mode.
@@ -192,7 +191,6 @@ void tst_DecoratedNotesWidget::hoverIsRelayedOnceShownNotesNever()
     QCOMPARE(relayed.count(), 1);
     QCOMPARE(relayed.at(0), fromStaff.at(0));
 
-    QTest::ignoreMessage(QtDebugMsg, "StrNote: \"E4\" ;  1");
     widget.slotShowNote("E4", 1);
     QCOMPARE(fromStaff.count(), 1);
     QCOMPARE(relayed.count(), 1);

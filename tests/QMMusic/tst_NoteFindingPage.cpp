@@ -4,6 +4,7 @@
 // side pictures the build draws.
 
 #include "AppTestMain.h"
+#include "MessageLog.h"
 #include "UrlCatcher.h"
 
 #include <QMMusic/BalalaikaMarendelMainPage.h>
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -129,6 +131,8 @@ private slots:
     void sidePicturesCoverTheirLabels();
     void headsStayWholeAndClearOfTheClefs_data();
     void headsStayWholeAndClearOfTheClefs();
+    void namesStayClearOfTheHeadsAndLedgerLines_data();
+    void namesStayClearOfTheHeadsAndLedgerLines();
 
 private:
     UrlCatcher m_catcher;
@@ -235,8 +239,9 @@ void tst_NoteFindingPage::pianoKeyReachesTheStaffAndTheHiddenTrainer()
     const QString note = board->noteAt(at.x(), at.y());
 
     QSignalSpy fromBoard(board, &QMMusic::PianoBoard::noteChanged);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^StrNote: \"[A-G][0-8]\" ;  [01]$"));
+    const MessageLog log;
     QTest::mousePress(board, Qt::LeftButton, {}, at);
+    QCOMPARE(log.messages(), QStringList());
     QCOMPARE(fromBoard.count(), 1);
     const QString sent = fromBoard.at(0).at(0).toString();
     QVERIFY(note.startsWith(sent));
@@ -406,6 +411,67 @@ void tst_NoteFindingPage::headsStayWholeAndClearOfTheClefs()
         checkHeads(staff, word);
         if (QTest::currentTestFailed())
             return;
+    }
+}
+
+void tst_NoteFindingPage::namesStayClearOfTheHeadsAndLedgerLines_data()
+{
+    QTest::addColumn<QString>("word");
+    for (const PageKind& k : pageKinds())
+        QTest::newRow(k.word) << QString(k.word);
+}
+
+// The instrument's highest and lowest notes, plain and sharp, never touch
+// the note's name with their heads, nor does any ledger line: at a small
+// window, the gallery's, a laptop's screen and a full-HD screen.
+void tst_NoteFindingPage::namesStayClearOfTheHeadsAndLedgerLines()
+{
+    QFETCH(QString, word);
+    std::unique_ptr<BaseMainPage> main(kind(word)->make());
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    auto* staff = main->findChild<QMMusic::NotesWidget*>();
+    QVERIFY(staff);
+    auto* label = staff->findChild<QLabel*>("NoteLabel");
+    QVERIFY(label);
+    QStringList notes;
+    for (const QMMusic::StaffPositionRow& row : QMMusic::staffPositionTable())
+        if (QLatin1String(row.instrument) == word)
+            notes << QString::fromLatin1(row.entries.front().note) << QString::fromLatin1(row.entries.back().note);
+    QCOMPARE(notes.size(), 2);
+    auto* natural = staff->findChild<QPushButton*>("NaturalSignButton");
+    QVERIFY(natural);
+    const int buttonsTop = natural->geometry().top();
+    for (const QSize& size : {QSize(800, 600), QSize(1100, 760), QSize(1366, 768), QSize(1920, 1080)}) {
+        main->resize(size);
+        QTRY_COMPARE(main->size(), size);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        for (const QString& note : notes)
+            for (int accidental : {0, 1}) {
+                staff->slotShowNote(note, accidental);
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                const QString at = QString("%1%2 at %3 x %4").arg(note, accidental ? "#" : "").arg(size.width()).arg(size.height());
+                QVERIFY2(label->isVisible() && !label->text().isEmpty(), qPrintable(at));
+                // The sign buttons stay put under the pointer whatever name shows.
+                QVERIFY2(natural->geometry().top() == buttonsTop,
+                         qPrintable(QString("%1: sign buttons moved from y %2 to %3")
+                                        .arg(at).arg(buttonsTop).arg(natural->geometry().top())));
+                // One pixel around the name counts as touching it.
+                const QRect name = label->geometry().adjusted(-1, -1, 1, 1);
+                const QRect head = staff->noteHeadRect();
+                QVERIFY2(!head.isEmpty(), qPrintable(at + " shows no head"));
+                QVERIFY2(!name.intersects(head),
+                         qPrintable(QString("%1: head %2,%3 %4x%5 on the name %6,%7 %8x%9")
+                                        .arg(at).arg(head.x()).arg(head.y()).arg(head.width()).arg(head.height())
+                                        .arg(name.x()).arg(name.y()).arg(name.width()).arg(name.height())));
+                for (const QLineF& ledger : staff->ledgerLines()) {
+                    const QRectF line = QRectF(ledger.p1(), ledger.p2()).normalized().adjusted(0, -1, 0, 1);
+                    QVERIFY2(!QRectF(name).intersects(line),
+                             qPrintable(QString("%1: ledger line at y %2 on the name").arg(at).arg(ledger.y1())));
+                }
+            }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "AppTestMain.h"
+#include "MessageLog.h"
 
 #include <QMMusic/NotesLernStatistic.h>
 #include <QMMusic/NotesTrainerWidget.h>
@@ -64,25 +65,6 @@ bool showTrainer(NotesTrainerWidget& trainer)
     return QTest::qWaitForWindowExposed(&trainer);
 }
 
-// Silences the trainer's line for every note it is given.
-class QuietNotes
-{
-public:
-    QuietNotes() { previous = qInstallMessageHandler(&QuietNotes::handler); }
-    ~QuietNotes() { qInstallMessageHandler(previous); }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (type == QtDebugMsg && text.startsWith("StrNote:"))
-            return;
-        if (previous)
-            previous(type, context, text);
-    }
-    static QtMessageHandler previous;
-};
-QtMessageHandler QuietNotes::previous = nullptr;
-
 QStringList ownMethods(const QMetaObject& meta)
 {
     QStringList methods;
@@ -111,7 +93,7 @@ private slots:
     void answersAccumulatePerKey();
     void pressesWhileStoppedAreIgnored();
     void eachPressIsJudgedAgainstTheNoteDeliveredBeforeIt();
-    void setNoteOnlyStoresAndSaysSo();
+    void setNoteOnlyStores();
     void elapsedText_data();
     void elapsedText();
     void elapsedTimeShowsFromTheFirstTick();
@@ -242,7 +224,6 @@ void tst_NotesTrainerWidget::judgesTheNoteOnTheKey()
     QFETCH(QString, keys);
     QFETCH(bool, right);
 
-    QuietNotes quiet;
     NotesTrainerWidget trainer(nullptr);
     QVERIFY(showTrainer(trainer));
     QTest::mouseClick(startButton(trainer), Qt::LeftButton);
@@ -258,7 +239,6 @@ void tst_NotesTrainerWidget::judgesTheNoteOnTheKey()
 
 void tst_NotesTrainerWidget::answerCountsWhenTheKeyGoesDown()
 {
-    QuietNotes quiet;
     NotesTrainerWidget trainer(nullptr);
     QVERIFY(showTrainer(trainer));
     QTest::mouseClick(startButton(trainer), Qt::LeftButton);
@@ -274,7 +254,6 @@ void tst_NotesTrainerWidget::answerCountsWhenTheKeyGoesDown()
 
 void tst_NotesTrainerWidget::runThroughTheButtons()
 {
-    QuietNotes quiet;
     NotesTrainerWidget trainer(nullptr);
     QVERIFY(showTrainer(trainer));
     QSignalSpy next(&trainer, &NotesTrainerWidget::needNextNote);
@@ -323,7 +302,6 @@ void tst_NotesTrainerWidget::runThroughTheButtons()
 
 void tst_NotesTrainerWidget::answersAccumulatePerKey()
 {
-    QuietNotes quiet;
     NotesTrainerWidget trainer(nullptr);
     QVERIFY(showTrainer(trainer));
     QTest::mouseClick(startButton(trainer), Qt::LeftButton);
@@ -339,7 +317,6 @@ void tst_NotesTrainerWidget::answersAccumulatePerKey()
 
 void tst_NotesTrainerWidget::pressesWhileStoppedAreIgnored()
 {
-    QuietNotes quiet;
     NotesTrainerWidget trainer(nullptr);
     QVERIFY(showTrainer(trainer));
     trainer.setNote("C4", 0);
@@ -355,7 +332,6 @@ void tst_NotesTrainerWidget::pressesWhileStoppedAreIgnored()
 
 void tst_NotesTrainerWidget::eachPressIsJudgedAgainstTheNoteDeliveredBeforeIt()
 {
-    QuietNotes quiet;
     NotesTrainerWidget trainer(nullptr);
     QVERIFY(showTrainer(trainer));
     // A stand-in board: each request is answered at once with the next note.
@@ -380,15 +356,16 @@ void tst_NotesTrainerWidget::eachPressIsJudgedAgainstTheNoteDeliveredBeforeIt()
     QCOMPARE(statistic(trainer)->wrongCount(), 0);
 }
 
-void tst_NotesTrainerWidget::setNoteOnlyStoresAndSaysSo()
+void tst_NotesTrainerWidget::setNoteOnlyStores()
 {
     NotesTrainerWidget trainer(nullptr);
     QSignalSpy next(&trainer, &NotesTrainerWidget::needNextNote);
     QSignalSpy started(&trainer, &NotesTrainerWidget::trainingStarted);
-    QTest::ignoreMessage(QtDebugMsg, "StrNote: \"A4\" ;  0");
+    // Every press of a board hands the trainer its note: nothing is printed.
+    const MessageLog log;
     trainer.setNote("A4", 0);
-    QTest::ignoreMessage(QtDebugMsg, "StrNote: \"F3\" ;  -1");
     trainer.setNote("F3", -1);
+    QCOMPARE(log.messages(), QStringList());
     QCOMPARE(next.count() + started.count(), 0);
     QCOMPARE(statistic(trainer)->rightCount() + statistic(trainer)->wrongCount(), 0);
     QVERIFY(!trainer.isStarted());
@@ -419,7 +396,6 @@ void tst_NotesTrainerWidget::elapsedText()
 
 void tst_NotesTrainerWidget::elapsedTimeShowsFromTheFirstTick()
 {
-    QuietNotes quiet;
     NotesTrainerWidget trainer(nullptr);
     QVERIFY(showTrainer(trainer));
     QTest::mouseClick(startButton(trainer), Qt::LeftButton);

@@ -137,14 +137,14 @@ private slots:
         const QMenu* menu = pitchButton(panel)->menu();
         const QStringList expected = {
             "A4:415Hz (Baroque Pitch)",
-            "A4:430Hz (Scintific Pitch)",
+            "A4:430Hz (Scientific Pitch)",
             "A4:435Hz (France1859 Pitch)",
-            "A4:439Hz (New Philarmonic Pitch)",
+            "A4:439Hz (New Philharmonic Pitch)",
             "A4:440Hz (Concert Pitch)",
             "A4:442Hz (Boston Symphony Orchestra Pitch)",
             "A4:443Hz (New Berliner Philharmonic Pitch)",
             "A4:445Hz (Old Berliner Philharmonic Pitch)",
-            "A4:452Hz (Old Philarmonic Pitch)",
+            "A4:452Hz (Old Philharmonic Pitch)",
             "A4:460Hz (Renaissance Pitch)",
         };
         QCOMPARE(entryTexts(menu), expected);
@@ -182,7 +182,7 @@ private slots:
     {
         QTest::addColumn<bool>("independent");
         QTest::addColumn<QStringList>("texts");
-        const QStringList common = {"Share", "Join", "More Apps", "Contacts Us", "Support Page", "About", "-", "Quit"};
+        const QStringList common = {"Share", "Join", "More Apps", "Contact Us", "Support Page", "About", "-", "Quit"};
         QTest::newRow("store build") << false << (QStringList{"Rate this App"} + common);
         QTest::newRow("independent build") << true << common;
     }
@@ -195,7 +195,7 @@ private slots:
         TunersCommonPanel panel;
         const QMenu* menu = buttonWithText(panel, "App")->menu();
         QCOMPARE(entryTexts(menu), texts);
-        for (const char* text : {"Share", "Join", "More Apps", "Contacts Us", "Support Page", "About"})
+        for (const char* text : {"Share", "Join", "More Apps", "Contact Us", "Support Page", "About"})
             QVERIFY2(!entry(menu, text)->icon().isNull(), qPrintable(text));
         QVERIFY(entry(menu, "Quit")->icon().isNull());
         setIndependent(false);

@@ -11,10 +11,13 @@
 #include <QMMusic/TunersExplorer.h>
 #include <QMMusic/TunersMainPage.h>
 #include <QMMusic/TunersStyleSheet.h>
+#include <QMMusic/ViolinTuner.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -37,6 +40,29 @@ QPushButton* chooserRepeat(const TunersMainPage& page)
         if (b->text() == "Repeat")
             return b;
     return nullptr;
+}
+
+// A panel's button by its text (the Pitch button by the pitch it shows).
+QPushButton* panelButton(QWidget* where, const QString& text)
+{
+    for (QPushButton* b : where->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// What a page shows and does of the pitch and repeat settings: its panel's
+// Pitch and Repeat, its strings' repeat mode and its repeat timer.
+QStringList startState(const TunerBasePage& page)
+{
+    const auto* panel = page.findChild<QMMusic::TunersCommonPanel*>();
+    QStringList state;
+    for (QPushButton* b : panel->findChildren<QPushButton*>())
+        if (b->text().startsWith("A4:") || b->text() == "Repeat")
+            state << b->text() + (b->isChecked() ? " checked" : "");
+    state << QString("strings checkable %1").arg(page.button(0)->isCheckable());
+    state << QString("timer %1").arg(page.findChild<QMMusic::ButtonsPanel*>()->findChild<QTimer*>()->isActive());
+    return state;
 }
 
 } // namespace
@@ -243,6 +269,109 @@ private slots:
         for (QPushButton* b : mandolin->findChildren<QPushButton*>())
             if (b->text() == "Repeat" || b->text() == "App")
                 QCOMPARE(b->isHidden(), hideButtons);
+    }
+
+    // A page built when it first comes to the front starts as it would have
+    // started had it been built with the window, whatever was chosen on
+    // other panels meanwhile; a violin page made at the window's start is
+    // the measure.
+    void laterPagesStartAsAtTheStart_data()
+    {
+        QTest::addColumn<bool>("storedRepeat");
+        QTest::addColumn<QString>("panel"); // where the choice is made
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("guitar page's Repeat on") << false << "guitar" << "Repeat";
+        QTest::newRow("guitar page's Repeat off") << true << "guitar" << "Repeat";
+        QTest::newRow("guitar page's pitch") << false << "guitar" << "A4:415Hz (Baroque Pitch)";
+        QTest::newRow("chooser's pitch, repeating") << true << "chooser" << "A4:460Hz (Renaissance Pitch)";
+    }
+
+    void laterPagesStartAsAtTheStart()
+    {
+        QFETCH(bool, storedRepeat);
+        QFETCH(QString, panel);
+        QFETCH(QString, choice);
+        App::instance()->setValue("Repeat", storedRepeat);
+        TunersMainPage page;
+        const QMMusic::ViolinTuner atStart;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        QWidget* where = panel == "chooser" ? static_cast<QWidget*>(page.findChild<QMMusic::TunersExplorer*>())
+                                            : stackOf(page)->currentWidget();
+        const int pitchBefore = stored("Pitch").toInt();
+        if (choice == "Repeat") {
+            panelButton(where, "Repeat")->click();
+            QCOMPARE(stored("Repeat").toBool(), !storedRepeat);
+        } else {
+            QAction* entry = nullptr;
+            for (QAction* action : panelButton(where, "A4:440Hz")->menu()->actions())
+                if (action->text() == choice)
+                    entry = action;
+            QVERIFY(entry);
+            entry->trigger();
+            QVERIFY(stored("Pitch").toInt() != pitchBefore);
+        }
+        const QVariant repeatChosen = stored("Repeat");
+        const QVariant pitchChosen = stored("Pitch");
+
+        QTest::mouseClick(page.findChild<QPushButton*>("ViolinButton"), Qt::LeftButton);
+        auto* violin = qobject_cast<TunerBasePage*>(stackOf(page)->currentWidget());
+        QVERIFY(violin && violin->inherits("QMMusic::ViolinTuner"));
+        QCOMPARE(startState(*violin), startState(atStart));
+        QCOMPARE(violin->button(0)->isCheckable(), storedRepeat);
+        // What was chosen stays chosen: the tones play at the chosen pitch.
+        QCOMPARE(stored("Repeat"), repeatChosen);
+        QCOMPARE(stored("Pitch"), pitchChosen);
+        QSignalSpy played(QMMultiMedia::AudioPoolPlayer::instance(), &QMMultiMedia::AudioPoolPlayer::playRequested);
+        QTest::mousePress(violin->button(0), Qt::LeftButton);
+        QTest::mouseRelease(violin->button(0), Qt::LeftButton);
+        QCOMPARE(played.count(), 1);
+        QCOMPARE(played.first().at(0).toString(), QString("Resources/violine_%1_G3.mp3").arg(pitchChosen.toInt()));
+    }
+
+    // The panels' menus open inside the window: the pitch menu's long
+    // entries under a page's Pitch button reached past its right edge.
+    void panelMenusOpenInsideTheWindow_data()
+    {
+        QTest::addColumn<QString>("page");   // the page in front; empty: the chooser's panel
+        QTest::addColumn<QString>("button"); // the button's text
+        QTest::newRow("page's pitch") << "GuitarButton" << "A4:440Hz";
+        QTest::newRow("page's app") << "GuitarButton" << "App";
+        QTest::newRow("page's more") << "GuitarButton" << "More";
+        QTest::newRow("bass guitar's modes") << "BassGuitarButton" << "Modes";
+        QTest::newRow("chooser's pitch") << "" << "A4:440Hz";
+    }
+
+    void panelMenusOpenInsideTheWindow()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        TunersMainPage window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* panel = window.findChild<QMMusic::TunersExplorer*>();
+        if (!page.isEmpty()) {
+            QTest::mouseClick(window.findChild<QPushButton*>(page), Qt::LeftButton);
+            panel = stackOf(window)->currentWidget();
+        }
+        QPushButton* opener = panelButton(panel, button);
+        QVERIFY(opener && opener->menu());
+        QRect menu;
+        QTimer::singleShot(100, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menu = popup->geometry();
+                popup->close();
+            }
+        });
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QVERIFY(!menu.isEmpty());
+        const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+        QVERIFY2(inside.contains(menu.topLeft()) && inside.contains(menu.topRight()),
+                 qPrintable(QString("menu %1..%2, window %3..%4")
+                                .arg(menu.left()).arg(menu.right()).arg(inside.left()).arg(inside.right())));
+        // Still under its button.
+        QCOMPARE(menu.top(), opener->mapToGlobal(QPoint(0, opener->height())).y());
     }
 
     void hideChooser()

@@ -204,7 +204,7 @@ void tst_PreviewArea::negateIsPassedOnWithItsMenuText()
     QVERIFY(findAction(menu, "&Empty2"));
     QSignalSpy operate(&area, &PreviewArea::operateItem);
     QSignalSpy negate(&area, &PreviewArea::negateItem);
-    for (const char* text : {"&Negate", "&Rotate", "&Contrast/Brightnes/Intensity"}) {
+    for (const char* text : {"&Negate", "&Rotate", "&Contrast/Brightness/Intensity"}) {
         QAction* action = findAction(menu, text);
         QVERIFY2(action, text);
         action->trigger();

@@ -77,10 +77,10 @@ void tst_AppMenu::entriesPerBuild_data()
     QTest::addColumn<bool>("independent");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("store") << false
-        << QStringList{ "Rate this App", "Share", "Join Us", "More Apps", "Contacts Us",
+        << QStringList{ "Rate this App", "Share", "Join Us", "More Apps", "Contact Us",
                         "Support Page", "About", "-", "Quit" };
     QTest::newRow("independent") << true
-        << QStringList{ "Share", "Join Us", "More Apps", "Contacts Us", "Support Page",
+        << QStringList{ "Share", "Join Us", "More Apps", "Contact Us", "Support Page",
                         "Check Updates", "About", "-", "Quit" };
 }
 
@@ -133,7 +133,7 @@ void tst_AppMenu::hideOperations()
 
     // The rate entry of a store build and the update entry of any other are
     // one and the same; contact, about and quit can never be hidden.
-    QCOMPARE(entryTexts(button.appMenu(), true), (QStringList{ "Contacts Us", "About", "-", "Quit" }));
+    QCOMPARE(entryTexts(button.appMenu(), true), (QStringList{ "Contact Us", "About", "-", "Quit" }));
 }
 
 void tst_AppMenu::quitIsRelayedOnly()
@@ -164,7 +164,7 @@ void tst_AppMenu::entriesReachTheApp()
     QObject* app = qApp;
     QVERIFY(QObject::disconnect(entry(&menu, "Share"), nullptr, app, SLOT(slotShareApp())));
     QVERIFY(QObject::disconnect(entry(&menu, "Join Us"), nullptr, app, SLOT(slotJoin())));
-    QVERIFY(QObject::disconnect(entry(&menu, "Contacts Us"), nullptr, app, SLOT(slotContactUs())));
+    QVERIFY(QObject::disconnect(entry(&menu, "Contact Us"), nullptr, app, SLOT(slotContactUs())));
     QVERIFY(QObject::disconnect(entry(&menu, "About"), nullptr, app, SLOT(slotAbout())));
     QVERIFY(QObject::disconnect(entry(&menu, "Rate this App"), nullptr, app, SLOT(slotRateApp())));
 

@@ -1,4 +1,5 @@
 #include "HugeHeaderPictures.h"
+#include "MessageLog.h"
 #include "OrientedPictures.h"
 
 #include <QMWidgets/IconView.h>
@@ -559,9 +560,9 @@ void tst_IconView::noCurrentItemDoesNothing()
     QCOMPARE(view.count(), 1);
 
     view.setCurrentRow(0);
-    QTest::ignoreMessage(QtDebugMsg, "$$$$$$$$$$$$$$$$");
-    QTest::ignoreMessage(QtDebugMsg, "####: /pictures/a.png");
+    const MessageLog log;
     view.slotSeparateView();
+    QCOMPARE(log.messages(), QStringList());
     QCOMPARE(separate.count(), 1);
     QCOMPARE(separate.at(0).at(0).toString(), QString("/pictures/a.png"));
 }

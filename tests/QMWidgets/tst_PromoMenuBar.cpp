@@ -212,7 +212,7 @@ void tst_PromoMenuBar::hideOperations_data()
     QTest::addColumn<QStringList>("appMenu");
     const QStringList fullRow{ "MoreButton", "IntroButton", "ShareButton", "JoinButton", "AppButton" };
     // A fresh test sandbox has no distribution marker: a store build.
-    const QStringList fullMenu{ "Rate this App", "Share", "Join Us", "More Apps", "Contacts Us",
+    const QStringList fullMenu{ "Rate this App", "Share", "Join Us", "More Apps", "Contact Us",
                                 "Support Page", "About", "-", "Quit" };
     auto without = [](QStringList list, const QString& item) { list.removeAll(item); return list; };
 
@@ -274,7 +274,7 @@ void tst_PromoMenuBar::promotionFree()
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     QCOMPARE(visibleRow(bar), QStringList{ "IntroButton" });
-    QCOMPARE(visibleAppMenu(bar), (QStringList{ "Contacts Us", "About", "-", "Quit" }));
+    QCOMPARE(visibleAppMenu(bar), (QStringList{ "Contact Us", "About", "-", "Quit" }));
 }
 
 void tst_PromoMenuBar::promoMainPage()

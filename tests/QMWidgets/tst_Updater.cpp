@@ -109,25 +109,24 @@ void tst_Updater::outcomes_data()
     QTest::addColumn<QString>("loudText");
     QTest::addColumn<QString>("silentText");
     QTest::addColumn<bool>("result");
-    QTest::addColumn<bool>("keyMissingLine"); // "XXX5" written outside silent mode
 
     const QByteArray later = dateAfterBuild(1);
     const QByteArray own = dateAfterBuild(0);
-    QTest::newRow("newer date") << 200 << "OV:1.1." + later + "\n" << newer << newer << true << false;
+    QTest::newRow("newer date") << 200 << "OV:1.1." + later + "\n" << newer << newer << true;
     QTest::newRow("newer among other text") << 200 << "<p>Builds\nNewest OV:1.1." + later + "\n</p>" << newer
-                                            << newer << true << false;
-    QTest::newRow("own build date") << 200 << "OV:1.1." + own + "\n" << latest << QString() << true << false;
-    QTest::newRow("earlier date") << 200 << "OV:1.1." + dateAfterBuild(-400) + "\n" << latest << QString() << true << false;
-    QTest::newRow("not a date") << 200 << QByteArray("OV:1.1.31.02.2999\n") << latest << QString() << true << false;
-    QTest::newRow("no line feed") << 200 << "OV:1.1." + later << QString() << QString() << true << false;
-    QTest::newRow("lower-case key") << 200 << "ov:1.1." + later + "\n" << latest << QString() << true << true;
+                                            << newer << true;
+    QTest::newRow("own build date") << 200 << "OV:1.1." + own + "\n" << latest << QString() << true;
+    QTest::newRow("earlier date") << 200 << "OV:1.1." + dateAfterBuild(-400) + "\n" << latest << QString() << true;
+    QTest::newRow("not a date") << 200 << QByteArray("OV:1.1.31.02.2999\n") << latest << QString() << true;
+    QTest::newRow("no line feed") << 200 << "OV:1.1." + later << QString() << QString() << true;
+    QTest::newRow("lower-case key") << 200 << "ov:1.1." + later + "\n" << latest << QString() << true;
     QTest::newRow("NUL before the key") << 200 << QByteArray("x\0OV:1.1.", 9) + later + "\n" << latest << QString()
-                                        << true << true;
+                                        << true;
     QTest::newRow("first of two keys counts") << 200 << "OV:1.1." + own + "\nOV:1.1." + later + "\n" << latest
-                                              << QString() << true << false;
-    QTest::newRow("empty body") << 200 << QByteArray() << noConnection << QString() << false << false;
-    QTest::newRow("server error") << 500 << "OV:1.1." + later + "\n" << noConnection << QString() << false << false;
-    QTest::newRow("CR LF lines") << 200 << "Version\r\nOV:1.1." + later + "\r\nEnd\r\n" << newer << newer << true << false;
+                                              << QString() << true;
+    QTest::newRow("empty body") << 200 << QByteArray() << noConnection << QString() << false;
+    QTest::newRow("server error") << 500 << "OV:1.1." + later + "\n" << noConnection << QString() << false;
+    QTest::newRow("CR LF lines") << 200 << "Version\r\nOV:1.1." + later + "\r\nEnd\r\n" << newer << newer << true;
 }
 
 void tst_Updater::outcomes()
@@ -137,7 +136,6 @@ void tst_Updater::outcomes()
     QFETCH(QString, loudText);
     QFETCH(QString, silentText);
     QFETCH(bool, result);
-    QFETCH(bool, keyMissingLine);
 
     m_server.handler = [status, body](const QByteArray&) {
         LoopbackHttpServer::Answer a;
@@ -172,9 +170,8 @@ void tst_Updater::outcomes()
         qInstallMessageHandler(previous);
         delete driver;
 
-        const QString mode = silent ? "silent" : "not silent";
-        QVERIFY2(debugLines.contains("!!!doUpdate()"), qPrintable(mode));
-        QCOMPARE(debugLines.contains("XXX5"), keyMissingLine && !silent);
+        // A check prints nothing, whatever it finds.
+        QVERIFY2(debugLines.isEmpty(), qPrintable(debugLines.join('\n')));
         QCOMPARE(returned, result);
         QCOMPARE(seen.shown, !expected.isEmpty());
         if (seen.shown) {

@@ -26,6 +26,7 @@ BassGuitarTuner::BassGuitarTuner(const QLocale& locale, QWidget* parent)
     menu->addAction(tr("5 Strings"), this, SLOT(slot5Strings()));
     menu->addAction(tr("4 Strings"), this, SLOT(slot4Strings()));
     modes->setMenu(menu);
+    TunersCommonPanel::keepInWindow(menu);
 
     setUpLinks(TunerLinkTable::BassGuitar, locale);
 }

@@ -43,7 +43,21 @@ void ChordStandardView::drawStringChord(QPainter* painter)
     const int d = (w - 60) / (fretLines - 1);
     const int yTop = 10 + s;
     const int yBottom = 10 + (n - shortString) * s;
-    const int firstFret = bass2 ? 4 : 0;
+    // The fret before the first space drawn: 0, the nut, unless a fretted
+    // string lies outside the spaces drawn from there (4 on bass2, whose
+    // chords lie higher up); then the diagram starts at the lowest fretted
+    // string, without the nut, its numbers telling where.
+    int firstFret = bass2 ? 4 : 0;
+    int lowestFret = 0;
+    bool outside = false;
+    for (const int value : fingering) {
+        if (value <= 0)
+            continue;
+        lowestFret = lowestFret > 0 ? qMin(lowestFret, value) : value;
+        outside = outside || value <= firstFret || value > firstFret + fretLines - 1;
+    }
+    if (outside)
+        firstFret = lowestFret - 1;
     const int pen = qMax(1, h / 50);
 
     for (int i = 0; i < fretLines; ++i) {
@@ -97,7 +111,7 @@ void ChordStandardView::drawStringChord(QPainter* painter)
         painter->restore();
     }
 
-    if (!bass2) {
+    if (firstFret == 0) {
         painter->setPen(QPen(Qt::black, h / 20, Qt::SolidLine));
         painter->drawLine(30, yTop, 30, yBottom);
     }

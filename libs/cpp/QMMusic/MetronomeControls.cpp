@@ -56,7 +56,7 @@ MetronomeControls::MetronomeControls(QWidget* parent)
     m_tempoDecButton->setObjectName(QStringLiteral("TempoDecButton"));
 
     m_visibleTickButton->setToolTip(tr("Visible Tick"));
-    m_audibleTickButton->setToolTip(tr("Audiable Tick"));
+    m_audibleTickButton->setToolTip(tr("Audible Tick"));
     m_visibleTickButton->setCheckable(true);
     m_audibleTickButton->setCheckable(true);
     // The buttons are pictures from the style sheet: a screen reader names

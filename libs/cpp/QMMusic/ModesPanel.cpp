@@ -32,6 +32,7 @@ ModesPanel::ModesPanel(QWidget* parent)
     m_modesButton->hide();
     m_moreMenu = new QMenu(m_moreButton);
     m_moreButton->setMenu(m_moreMenu);
+    keepInWindow(m_moreMenu);
     m_layout->addWidget(m_modesButton);
     m_layout->addWidget(m_moreButton);
 }

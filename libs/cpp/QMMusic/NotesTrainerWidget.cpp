@@ -3,7 +3,6 @@
 #include "NotesLernStatistic.h"
 
 #include <QBoxLayout>
-#include <QDebug>
 #include <QLabel>
 #include <QPoint>
 #include <QPushButton>
@@ -144,7 +143,6 @@ void NotesTrainerWidget::setNote(const QString& newNote, int newAccidental)
 {
     note = newNote;
     accidental = newAccidental;
-    qDebug() << "StrNote:" << note << "; " << accidental;
 }
 
 bool NotesTrainerWidget::isStarted() const { return startButton->isChecked(); }

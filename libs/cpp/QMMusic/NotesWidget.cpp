@@ -168,12 +168,15 @@ NotesWidget::NotesWidget(QWidget* parent)
     buttonRow->addWidget(sharpButton);
     buttonRow->addWidget(flatButton);
 
-    auto* topRow = new QHBoxLayout;
+    topRow = new QHBoxLayout;
     topRow->setContentsMargins(0, 0, 0, 0);
     topRow->setSpacing(0);
     topRow->addLayout(buttonRow);
     topRow->addStretch(1);
     topRow->addWidget(noteLabel);
+    // A name taller than the buttons (two lines in a large type) would
+    // centre them lower, onto the clef, each time a note is shown.
+    topRow->setAlignment(buttonRow, Qt::AlignTop);
 
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(5, 5, 5, 5);
@@ -390,16 +393,14 @@ void NotesWidget::paintEvent(QPaintEvent* event)
         const float d = lineSpacing();
         if (usableSpacing(d)) {
             prepareClefs();
-            const float ledger = d * 1.2f;
-            const float middle = headColumn();
             for (int i = firstLine; i < linesCount; ++i) {
                 const float y = float(i) * d - float(linesOffset) * d;
                 const bool full = (i >= 10 && i <= 14 && !hideTrebleStaff) || (i >= 16 && i <= 20 && !hideBassStaff);
                 if (full)
                     painter.drawLine(QLineF(0.0, y, width(), y));
-                else
-                    painter.drawLine(QLineF(middle + ledger, y, middle - ledger, y));
             }
+            for (const QLineF& ledger : ledgerLines())
+                painter.drawLine(ledger);
 
             if (!hideTrebleStaff)
                 painter.drawPixmap(clefSquare(true), trebleClefPixmap);
@@ -418,6 +419,145 @@ void NotesWidget::resizeEvent(QResizeEvent* event)
     initNotePositions();
     clefsStale = true;
     noteHeadStale = true;
+    placeNoteLabel();
+}
+
+void NotesWidget::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    // A style sheet or font of the host's changes the name's size.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        widestLabels.clear();
+        placeNoteLabel();
+    }
+}
+
+QVector<QLineF> NotesWidget::ledgerLines() const
+{
+    QVector<QLineF> lines;
+    const float d = lineSpacing();
+    if (!usableSpacing(d))
+        return lines;
+    const float ledger = d * 1.2f;
+    const float middle = headColumn();
+    for (int i = firstLine; i < linesCount; ++i) {
+        const bool full = (i >= 10 && i <= 14 && !hideTrebleStaff) || (i >= 16 && i <= 20 && !hideBassStaff);
+        const float y = float(i) * d - float(linesOffset) * d;
+        if (!full)
+            lines << QLineF(middle - ledger, y, middle + ledger, y);
+    }
+    return lines;
+}
+
+QSize NotesWidget::widestNoteLabel()
+{
+    const QString font = noteLabel->font().key();
+    const auto known = widestLabels.constFind(font);
+    if (known != widestLabels.constEnd())
+        return known.value();
+    const QString shown = noteLabel->text();
+    QSize widest;
+    for (int accidental = -1; accidental <= 1; ++accidental)
+        for (int letter = 0; letter < kLetters.size(); ++letter) {
+            setNoteLabel(kLetters.at(letter) + QStringLiteral("8"), solfegeNames.at(letter) + QStringLiteral("8"),
+                         accidental);
+            widest = widest.expandedTo(noteLabel->sizeHint());
+        }
+    noteLabel->setText(shown);
+    widestLabels.insert(font, widest);
+    return widest;
+}
+
+QRectF NotesWidget::headBand(float column) const
+{
+    const float d = lineSpacing();
+    if (!usableSpacing(d))
+        return QRectF();
+    const float w = d / 1.2f;
+    // The highest head, with its sign reaching a little above it, and the
+    // first line drawn.
+    float top = float(firstLine - linesOffset) * d;
+    const int highest = 2 * firstLine - 2;
+    for (int step = highest; step <= highest + 4; ++step) {
+        const QRect head = headRectOnStep(step);
+        if (!head.isEmpty()) {
+            top = qMin(top, float(head.top()) - 0.2f * d);
+            break;
+        }
+    }
+    // The sign starts two and a half head widths left of the column; the
+    // ledger lines reach 1.2 spacings either side of it.
+    const float left = column - 2.5f * w;
+    const float right = column + qMax(1.2f * d, 1.2f * w);
+    return QRectF(QPointF(left, qMax(0.0f, top)), QPointF(right, float(height())));
+}
+
+void NotesWidget::placeNoteLabel()
+{
+    if (!topRow)
+        return;
+    labelRoom = 0;
+    // The host's font for the name, as it would be unshrunk.
+    noteLabel->setFont(QFont());
+    QSize label = widestNoteLabel();
+    const float d = lineSpacing();
+    bool left = false;
+    if (usableSpacing(d)) {
+        const float gap = qMax(4.0f, 0.25f * d);
+        const int margin = layout() ? layout()->contentsMargins().top() : 0;
+        const QRectF band = headBand(headColumn()).adjusted(-gap, -gap, gap, gap);
+        // Right after the sign buttons, as the top row lays them out.
+        const int buttonsEnd = margin + topRow->itemAt(0)->sizeHint().width();
+        const auto atRight = [&](const QSize& size) {
+            return QRect(width() - margin - size.width(), margin, size.width(), size.height());
+        };
+        const auto atLeft = [&](const QSize& size) { return QRect(buttonsEnd, margin, size.width(), size.height()); };
+        const auto clear = [&](const QRect& place) {
+            return !band.intersects(place) && !place.intersects(trebleClefRect()) && !place.intersects(bassClefRect())
+                   && place.left() >= 0 && place.right() < width();
+        };
+        if (!clear(atRight(label))) {
+            // The heads step left, as far as the clefs let them.
+            const int room = label.width() + margin + int(std::ceil(gap));
+            const QRectF moved = headBand(headColumn(room)).adjusted(-gap, -gap, gap, gap);
+            if (clear(atLeft(label))) {
+                left = true;
+            } else if (!moved.intersects(atRight(label))) {
+                labelRoom = room;
+            } else {
+                // A staff too narrow for the clefs, the heads and the name
+                // side by side: the name takes the wider of the rooms either
+                // side of the heads, in a smaller type.
+                const int rightRoom = width() - margin - int(std::ceil(band.right())) - 1;
+                const int leftRoom = int(std::floor(band.left())) - buttonsEnd;
+                left = leftRoom > rightRoom;
+                const int room = qMax(leftRoom, rightRoom);
+                const QFont full = noteLabel->font();
+                for (int attempt = 0; attempt < 6 && label.width() > room && room > 0; ++attempt) {
+                    QFont smaller = noteLabel->font();
+                    // Never below half the host's size: a name too small to
+                    // read helps no one.
+                    const qreal factor = qMax(0.5, qreal(room) / label.width() * 0.97);
+                    if (smaller.pixelSize() > 0)
+                        smaller.setPixelSize(qMax(1, int(smaller.pixelSize() * factor)));
+                    else
+                        smaller.setPointSizeF(qMax(full.pointSizeF() * 0.5, smaller.pointSizeF() * factor));
+                    if (smaller == noteLabel->font())
+                        break;
+                    noteLabel->setFont(smaller);
+                    label = widestNoteLabel();
+                }
+            }
+        }
+    }
+    // The sign buttons, then the name at the left or the right; the row
+    // gives it the size of the name it shows, never more than the widest.
+    const int index = topRow->indexOf(noteLabel);
+    const int wanted = left ? 1 : topRow->count() - 1;
+    if (index != wanted) {
+        topRow->removeWidget(noteLabel);
+        topRow->insertWidget(left ? 1 : topRow->count(), noteLabel);
+    }
 }
 
 void NotesWidget::drawNote(QPainter& painter)
@@ -505,6 +645,11 @@ QRect NotesWidget::headRectOnStep(int step) const
 
 float NotesWidget::headColumn() const
 {
+    return headColumn(labelRoom);
+}
+
+float NotesWidget::headColumn(int keepRight) const
+{
     const float middle = 0.5f * float(width());
     const float d = lineSpacing();
     if (!usableSpacing(d))
@@ -514,15 +659,23 @@ float NotesWidget::headColumn() const
         clefs = qMax(clefs, clefInk(true).right() + 1);
     if (!hideBassStaff)
         clefs = qMax(clefs, clefInk(false).right() + 1);
-    if (clefs <= 0)
-        return middle;
     // The sign stands one and a half head widths left of the head, the head
     // reaches 1.2 of its half width right of the column.
     const float w = d / 1.2f;
-    const float gap = qMax(2.0f, 0.25f * d);
-    const float clear = float(clefs) + gap + 2.5f * w;
-    const float rightmost = float(width()) - 1.0f - 1.2f * w;
-    return qMax(middle, qMin(clear, rightmost));
+    float leftmost = 2.5f * w;
+    float column = middle;
+    if (clefs > 0) {
+        const float gap = qMax(2.0f, 0.25f * d);
+        const float clear = float(clefs) + gap + 2.5f * w;
+        const float rightmost = float(width()) - 1.0f - 1.2f * w;
+        leftmost = qMin(clear, rightmost);
+        column = qMax(middle, leftmost);
+    }
+    // Room kept at the right (for the note's name) moves the column left,
+    // never onto the clefs: its ledger lines end before that room.
+    if (keepRight > 0)
+        column = qMax(leftmost, qMin(column, float(width() - keepRight) - 1.2f * d));
+    return column;
 }
 
 void NotesWidget::prepareClefs()

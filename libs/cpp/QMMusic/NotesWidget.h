@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
+#include <QLineF>
 #include <QMap>
 #include <QPixmap>
 #include <QPoint>
@@ -10,6 +12,7 @@
 
 #include <limits>
 
+class QHBoxLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -33,7 +36,10 @@ namespace QMMusic {
 // Heads stay whole inside the staff and clear of the clefs: the spacing
 // shrinks where the instrument's lowest note would hang below the bottom
 // edge, and heads (with their ledger lines) stand right of the clefs where
-// the middle of a narrow staff is taken by them.
+// the middle of a narrow staff is taken by them. The note's name stays clear
+// of the heads, their signs and the ledger lines: at the top right while
+// they leave it room, else at the top left after the sign buttons, else the
+// heads stand further left to leave it room.
 class NotesWidget : public QFrame
 {
     Q_OBJECT
@@ -56,6 +62,9 @@ public:
     // Where the clefs' ink lies; empty for a hidden staff's clef.
     QRect trebleClefRect() const;
     QRect bassClefRect() const;
+    // Where the ledger lines are drawn (the lines of a hidden staff among
+    // them).
+    QVector<QLineF> ledgerLines() const;
     // (10, stored head position) of a natural note, (10, 0) when the
     // instrument's table lacks it.
     QPoint notePosition(const QString& note) const;
@@ -87,6 +96,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // Draws the head at the pointer and resolves the note under it.
     void drawNote(QPainter& painter);
@@ -116,6 +126,12 @@ protected:
     // head inside the staff; none for an instrument without a position
     // table.
     int lowestNoteStep = std::numeric_limits<int>::min();
+    QHBoxLayout* topRow = nullptr;
+    // Room the heads leave at the right edge for the name, in pixels.
+    int labelRoom = 0;
+    // The widest name's size by the label's font, measured once per font
+    // and style: a resize measures it again only when either changed.
+    QHash<QString, QSize> widestLabels;
 
 private:
     int checkedAccidental() const;
@@ -128,6 +144,16 @@ private:
     QRect headRectOnStep(int step) const;
     // The x the heads and ledger lines are centred on.
     float headColumn() const;
+    // The same, kept `keepRight` pixels off the right edge where the clefs
+    // allow it.
+    float headColumn(int keepRight) const;
+    // Where the heads, their signs and the ledger lines may be drawn, for a
+    // column: from the highest head on, the full height below it.
+    QRectF headBand(float column) const;
+    // Chooses the place of the note's name (see the class comment).
+    void placeNoteLabel();
+    // The size of the widest name the label can show.
+    QSize widestNoteLabel();
     // Loads and scales the clefs when the size has changed.
     void prepareClefs();
     QRect clefSquare(bool treble) const;

@@ -67,6 +67,12 @@ ModesPanel* TunerBasePage::modesPanel() const { return m_modesPanel; }
 
 void TunerBasePage::hidePanelButtons() { m_modesPanel->hideButtons(); }
 
+void TunerBasePage::startAsReadBefore(int pitch, bool repeat)
+{
+    m_modesPanel->showAsReadBefore(pitch, repeat);
+    m_buttonsPanel->slotSetRepeatMode(repeat);
+}
+
 void TunerBasePage::slotSetRepeatMode(bool on) { m_buttonsPanel->slotSetRepeatMode(on); }
 
 void TunerBasePage::slotPlay(QString pattern)

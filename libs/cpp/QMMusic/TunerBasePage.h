@@ -30,6 +30,10 @@ public:
     TuneButton* button(int id) const;
     ModesPanel* modesPanel() const;
     void hidePanelButtons();
+    // Starts the page as it would have started when built earlier, with the
+    // concert pitch and repeat mode stored then: the pitch its panel shows,
+    // its panel's Repeat and its strings' repeat mode. Nothing is stored.
+    void startAsReadBefore(int pitch, bool repeat);
 
 public slots:
     void slotSetRepeatMode(bool on);

@@ -4,6 +4,7 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/LazyIconEngine.h>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
@@ -38,7 +39,52 @@ QIcon menuIcon(const char* resource)
     return QMWidgets::LazyIconEngine::icon(QString::fromLatin1(resource), QMWidgets::LazyIconEngine::CentreSquare);
 }
 
+// Moves a menu, as it is shown, to within its opener's window. The pitch
+// menu's long entries, opened under the Pitch button in the middle of a
+// page, ran past the window's right edge; QMenu itself keeps only to the
+// screen.
+class MenuInWindow : public QObject
+{
+public:
+    explicit MenuInWindow(QMenu* menu)
+        : QObject(menu)
+    {
+        menu->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            fit(static_cast<QMenu*>(watched));
+        return false;
+    }
+
+private:
+    static void fit(QMenu* menu)
+    {
+        const QWidget* opener = menu->parentWidget();
+        if (!opener)
+            return;
+        const QWidget* window = opener->window();
+        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+        QRect placed = menu->geometry();
+        if (placed.right() > area.right())
+            placed.moveRight(area.right());
+        // A menu wider than the window starts where the window starts.
+        if (placed.left() < area.left())
+            placed.moveLeft(area.left());
+        if (placed.topLeft() != menu->pos())
+            menu->move(placed.topLeft());
+    }
+};
+
 } // namespace
+
+void TunersCommonPanel::keepInWindow(QMenu* menu)
+{
+    if (menu)
+        new MenuInWindow(menu);
+}
 
 TunersCommonPanel::TunersCommonPanel(QWidget* parent)
     : QFrame(parent)
@@ -64,6 +110,7 @@ TunersCommonPanel::TunersCommonPanel(QWidget* parent)
         pitchMenu->addAction(tr(entry.text), this, slot.constData());
     }
     m_pitchButton->setMenu(pitchMenu);
+    keepInWindow(pitchMenu);
 
     // Connected by signature to whatever application object runs: when it is
     // not the App, Qt reports the failed connections and the entries do nothing.
@@ -74,12 +121,13 @@ TunersCommonPanel::TunersCommonPanel(QWidget* parent)
     appMenu->addAction(menuIcon(":/recommend.png"), tr("Share"), app, SLOT(slotShareApp()));
     appMenu->addAction(menuIcon(":/join.png"), tr("Join"), app, SLOT(slotJoin()));
     appMenu->addAction(menuIcon(":/moreappsicon.png"), tr("More Apps"), app, SLOT(slotShowMoreApps()));
-    appMenu->addAction(menuIcon(":/feedback.png"), tr("Contacts Us"), app, SLOT(slotContactUs()));
+    appMenu->addAction(menuIcon(":/feedback.png"), tr("Contact Us"), app, SLOT(slotContactUs()));
     appMenu->addAction(menuIcon(":/webpage.png"), tr("Support Page"), app, SLOT(slotSupportPage()));
     appMenu->addAction(menuIcon(":/appicon.png"), tr("About"), this, SLOT(slotAbout()));
     appMenu->addSeparator();
     appMenu->addAction(tr("Quit"), app, SLOT(quit()));
     m_appButton->setMenu(appMenu);
+    keepInWindow(appMenu);
 
     m_layout = new QHBoxLayout;
     m_layout->setContentsMargins(10, 10, 10, 10);
@@ -118,6 +166,12 @@ void TunersCommonPanel::setPitch(int hz)
     m_pitchButton->setText("A4:" + QString::number(hz) + "Hz");
     if (App* app = App::instance())
         app->setValue("Pitch", hz);
+}
+
+void TunersCommonPanel::showAsReadBefore(int hz, bool repeat)
+{
+    m_pitchButton->setText("A4:" + QString::number(offeredPitch(hz)) + "Hz");
+    m_repeatButton->setChecked(repeat);
 }
 
 void TunersCommonPanel::hideButtons()

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QHBoxLayout;
+class QMenu;
 class QPushButton;
 
 namespace QMMusic {
@@ -27,6 +28,14 @@ public:
     static int storedPitch();
     // Hides Pitch, Repeat and App; what a subclass added stays.
     void hideButtons();
+    // Shows the concert pitch and the repeat mode a panel built earlier
+    // would have read, storing neither: the settings keep what was chosen
+    // since.
+    void showAsReadBefore(int hz, bool repeat);
+    // Keeps a menu of the tuners' panels inside the window it opens from:
+    // opened under a button near the window's right edge, it is moved left
+    // so that it ends where the window ends.
+    static void keepInWindow(QMenu* menu);
 
 signals:
     void repeatModeChangedTo(bool on);

@@ -8,6 +8,7 @@
 #include "DoubleBassTuner.h"
 #include "GuitarTuner.h"
 #include "MandolinTuner.h"
+#include "TunersCommonPanel.h"
 #include "TunersExplorer.h"
 #include "TunersStyleSheet.h"
 #include "UkuleleTuner.h"
@@ -40,6 +41,11 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     // states, some 6 MB of pictures, into Qt's picture cache, and the pages
     // decode pictures of megabytes.
     QMViewer::PictureMemoryRelease::attach(this);
+
+    // Read before any panel is built, as every page would have read them.
+    m_startPitch = TunersCommonPanel::storedPitch();
+    if (const App* app = App::instance())
+        m_startRepeat = app->value("Repeat", false).toBool();
 
     auto* chooser = new TunersExplorer;
     if (hideChooser)
@@ -104,6 +110,7 @@ Page* TunersMainPage::built(Page*& member, int index)
 {
     if (!member) {
         member = new Page;
+        member->startAsReadBefore(m_startPitch, m_startRepeat);
         if (m_repeatModeSet)
             member->slotSetRepeatMode(m_repeatMode);
         if (m_pagesPanelButtonsHidden)

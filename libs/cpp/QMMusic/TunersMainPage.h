@@ -28,8 +28,10 @@ class ViolinTuner;
 // A page is built the first time it comes to the front (by the chooser, a
 // slot or the stack itself); until then the stack keeps its place with an
 // empty stand-in, so the stack's order and indexes are those of all eleven.
-// The repeat mode and hidden panel buttons asked of all pages reach a page
-// built later as well.
+// A page built later starts as it would have started among all eleven at
+// construction: with the concert pitch and repeat mode stored then (a
+// choice made since on another page's panel is that panel's alone), and
+// with the repeat mode and hidden panel buttons asked of all pages since.
 class TunersMainPage : public QFrame
 {
     Q_OBJECT
@@ -85,6 +87,9 @@ private:
     MandolinTuner* m_mandolin = nullptr;
     DombraTuner* m_dombra = nullptr;
     QStackedWidget* m_stack = nullptr;
+    // The settings every page would have read at construction.
+    int m_startPitch = 440;
+    bool m_startRepeat = false;
     // What was asked of every page, for the pages built afterwards.
     bool m_repeatModeSet = false;
     bool m_repeatMode = false;

@@ -48,7 +48,7 @@ PreviewArea::PreviewArea(QWidget* parent)
     QMenu* operations = contextMenu->addMenu(QStringLiteral("&Operations"));
     operations->addAction(QStringLiteral("&Rotate"), this, &PreviewArea::slotOperateItem);
     operations->addAction(QStringLiteral("&Negate"), this, &PreviewArea::slotOperateItem);
-    operations->addAction(QStringLiteral("&Contrast/Brightnes/Intensity"), this, &PreviewArea::slotOperateItem);
+    operations->addAction(QStringLiteral("&Contrast/Brightness/Intensity"), this, &PreviewArea::slotOperateItem);
     operations->setWindowOpacity(0.6);
     contextMenu->addAction(QStringLiteral("&Empty2"));
     contextMenu->setWindowOpacity(0.6);

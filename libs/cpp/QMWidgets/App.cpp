@@ -404,11 +404,7 @@ QString App::buildDateString(const QString& compilerDate)
 
 QDate App::buildDate() const
 {
-    const QString s = buildDateString();
-    qDebug() << "&&&BUILD:" << s;
-    const QDate date = QDate::fromString(s, "M/d/yyyy");
-    qDebug() << "&&&DATE:" << date;
-    return date;
+    return QDate::fromString(buildDateString(), "M/d/yyyy");
 }
 
 QString App::language()

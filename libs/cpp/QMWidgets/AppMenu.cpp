@@ -45,7 +45,7 @@ AppMenu::AppMenu(QWidget* parent)
     m_shareAction = addAction(menuIcon(":/share_hover.png"), tr("Share"), app, SLOT(slotShareApp()));
     m_joinAction = addAction(menuIcon(":/join_hover.png"), tr("Join Us"), app, SLOT(slotJoin()));
     m_moreAppsAction = addAction(menuIcon(":/moreappsicon.png"), tr("More Apps"), app, SLOT(slotShowMoreApps()));
-    addAction(menuIcon(":/feedback.png"), tr("Contacts Us"), app, SLOT(slotContactUs()));
+    addAction(menuIcon(":/feedback.png"), tr("Contact Us"), app, SLOT(slotContactUs()));
     m_supportPageAction = addAction(menuIcon(":/webpage.png"), tr("Support Page"), app, SLOT(slotSupportPage()));
     if (!storeBuild())
         m_rateAction = addAction(menuIcon(":/star.png"), tr("Check Updates"), app, SLOT(slotCheckUpdate()));

@@ -7,7 +7,6 @@
 #include <QMViewer/ScaledPicture.h>
 #include <QMViewer/Thumbnail.h>
 
-#include <QDebug>
 #include <QDir>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -282,8 +281,6 @@ void IconView::slotSeparateView()
     if (!item)
         return;
     const QString path = filePathOf(item);
-    qDebug().noquote() << "$$$$$$$$$$$$$$$$";
-    qDebug().noquote() << "####:" << path;
     emit showInSeparateView(path);
 }
 

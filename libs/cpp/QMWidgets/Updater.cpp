@@ -9,7 +9,6 @@
 #include <QMRequest/Downloader.h>
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -50,7 +49,6 @@ void Updater::slotUpdate()
 
 bool Updater::doUpdate(QLabel* waitLabel)
 {
-    qDebug("!!!doUpdate()");
     QByteArray body;
     {
         std::unique_ptr<QMRequest::Downloader> downloader(new QMRequest::Downloader(nullptr));
@@ -75,10 +73,8 @@ bool Updater::doUpdate(QLabel* waitLabel)
                              ":/pix/update_no_connection.png");
         return false;
     case UpdateCheckPage::KeyMissing:
-        if (!silent) {
-            qDebug("XXX5");
+        if (!silent)
             showNotification(waitLabel, latest, notAvailable);
-        }
         return true;
     case UpdateCheckPage::NoLineFeed:
         return true;

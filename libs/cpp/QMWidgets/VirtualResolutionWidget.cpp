@@ -1,6 +1,5 @@
 #include "VirtualResolutionWidget.h"
 
-#include <QDebug>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -43,14 +42,12 @@ VirtualResolutionWidget* VirtualResolutionWidget::instance()
 void VirtualResolutionWidget::slotSetWidth(int w)
 {
     virtualSize.setWidth(w);
-    qDebug() << "Size1:" << virtualSize;
     applyVirtualSize();
 }
 
 void VirtualResolutionWidget::slotSetHeight(int h)
 {
     virtualSize.setHeight(h);
-    qDebug() << "Size2:" << virtualSize;
     applyVirtualSize();
 }
 

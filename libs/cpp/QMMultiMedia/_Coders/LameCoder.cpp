@@ -20,10 +20,8 @@ void LameCoder::start()
     const QString program = "lame";
     const QStringList arguments = { "--ti", folder + "test.png", "-b", "8", "--cbr", folder + "test.wav",
                                     folder + "test.mp3" };
-    qDebug() << "Command:" << program << arguments;
     if (!QProcess::startDetached(program, arguments))
         qDebug() << "The encoder could not be started:" << program;
-    qDebug() << "!!!END";
 }
 
 } // namespace QMMultiMedia

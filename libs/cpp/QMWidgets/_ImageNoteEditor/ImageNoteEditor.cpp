@@ -246,7 +246,7 @@ void ImageNoteEditor::slotNewScreenShot()
 {
     if (m_workArea->isModified()) {
         MMessageBox box(1, QString(),
-                        tr("The changes of the curent image are not saved.\nAfter creation of the new screen shot "
+                        tr("The changes of the current image are not saved.\nAfter creation of the new screen shot "
                            "these changes will be lost.\nContinue?"),
                         QMessageBox::Yes | QMessageBox::No, this);
         // Only a clear yes may throw the changes away; closing the box or

@@ -8,7 +8,6 @@
 #include <graphics/ImageHelpers.h>
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -443,7 +442,6 @@ void ImageNoteWorkArea::enterEvent(QEvent* event)
             image = MGraphX::recolorImage(image, QColor(0, 0, 255, 255), m_colour);
         setAppCursor(QCursor(QPixmap::fromImage(image), -1, -1));
     } else {
-        qDebug() << "Default";
         setAppCursor(QCursor(Qt::ArrowCursor));
     }
     QWidget::enterEvent(event);

@@ -1,8 +1,10 @@
 #pragma once
 
 // Reports how long after the process started a window's first frame was
-// complete (the window and every child painted), then ends the program; the
-// two start-up benchmarks share it so that they measure the same thing.
+// complete (the window and every child painted), then ends the program. The
+// application's start-up build, the gallery's timed opening and the
+// benchmarks' bare window share it, so that they all measure the same moment.
+// Header-only, so that the bare window's yardstick links nothing but Qt.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +16,8 @@
 #include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
+
+namespace QMWidgets {
 
 class StartupProbe : public QObject
 {
@@ -82,3 +86,5 @@ private:
     QObject* m_window;
     bool m_done = false;
 };
+
+} // namespace QMWidgets
