@@ -5,6 +5,7 @@
 #include "Hand.h"
 #include "Legibility.h"
 #include "Neck.h"
+#include "PhotoLayout.h"
 #include "Render.h"
 #include "Scene.h"
 
@@ -208,7 +209,7 @@ public:
     {
     }
 
-    QImage render(const std::vector<int>& frets, QStringList* problems) const override;
+    QImage render(const std::vector<int>& frets, QStringList* problems, QStringList* layout) const override;
 
 private:
     // The view for a chord, made when a chord first needs it; the threads
@@ -217,6 +218,7 @@ private:
     void drawStrings(const View& v, Canvas& canvas, const std::vector<StringPath>& strings,
                      const ShadowMap& shadows, std::vector<signed char>* courseAt) const;
     void markUnplayed(const View& v, QImage& img, const std::vector<int>& frets) const;
+    QStringList describe(const View& v, const std::vector<StringPath>& strings, const std::vector<int>& frets) const;
 
     const FrettedSpec& m_spec;
     mutable std::mutex m_mutex;
@@ -235,7 +237,7 @@ const View& FrettedScene::viewFor(const std::vector<int>& frets) const
     return *view;
 }
 
-QImage FrettedScene::render(const std::vector<int>& frets, QStringList* problems) const
+QImage FrettedScene::render(const std::vector<int>& frets, QStringList* problems, QStringList* layout) const
 {
     const View& v = viewFor(frets);
     const HandPose pose = poseHand(frets, v.neck);
@@ -294,7 +296,49 @@ QImage FrettedScene::render(const std::vector<int>& frets, QStringList* problems
     finishGrade(small);
     QImage img = toImage(small);
     markUnplayed(v, img, frets);
+    if (layout)
+        *layout = describe(v, strings, frets);
     return img;
+}
+
+QStringList FrettedScene::describe(const View& v, const std::vector<StringPath>& strings,
+                                   const std::vector<int>& frets) const
+{
+    QStringList lines;
+    lines << QStringLiteral("size %1").arg(kPhotoSize);
+    auto at = [&](Vec3 p) {
+        double px = 0, py = 0;
+        v.cam.project(p, &px, &py);
+        return QPointF(px / kSuper, py / kSuper);
+    };
+    const double x0 = v.neck.viewStartX(), x1 = v.neck.viewEndX();
+    for (const StringPath& s : strings) {
+        // The string's own path, cut to the stretch in view and sampled
+        // closely enough that its bend at a fret stays where it is.
+        std::vector<QPointF> points;
+        const double from = std::max(x0, s.pts.front().x), to = std::min(x1, s.pts.back().x);
+        for (int i = 0; i <= 24; ++i) {
+            const double x = mix(from, to, i / 24.0);
+            size_t k = 0;
+            while (k + 2 < s.pts.size() && s.pts[k + 1].x < x)
+                ++k;
+            const Vec3 a = s.pts[k], b = s.pts[k + 1];
+            points.push_back(at(lerp(a, b, b.x > a.x ? clamp01((x - a.x) / (b.x - a.x)) : 0.0)));
+        }
+        lines << QStringLiteral("string %1").arg(s.course) + layoutPoints(points);
+    }
+    for (int n = 0; v.neck.fretX(n) <= x1; ++n) {
+        const double x = v.neck.fretX(n);
+        if (x < x0)
+            continue;
+        const double z = n == 0 ? v.neck.nutTop() : v.neck.fretCrown();
+        lines << QStringLiteral("fret %1").arg(n)
+                     + layoutPoints({at({x, v.neck.trebleEdge(x), z}), at({x, v.neck.bassEdge(x), z})});
+    }
+    for (const Placement& p : planFingers(frets))
+        if (p.barre)
+            lines << QStringLiteral("barre %1 %2").arg(p.fret).arg(p.course);
+    return lines;
 }
 
 void FrettedScene::drawStrings(const View& v, Canvas& canvas, const std::vector<StringPath>& strings,

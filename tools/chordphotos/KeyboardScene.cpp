@@ -7,6 +7,7 @@
 // edge of the C in view, y away from the player from the front edge of the
 // white keys, z up from the top of a white key at rest.
 
+#include "PhotoLayout.h"
 #include "Render.h"
 #include "Scene.h"
 
@@ -109,12 +110,13 @@ public:
                 m_rays.push_back(m_cam.ray(x + 0.5, y + 0.5));
     }
 
-    QImage render(const std::vector<int>& values, QStringList* problems) const override;
+    QImage render(const std::vector<int>& values, QStringList* problems, QStringList* layout) const override;
 
 private:
     std::vector<Key> layKeys(const bool held[12]) const;
     std::vector<Limb> poseHand(const std::vector<Key>& keys) const;
     Rgb shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadows) const;
+    QStringList describe(const std::vector<Key>& keys) const;
 
     int m_lowestKey;
     Camera m_cam;
@@ -304,7 +306,7 @@ Rgb KeyboardScene::shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadow
     }
 }
 
-QImage KeyboardScene::render(const std::vector<int>& values, QStringList* problems) const
+QImage KeyboardScene::render(const std::vector<int>& values, QStringList* problems, QStringList* layout) const
 {
     // The keys of either octave, folded into the one in view.
     bool held[12] = {};
@@ -362,7 +364,42 @@ QImage KeyboardScene::render(const std::vector<int>& values, QStringList* proble
     drawLimbs(canvas, limbs, m_cam, m_rays, 1.2);
     Canvas small = reduced(canvas, kPhotoSize);
     finishGrade(small);
+    if (layout)
+        *layout = describe(keys);
     return toImage(small);
+}
+
+QStringList KeyboardScene::describe(const std::vector<Key>& keys) const
+{
+    QStringList lines;
+    lines << QStringLiteral("size %1").arg(kPhotoSize);
+    auto at = [&](double x, double y, double z) {
+        double px = 0, py = 0;
+        m_cam.project({x, y, z}, &px, &py);
+        return QPointF(px / kSuper, py / kSuper);
+    };
+    for (const Key& k : keys) {
+        // A white key's top runs round the black keys beside it: its front
+        // full width, its back between them.
+        std::vector<QPointF> outline;
+        if (k.black) {
+            outline = {at(k.x0, k.y0, k.top), at(k.x1, k.y0, k.top), at(k.x1, k.y1, k.top), at(k.x0, k.y1, k.top)};
+        } else {
+            double back0 = k.x0, back1 = k.x1;
+            for (const Key& b : keys)
+                if (b.black && b.x1 > k.x0 && b.x0 < k.x1) {
+                    if (b.x0 <= k.x0 + 0.5 * (k.x1 - k.x0))
+                        back0 = std::max(back0, b.x1);
+                    else
+                        back1 = std::min(back1, b.x0);
+                }
+            outline = {at(k.x0, k.y0, k.top), at(k.x1, k.y0, k.top), at(k.x1, kBlackStart, k.top),
+                       at(back1, kBlackStart, k.top), at(back1, k.y1, k.top), at(back0, k.y1, k.top),
+                       at(back0, kBlackStart, k.top), at(k.x0, kBlackStart, k.top)};
+        }
+        lines << QStringLiteral("key %1 %2 %3").arg(k.pc).arg(k.octave).arg(k.pressed ? 1 : 0) + layoutPoints(outline);
+    }
+    return lines;
 }
 
 } // namespace

@@ -23,8 +23,10 @@ public:
     // One value per table column: a fret, 0 for an open string, -1 for a
     // string not played (for a keyboard: 0 for a pressed key, -1 otherwise).
     // With `problems`, it receives what a player would misread in the
-    // picture, one sentence each (see Legibility.h).
-    virtual QImage render(const std::vector<int>& values, QStringList* problems = nullptr) const = 0;
+    // picture, one sentence each (see Legibility.h). With `layout`, where
+    // the picture shows what a reader looks for (see PhotoLayout.h).
+    virtual QImage render(const std::vector<int>& values, QStringList* problems = nullptr,
+                          QStringList* layout = nullptr) const = 0;
 };
 
 std::unique_ptr<Scene> makeKeyboardScene(const InstrumentProfile& profile);

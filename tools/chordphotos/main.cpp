@@ -8,7 +8,8 @@
 // Beside the photographs it writes readings.txt: one line per photograph,
 // its code and "ok", or what a player would misread in it (a finger off its
 // string, a string hidden on one side of a fingertip, an idle finger over
-// the strings); the photograph test reads it.
+// the strings), and layout.txt: where each photograph shows its strings,
+// frets and keys (see PhotoLayout.h); the photograph test reads both.
 //
 // The contact sheet, all photographs on one page with their codes, is for
 // looking the set over; the build does not make it.
@@ -119,12 +120,12 @@ int main(int argc, char** argv)
 
     std::vector<std::pair<QString, std::vector<int>>> jobs(fingerings.begin(), fingerings.end());
     std::vector<QImage> photos(jobs.size());
-    std::vector<QStringList> problems(jobs.size());
+    std::vector<QStringList> problems(jobs.size()), layouts(jobs.size());
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     auto worker = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
-            photos[i] = scene->render(jobs[i].second, &problems[i]);
+            photos[i] = scene->render(jobs[i].second, &problems[i], &layouts[i]);
             const QString path = outDir + "/" + profile->id + "_" + jobs[i].first + ".jpg";
             QImageWriter writer(path, "jpg");
             writer.setQuality(90);
@@ -154,6 +155,17 @@ int main(int argc, char** argv)
     if (!readings.flush())
         return fail("cannot write " + readings.fileName());
     readings.close();
+
+    QFile layout(outDir + "/layout.txt");
+    if (!layout.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+        return fail("cannot write " + layout.fileName());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const QString block = "photo " + jobs[i].first + "\n" + layouts[i].join('\n') + "\nend\n";
+        layout.write(block.toUtf8());
+    }
+    if (!layout.flush())
+        return fail("cannot write " + layout.fileName());
+    layout.close();
     if (unclear > 0)
         std::fprintf(stderr, "chordphotos: %d of %d %s photographs read unclearly, see %s\n", unclear, int(jobs.size()),
                      qPrintable(profile->id), qPrintable(readings.fileName()));

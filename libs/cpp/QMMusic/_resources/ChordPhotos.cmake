@@ -4,7 +4,8 @@
 # screen of device pixel ratio 2), at the name the chord view asks for,
 # ":/libs/cpp/QMMusic/_resources/imgs/Chords/<instrument>_<code>.jpg".
 # Beside them each set's readings.txt says, per photograph, what a player
-# would misread in it; the photograph test reads it.
+# would misread in it, and layout.txt where each picture shows its strings,
+# frets and keys; the photograph test reads both.
 # The code is the fingering written out ("X" for a string not played), and for
 # the piano the twelve keys of one octave from C ("0" pressed, "X" not).
 #
@@ -28,7 +29,7 @@ function(strumvale_chord_photos instrument name library)
     endforeach()
     # Each set renders on its own threads; the sets themselves render side by
     # side as the build's jobs allow.
-    add_custom_command(OUTPUT ${photos} ${dir}/readings.txt
+    add_custom_command(OUTPUT ${photos} ${dir}/readings.txt ${dir}/layout.txt
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                 $<TARGET_FILE:chordphotos> --instrument ${instrument} ${table} ${dir}
         DEPENDS ${table} chordphotos
