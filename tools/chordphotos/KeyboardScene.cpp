@@ -110,7 +110,7 @@ public:
                 m_rays.push_back(m_cam.ray(x + 0.5, y + 0.5));
     }
 
-    QImage render(const std::vector<int>& values, QStringList* problems, QStringList* layout) const override;
+    QImage render(const std::vector<int>& values, QStringList* layout) const override;
 
 private:
     std::vector<Key> layKeys(const bool held[12]) const;
@@ -139,7 +139,7 @@ std::vector<Key> KeyboardScene::layKeys(const bool held[12]) const
             k.pressed = octave == 0 && held[pc];
             const double drop = k.pressed ? kPressDepth : 0;
             if (k.black) {
-                const double c = (place + 0.5) * kWhite;
+                const double c = place * kWhite;
                 k.x0 = c - 0.5 * kBlackWidth;
                 k.x1 = c + 0.5 * kBlackWidth;
                 k.y0 = kBlackStart;
@@ -282,10 +282,11 @@ Rgb KeyboardScene::shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadow
         return (base * (0.42 * (0.4 + 0.6 * sky) + 0.62 * diffuse * direct) + Rgb{1, 1, 1} * (spec * direct)) * pool;
     }
     case 2: {
-        // Polished black: nearly all that shows is the room mirrored in it.
+        // Polished black: nearly all that shows is the room mirrored in it,
+        // and a narrow glint; the tops stay dark against the white keys.
         const Vec3 r = n * (2 * dot(n, view)) - view;
-        const double env = 0.02 + 0.10 * smoothstep(0.2, 0.95, r.z) * (n.z > 0.5 ? 1.0 : 0.6);
-        const double spec = std::pow(halfway, 80) * 1.4 + std::pow(halfway, 12) * 0.08;
+        const double env = 0.02 + 0.06 * smoothstep(0.2, 0.95, r.z) * (n.z > 0.5 ? 1.0 : 0.6);
+        const double spec = std::pow(halfway, 200) * 0.8 + std::pow(halfway, 12) * 0.03;
         const double sunk = hit.pressed ? 0.55 : 1.0;
         const Rgb base = hit.pressed ? rgb8(230, 62, 44) : rgb8(12, 10, 10);
         return (base * (0.4 + diffuse * direct) + Rgb{0.9, 0.9, 0.92} * (env * (0.4 + 0.6 * direct) * sunk)
@@ -306,20 +307,13 @@ Rgb KeyboardScene::shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadow
     }
 }
 
-QImage KeyboardScene::render(const std::vector<int>& values, QStringList* problems, QStringList* layout) const
+QImage KeyboardScene::render(const std::vector<int>& values, QStringList* layout) const
 {
     // The keys of either octave, folded into the one in view.
     bool held[12] = {};
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i] == 0)
             held[(size_t(m_lowestKey) + i) % 12] = true;
-    if (problems) {
-        // A hand holds five keys at most.
-        const int count = int(std::count(std::begin(held), std::end(held), true));
-        problems->clear();
-        if (count > 5)
-            *problems << QStringLiteral("%1 keys are held, more than the fingers of one hand").arg(count);
-    }
     const std::vector<Key> keys = layKeys(held);
     const std::vector<Limb> limbs = poseHand(keys);
 
@@ -361,7 +355,7 @@ QImage KeyboardScene::render(const std::vector<int>& values, QStringList* proble
             canvas.colour[i] = c;
             canvas.depth[i] = hit.t * dot(d, m_cam.forward);
         }
-    drawLimbs(canvas, limbs, m_cam, m_rays, 1.2);
+    drawLimbs(canvas, limbs, m_cam, m_rays, 1.2, kShownLine * kSize / kShownSize);
     Canvas small = reduced(canvas, kPhotoSize);
     finishGrade(small);
     if (layout)

@@ -4,6 +4,8 @@
 //
 //   photo <code>
 //   size <pixels>                   the side of the picture the positions are in
+//   aspect <ratio>                  how much taller than wide a round thing on
+//                                   the fingerboard shows
 //   string <course> <x> <y> ...     a string's line through the picture, from
 //                                   the nut's end towards the body (a paired
 //                                   course has two)

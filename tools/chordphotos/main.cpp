@@ -5,11 +5,9 @@
 //   chordphotos --instrument <id> [--threads <n>] [--contact-sheet <png>]
 //               <table.csv> <output-dir>
 //
-// Beside the photographs it writes readings.txt: one line per photograph,
-// its code and "ok", or what a player would misread in it (a finger off its
-// string, a string hidden on one side of a fingertip, an idle finger over
-// the strings), and layout.txt: where each photograph shows its strings,
-// frets and keys (see PhotoLayout.h); the photograph test reads both.
+// Beside the photographs it writes layout.txt: where each photograph shows
+// its strings, frets and keys (see PhotoLayout.h), so that the photograph
+// test can read every picture as a player would.
 //
 // The contact sheet, all photographs on one page with their codes, is for
 // looking the set over; the build does not make it.
@@ -120,12 +118,12 @@ int main(int argc, char** argv)
 
     std::vector<std::pair<QString, std::vector<int>>> jobs(fingerings.begin(), fingerings.end());
     std::vector<QImage> photos(jobs.size());
-    std::vector<QStringList> problems(jobs.size()), layouts(jobs.size());
+    std::vector<QStringList> layouts(jobs.size());
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     auto worker = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
-            photos[i] = scene->render(jobs[i].second, &problems[i], &layouts[i]);
+            photos[i] = scene->render(jobs[i].second, &layouts[i]);
             const QString path = outDir + "/" + profile->id + "_" + jobs[i].first + ".jpg";
             QImageWriter writer(path, "jpg");
             writer.setQuality(90);
@@ -143,19 +141,6 @@ int main(int argc, char** argv)
     for (std::thread& t : pool)
         t.join();
 
-    QFile readings(outDir + "/readings.txt");
-    if (!readings.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return fail("cannot write " + readings.fileName());
-    int unclear = 0;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        unclear += problems[i].isEmpty() ? 0 : 1;
-        const QString line = jobs[i].first + " " + (problems[i].isEmpty() ? QStringLiteral("ok") : problems[i].join("; "));
-        readings.write(line.toUtf8() + '\n');
-    }
-    if (!readings.flush())
-        return fail("cannot write " + readings.fileName());
-    readings.close();
-
     QFile layout(outDir + "/layout.txt");
     if (!layout.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
         return fail("cannot write " + layout.fileName());
@@ -166,9 +151,6 @@ int main(int argc, char** argv)
     if (!layout.flush())
         return fail("cannot write " + layout.fileName());
     layout.close();
-    if (unclear > 0)
-        std::fprintf(stderr, "chordphotos: %d of %d %s photographs read unclearly, see %s\n", unclear, int(jobs.size()),
-                     qPrintable(profile->id), qPrintable(readings.fileName()));
 
     if (!sheetPath.isEmpty()) {
         std::vector<std::pair<QString, QImage>> all;
