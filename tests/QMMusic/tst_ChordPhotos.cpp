@@ -344,7 +344,10 @@ ChordPhotoReading::Layout fixtureKeyLayout(double offset)
         key.pitchClass = pc;
         if (whiteOf[pc] >= 0) {
             const double x0 = 4 + 26 * whiteOf[pc], x1 = x0 + 26;
-            const double back0 = pc == 0 || pc == 5 ? x0 : x0 + 7, back1 = pc == 4 || pc == 11 ? x1 : x1 - 7;
+            // The white key's back part is cut where the black keys beside
+            // it lie, as the generator writes it.
+            const double back0 = pc == 0 || pc == 5 ? x0 : std::clamp(x0 + offset + 7, x0, x1);
+            const double back1 = pc == 4 || pc == 11 ? x1 : std::clamp(x1 + offset - 7, back0, x1);
             key.top = QPolygonF(QVector<QPointF>{QPointF(x0, 180), QPointF(x1, 180), QPointF(x1, 120), QPointF(back1, 120), QPointF(back1, 40),
                                  QPointF(back0, 40), QPointF(back0, 120), QPointF(x0, 120)});
         } else {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
@@ -480,16 +481,33 @@ void FrettedScene::markUnplayed(const View& v, QImage& img, const std::vector<in
         double px = 0, py = 0;
         if (!v.cam.project({x, v.neck.courseY(c, std::max(x, 0.0)), z}, &px, &py))
             continue;
-        const QPointF centre(px / kSuper, py / kSuper);
-        const double a = 4.6 * kPhotoSize / 256;
+        // Large enough to read at the size the page shows the photograph,
+        // on a dark tile that parts it from the nut and strings behind it,
+        // and wholly inside the picture: a short string's nut may lie at
+        // its edge.
+        // Crosses on neighbouring strings keep apart.
+        double gap = kPhotoSize;
+        for (int n : {c - 1, c + 1}) {
+            double nx = 0, ny = 0;
+            if (n >= 0 && n < v.neck.courses() && v.cam.project({x, v.neck.courseY(n, std::max(x, 0.0)), z}, &nx, &ny))
+                gap = std::min(gap, std::abs(ny - py) / kSuper);
+        }
+        const double tile = std::min(6.5 * kPhotoSize / kShownSize, 0.48 * gap), a = 0.75 * tile;
+        // The tile is wider than tall: along the string there is room.
+        const double wide = 1.3 * tile;
+        const double cx = std::clamp(px / kSuper, wide + 1, kPhotoSize - wide - 1);
+        const double cy = std::clamp(py / kSuper, tile + 1, kPhotoSize - tile - 1);
+        const QPointF centre(cx, cy);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 12, 10));
+        p.drawRoundedRect(QRectF(cx - wide, cy - tile, 2 * wide, 2 * tile), 0.3 * tile, 0.3 * tile);
         QPainterPath cross;
         cross.moveTo(centre + QPointF(-a, -a));
         cross.lineTo(centre + QPointF(a, a));
         cross.moveTo(centre + QPointF(-a, a));
         cross.lineTo(centre + QPointF(a, -a));
-        p.setPen(QPen(QColor(20, 12, 10, 210), 4.4 * kPhotoSize / 256, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(cross);
-        p.setPen(QPen(QColor(255, 250, 240), 2.2 * kPhotoSize / 256, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(255, 250, 240), 2.3 * kPhotoSize / kShownSize, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(cross);
     }
 }
