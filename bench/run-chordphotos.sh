@@ -19,7 +19,7 @@ for pair in banjo:Banjo guitar:Guitar balalaika:Balalaika mandolin:Mandolin ukul
     taskset -c "$cores" "$tool" --instrument "$id" --threads 2 \
         "$src/libs/cpp/QMMusic/${pair#*:}Chords.csv" "$out/$id"
     end=$(date +%s.%N)
-    printf '%-10s %4d photographs %6.1f s\n' "$id" "$(ls "$out/$id" | wc -l)" "$(echo "$end - $start" | bc)"
+    printf '%-10s %4d photographs %6.1f s\n' "$id" "$(ls "$out/$id" | grep -c "\.jpg$")" "$(echo "$end - $start" | bc)"
 done
 total_end=$(date +%s.%N)
-printf 'all        %4d photographs %6.1f s\n' "$(ls "$out"/*/ | grep -c jpg)" "$(echo "$total_end - $total_start" | bc)"
+printf 'all        %4d photographs %6.1f s\n' "$(ls "$out"/*/ | grep -c "\.jpg$")" "$(echo "$total_end - $total_start" | bc)"

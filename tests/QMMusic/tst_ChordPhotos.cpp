@@ -1,9 +1,22 @@
 // The pictures the build makes for the chord pages: a photograph for every
-// chord of every page, each clearly unlike the others and each read back
-// note by note, and every picture the application style sheet names.
+// chord of every page, each clearly unlike the others and each read note by
+// note at the size its page shows it, and every picture the application
+// style sheet names.
+
+#include "AppTestMain.h"
+#include "ChordPhotoReading.h"
 
 #include <QMMusic/AppStyleSheet.h>
+#include <QMMusic/BalalaikaChordsMainPage.h>
+#include <QMMusic/BanjoChordsMainPage.h>
+#include <QMMusic/BassChordsMainPage.h>
+#include <QMMusic/BassChordsMainPage2.h>
 #include <QMMusic/ChordPhotoView.h>
+#include <QMMusic/GuitarChordsMainPage.h>
+#include <QMMusic/MandolinChordsMainPage.h>
+#include <QMMusic/PianoChordsMainPage.h>
+#include <QMMusic/PictureAtSize.h>
+#include <QMMusic/UkuleleChordsMainPage.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +25,13 @@
 #include <QMultiMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QPainter>
 #include <QTextStream>
-#include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -222,12 +237,135 @@ void columnDifferences(const QImage& img, double* inner, double* seam)
     *seam = diff(img.width() - 1, 0);
 }
 
+// The side at which an instrument's chord page shows its photographs at
+// scale 1: the page in the size the application window and the gallery
+// give it (480 x 600, its default), with the application's style sheet,
+// the square photograph fitted into its view.
+int shownSide(const QString& instrument)
+{
+    static const QMap<QString, std::function<QWidget*()>> pages = {
+        {"banjo", [] { return new QMMusic::BanjoChordsMainPage; }},
+        {"guitar", [] { return new QMMusic::GuitarChordsMainPage; }},
+        {"balalaika", [] { return new QMMusic::BalalaikaChordsMainPage; }},
+        {"mandolin", [] { return new QMMusic::MandolinChordsMainPage; }},
+        {"ukulele", [] { return new QMMusic::UkuleleChordsMainPage; }},
+        {"bass", [] { return new QMMusic::BassChordsMainPage; }},
+        {"bass2", [] { return new QMMusic::BassChordsMainPage2; }},
+        {"piano", [] { return new QMMusic::PianoChordsMainPage; }},
+    };
+    if (!pages.contains(instrument))
+        return 0;
+    const std::unique_ptr<QWidget> page(pages.value(instrument)());
+    page->resize(480, 600);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page.get()))
+        return 0;
+    const auto* view = page->findChild<QMMusic::ChordPhotoView*>();
+    return view ? qMin(view->width(), view->height()) : 0;
+}
+
+// The pitch classes a piano chord's 24 key flags press, in either octave.
+QSet<int> pressedPitchClasses(const QVector<int>& keys)
+{
+    QSet<int> pressed;
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys.at(i) == 0)
+            pressed.insert(i % 12);
+    return pressed;
+}
+
+// A small neck drawn flat for the reader, 190 pixels square: dark wood
+// from row 70 to 150, four strings at rows 140 (course 0, the bass side)
+// to 80, the nut at column 10 and frets 1 to 4 at 55, 100, 145 and 185.
+// Skin and shade are laid over it as rectangles.
+constexpr int kFixture = 190;
+const int kFixtureRows[4] = {140, 120, 100, 80};
+const int kFixtureFrets[5] = {10, 55, 100, 145, 185};
+
+QImage fixtureNeck(const QVector<QRect>& skin, const QVector<QRect>& shade)
+{
+    QImage img(kFixture, kFixture, QImage::Format_RGB32);
+    img.fill(QColor(30, 34, 44));
+    QPainter p(&img);
+    p.fillRect(QRect(0, 70, kFixture, 81), QColor(70, 40, 26));
+    p.setPen(QPen(QColor(200, 198, 190), 2));
+    for (int x : kFixtureFrets)
+        p.drawLine(x, 70, x, 150);
+    for (int y : kFixtureRows)
+        p.drawLine(0, y, kFixture, y);
+    for (const QRect& r : shade)
+        p.fillRect(r, QColor(40, 24, 16));
+    for (const QRect& r : skin)
+        p.fillRect(r, QColor(214, 158, 126));
+    return img;
+}
+
+ChordPhotoReading::Layout fixtureLayout(int barreFret, int barreCourse)
+{
+    ChordPhotoReading::Layout layout;
+    layout.size = kFixture;
+    layout.aspect = 1;
+    for (int c = 0; c < 4; ++c)
+        layout.strings[c] << QPolygonF(QVector<QPointF>{QPointF(0, kFixtureRows[c] + 0.5), QPointF(kFixture, kFixtureRows[c] + 0.5)});
+    for (int n = 0; n < 5; ++n)
+        layout.frets.insert(n, QLineF(kFixtureFrets[n] + 0.5, 70, kFixtureFrets[n] + 0.5, 150));
+    if (barreFret > 0)
+        layout.barres << qMakePair(barreFret, barreCourse);
+    return layout;
+}
+
+// One octave of keys drawn flat, 190 pixels square: white keys 26 pixels
+// wide from column 4, rows 40 to 180; black keys 14 wide, rows 40 to 120,
+// each centred `offset` pixels off the joint it belongs on.
+QImage fixtureKeys(const QSet<int>& marked, double offset)
+{
+    static const int whiteOf[12] = {0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6};
+    static const int jointOf[12] = {0, 1, 0, 2, 0, 0, 4, 0, 5, 0, 6, 0};
+    QImage img(kFixture, kFixture, QImage::Format_RGB32);
+    img.fill(QColor(30, 20, 18));
+    QPainter p(&img);
+    for (int pc = 0; pc < 12; ++pc)
+        if (whiteOf[pc] >= 0)
+            p.fillRect(QRectF(4 + 26 * whiteOf[pc] + 1, 40, 24, 140), marked.contains(pc) ? QColor(214, 58, 40) : QColor(236, 230, 214));
+    for (int pc = 0; pc < 12; ++pc)
+        if (whiteOf[pc] < 0)
+            p.fillRect(QRectF(4 + 26 * jointOf[pc] + offset - 7, 40, 14, 80), marked.contains(pc) ? QColor(230, 62, 44) : QColor(12, 10, 10));
+    return img;
+}
+
+ChordPhotoReading::Layout fixtureKeyLayout(double offset)
+{
+    static const int whiteOf[12] = {0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6};
+    static const int jointOf[12] = {0, 1, 0, 2, 0, 0, 4, 0, 5, 0, 6, 0};
+    ChordPhotoReading::Layout layout;
+    layout.size = kFixture;
+    for (int pc = 0; pc < 12; ++pc) {
+        ChordPhotoReading::Key key;
+        key.pitchClass = pc;
+        if (whiteOf[pc] >= 0) {
+            const double x0 = 4 + 26 * whiteOf[pc], x1 = x0 + 26;
+            // The white key's back part is cut where the black keys beside
+            // it lie, as the generator writes it.
+            const double back0 = pc == 0 || pc == 5 ? x0 : std::clamp(x0 + offset + 7, x0, x1);
+            const double back1 = pc == 4 || pc == 11 ? x1 : std::clamp(x1 + offset - 7, back0, x1);
+            key.top = QPolygonF(QVector<QPointF>{QPointF(x0, 180), QPointF(x1, 180), QPointF(x1, 120), QPointF(back1, 120), QPointF(back1, 40),
+                                 QPointF(back0, 40), QPointF(back0, 120), QPointF(x0, 120)});
+        } else {
+            const double c = 4 + 26 * jointOf[pc] + offset;
+            key.top = QPolygonF(QVector<QPointF>{QPointF(c - 7, 120), QPointF(c + 7, 120), QPointF(c + 7, 40), QPointF(c - 7, 40)});
+        }
+        layout.keys << key;
+    }
+    return layout;
+}
+
 } // namespace
 
 class tst_ChordPhotos : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void tableHoldsEveryChordOnce();
     void tableCells_data();
     void tableCells();
@@ -237,6 +375,10 @@ private slots:
     void photographsAreExactlyTheTablesFingerings();
     void differentFingeringsLookClearlyDifferent_data();
     void differentFingeringsLookClearlyDifferent();
+    void readerFindsEachFingertip_data();
+    void readerFindsEachFingertip();
+    void readerFindsEachPressedKey_data();
+    void readerFindsEachPressedKey();
     void everyNoteReadsFromThePhotograph_data();
     void everyNoteReadsFromThePhotograph();
     void styleSheetPicturesExist();
@@ -244,7 +386,18 @@ private slots:
     void picturesFitTheirWidgets();
     void panelBackgroundTilesWithoutSeams();
     void favoritesMenuIconsExist();
+
+private:
+    QMap<QString, int> m_shown;  // instrument -> the side its page shows a photograph at
 };
+
+void tst_ChordPhotos::initTestCase()
+{
+    QMMusic::applyAppStyleSheet();
+    for (const char* instrument : {"banjo", "guitar", "balalaika", "mandolin", "ukulele", "bass", "bass2", "piano"})
+        m_shown.insert(instrument, shownSide(instrument));
+    qApp->setStyleSheet(QString());
+}
 
 void tst_ChordPhotos::tableHoldsEveryChordOnce()
 {
@@ -420,41 +573,167 @@ void tst_ChordPhotos::differentFingeringsLookClearlyDifferent()
     QVERIFY2(alike.isEmpty(), qPrintable(QString("%1 pairs alike:\n").arg(alike.size()) + alike.join('\n')));
 }
 
+void tst_ChordPhotos::readerFindsEachFingertip_data()
+{
+    // The reader of the photographs checked on a neck drawn flat (see
+    // fixtureNeck): a fingertip is read where a finger ends, on the string
+    // it ends past, in the fret space it lies in.
+    QTest::addColumn<QVector<int>>("frets");
+    QTest::addColumn<QVector<QRect>>("skin");
+    QTest::addColumn<QVector<QRect>>("shade");
+    QTest::addColumn<int>("barreFret");
+    QTest::addColumn<int>("barreCourse");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<QString>("problem");
+    const QVector<int> one = {0, 2, 0, -1};
+    const QRect onString(83, 0, 10, 132);  // fret 2, past course 1 by half the gap
+    QTest::newRow("fingertip on its string") << one << QVector<QRect>{onString} << QVector<QRect>{} << 0 << 0 << 1 << "";
+    QTest::newRow("fingertip on the string's edge")
+        << one << QVector<QRect>{QRect(83, 0, 10, 122)} << QVector<QRect>{} << 0 << 0 << 0 << "runs along the fingertip's edge";
+    QTest::newRow("fingertip in the next fret space")
+        << one << QVector<QRect>{onString.translated(45, 0)} << QVector<QRect>{} << 0 << 0 << 0
+        << "a fingertip at fret 3 on course 2, where no note is";
+    QTest::newRow("fingertip on the next string")
+        << one << QVector<QRect>{QRect(83, 0, 10, 149)} << QVector<QRect>{} << 0 << 0 << 0
+        << "a fingertip at fret 2 on course 1, where no note is";
+    QTest::newRow("fingertip too narrow to see")
+        << one << QVector<QRect>{QRect(88, 0, 1, 132)} << QVector<QRect>{} << 0 << 0 << 0 << "no fingertip on it";
+    QTest::newRow("string hidden in front of the fingertip")
+        << one << QVector<QRect>{onString} << QVector<QRect>{QRect(95, 110, 95, 20)} << 0 << 0 << 0
+        << "not seen in front of the fingertip";
+    QTest::newRow("string hidden behind the fingertip")
+        << one << QVector<QRect>{onString} << QVector<QRect>{QRect(0, 110, 83, 20)} << 0 << 0 << 0
+        << "not seen behind the fingertip";
+    QTest::newRow("a thumb over the strings from below")
+        << one << QVector<QRect>{onString, QRect(150, 115, 10, 75)} << QVector<QRect>{} << 0 << 0 << 1
+        << "skin over course 1 at fret 4 that ends at no fingertip";
+    QTest::newRow("a finger laid across")
+        << QVector<int>{2, 2, 2, 2} << QVector<QRect>{QRect(83, 0, 10, 150)} << QVector<QRect>{} << 2 << 0 << 4 << "";
+    QTest::newRow("a finger laid across short of its string")
+        << QVector<int>{2, 2, 2, 2} << QVector<QRect>{QRect(83, 0, 10, 132)} << QVector<QRect>{} << 2 << 0 << 1
+        << "fret 2 on course 1: no fingertip on it";
+    QTest::newRow("a finger crossing a string is no barre")
+        << QVector<int>{-1, 2, 2, 0} << QVector<QRect>{onString} << QVector<QRect>{} << 0 << 0 << 1
+        << "fret 2 on course 3: no fingertip on it";
+    QTest::newRow("two fingers at one fret")
+        << QVector<int>{-1, 2, 2, 0} << QVector<QRect>{onString.adjusted(-20, 0, -20, 0), QRect(86, 0, 10, 112)}
+        << QVector<QRect>{} << 0 << 0 << 2 << "";
+}
+
+void tst_ChordPhotos::readerFindsEachFingertip()
+{
+    QFETCH(QVector<int>, frets);
+    QFETCH(QVector<QRect>, skin);
+    QFETCH(QVector<QRect>, shade);
+    QFETCH(int, barreFret);
+    QFETCH(int, barreCourse);
+    QFETCH(int, read);
+    QFETCH(QString, problem);
+    const ChordPhotoReading::Reading reading
+        = ChordPhotoReading::readFretted(fixtureNeck(skin, shade), fixtureLayout(barreFret, barreCourse), frets);
+    const QString problems = reading.problems.join("; ");
+    QCOMPARE(reading.notes, int(std::count_if(frets.begin(), frets.end(), [](int f) { return f > 0; })));
+    QVERIFY2(reading.read == read, qPrintable(QString("%1 read; %2").arg(reading.read).arg(problems)));
+    if (problem.isEmpty())
+        QVERIFY2(reading.problems.isEmpty(), qPrintable(problems));
+    else
+        QVERIFY2(problems.contains(problem), qPrintable(problems));
+}
+
+void tst_ChordPhotos::readerFindsEachPressedKey_data()
+{
+    QTest::addColumn<QSet<int>>("pressed");
+    QTest::addColumn<QSet<int>>("marked");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<QString>("problem");
+    const QSet<int> major = {0, 4, 7}, flats = {1, 3, 8};
+    QTest::newRow("C major marked on its keys") << major << major << 0.0 << 3 << "";
+    QTest::newRow("black keys marked") << flats << flats << 0.0 << 3 << "";
+    QTest::newRow("black keys a little off their joints") << flats << flats << 3.0 << 3 << "";
+    QTest::newRow("E's mark on F") << major << QSet<int>{0, 5, 7} << 0.0 << 2 << "F is not pressed but";
+    QTest::newRow("a key pressed without its mark") << major << QSet<int>{0, 7} << 0.0 << 2 << "E is pressed but";
+    QTest::newRow("black keys inside the white keys") << major << major << 13.0 << 0 << "C# lies 0.50 of a white key off";
+}
+
+void tst_ChordPhotos::readerFindsEachPressedKey()
+{
+    QFETCH(QSet<int>, pressed);
+    QFETCH(QSet<int>, marked);
+    QFETCH(double, offset);
+    QFETCH(int, read);
+    QFETCH(QString, problem);
+    const ChordPhotoReading::Reading reading
+        = ChordPhotoReading::readKeyboard(fixtureKeys(marked, offset), fixtureKeyLayout(offset), pressed);
+    const QString problems = reading.problems.join("; ");
+    QCOMPARE(reading.notes, pressed.size());
+    QVERIFY2(reading.read == read, qPrintable(QString("%1 read; %2").arg(reading.read).arg(problems)));
+    if (problem.isEmpty())
+        QVERIFY2(reading.problems.isEmpty(), qPrintable(problems));
+    else
+        QVERIFY2(problems.contains(problem), qPrintable(problems));
+}
+
 void tst_ChordPhotos::everyNoteReadsFromThePhotograph_data()
 {
-    addInstrumentRows();
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("ratio");
+    const QList<QPair<QString, QString>> sets = {{"banjo", "BanjoChords.csv"},   {"guitar", "GuitarChords.csv"},
+                                                 {"balalaika", "BalalaikaChords.csv"}, {"mandolin", "MandolinChords.csv"},
+                                                 {"ukulele", "UkuleleChords.csv"}, {"bass", "BassChords.csv"},
+                                                 {"bass2", "Bass2Chords.csv"},     {"piano", "PianoChords.csv"}};
+    for (int ratio : {1, 2})
+        for (const auto& set : sets)
+            QTest::newRow(qPrintable(set.first + (ratio == 1 ? QString() : QStringLiteral(" at device pixel ratio 2"))))
+                << set.first << set.second << ratio;
 }
 
 void tst_ChordPhotos::everyNoteReadsFromThePhotograph()
 {
-    // The renderer reads every photograph back from what its pixels show, as
-    // a player would: a finger on each fretted note, its fingertip ending on
-    // its own string within its fret space, the string seen on both sides of
-    // it, and no idle finger over a string. Every photograph of the table
-    // must read plainly.
+    // Every photograph read as a player reads it on the page: at the size
+    // the page shows it (and on a screen of device pixel ratio 2), read as
+    // the page reads it. Every fretted note shows its fingertip on its own
+    // string and fret, the string seen on both sides of it, no fingertip
+    // and no hand lies on a string where no note is; every pressed key
+    // shows its mark on its own key of a keyboard laid out as keyboards are.
     QFETCH(QString, instrument);
     QFETCH(QString, table);
+    QFETCH(int, ratio);
+    const int side = m_shown.value(instrument) * ratio;
+    QVERIFY2(side > 0, qPrintable(instrument + " page shows no photograph"));
     QString error;
-    const QStringList names = distinctPhotos(instrument, readInstrumentTable(table, &error));
+    const QList<QVector<int>> rows = readInstrumentTable(table, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QFile file(QStringLiteral(STRUMVALE_CHORD_PHOTO_DIR "/") + instrument + "/readings.txt");
-    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
-    QMap<QString, QString> readings;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        const int space = line.indexOf(' ');
-        QVERIFY2(space > 0, qPrintable("malformed line: " + line));
-        readings.insert(instrument + "_" + line.left(space) + ".jpg", line.mid(space + 1));
-    }
+    const QMap<QString, ChordPhotoReading::Layout> layouts = ChordPhotoReading::readLayouts(
+        QStringLiteral(STRUMVALE_CHORD_PHOTO_DIR "/") + instrument + "/layout.txt", &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QSet<QString> done;
     QStringList unclear;
-    for (const QString& name : names) {
-        const QString photo = QFileInfo(name).fileName();
-        QVERIFY2(readings.contains(photo), qPrintable(photo + " was not read"));
-        if (readings.value(photo) != QLatin1String("ok"))
-            unclear << photo + ": " + readings.value(photo);
+    int notes = 0, read = 0;
+    for (const QVector<int>& values : rows) {
+        const QString name = photoName(instrument, values);
+        if (done.contains(name))
+            continue;
+        done.insert(name);
+        const QString code = QFileInfo(name).completeBaseName().mid(instrument.size() + 1);
+        QVERIFY2(layouts.contains(code), qPrintable(code + " has no layout"));
+        const QImage picture = QMMusic::PictureAtSize::read(name, QSize(side, side), Qt::KeepAspectRatio);
+        QVERIFY2(picture.width() == side, qPrintable(name));
+        const ChordPhotoReading::Reading reading
+            = instrument == QLatin1String("piano")
+                  ? ChordPhotoReading::readKeyboard(picture, layouts.value(code), pressedPitchClasses(values))
+                  : ChordPhotoReading::readFretted(picture, layouts.value(code), values);
+        notes += reading.notes;
+        read += reading.read;
+        if (!reading.problems.isEmpty())
+            unclear << code + ": " + reading.problems.join("; ");
     }
-    QCOMPARE(readings.size(), names.size());
+    QCOMPARE(layouts.size(), done.size());
+    qInfo("%s at %d pixels: %d of %d notes read, %d of %d photographs read with a problem", qPrintable(instrument), side,
+          read, notes, int(unclear.size()), int(done.size()));
     QVERIFY2(unclear.isEmpty(), qPrintable(unclear.join('\n')));
+    QCOMPARE(read, notes);
 }
 
 void tst_ChordPhotos::styleSheetPicturesExist()
@@ -526,5 +805,5 @@ void tst_ChordPhotos::favoritesMenuIconsExist()
         QVERIFY2(!QImage(path).isNull(), path);
 }
 
-QTEST_MAIN(tst_ChordPhotos)
+STRUMVALE_APP_TEST_MAIN(tst_ChordPhotos)
 #include "tst_ChordPhotos.moc"

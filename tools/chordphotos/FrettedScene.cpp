@@ -3,14 +3,15 @@
 // picture is drawn at twice its size and reduced, which smooths every edge.
 
 #include "Hand.h"
-#include "Legibility.h"
 #include "Neck.h"
+#include "PhotoLayout.h"
 #include "Render.h"
 #include "Scene.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
@@ -24,16 +25,26 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // ---------------------------------------------------------------- camera
 
+// The neck's band takes this share of the picture's height, whatever the
+// instrument and the fret spaces framed: at the size a page shows the
+// photograph, strings, fret spaces and fingertips are then about as large on
+// every instrument, with the hand above the band and room below it.
+constexpr double kNeckShare = 0.42;
+// Where the band's bass edge lies, as a share of the height from the top.
+constexpr double kNeckBottom = 0.86;
+
 Camera fitCamera(const Neck& neck)
 {
     const double x0 = neck.viewStartX(), x1 = neck.viewEndX();
     const Vec3 target{0.5 * (x0 + x1), 0, 0};
-    // From above the bass edge and beyond the frets in view, as the
-    // player's eye; far enough back that the frets keep even spacing.
-    const Vec3 towardsEye = normalized({0.15, neck.spec().eyeSide, 0.9});
+    // From nearly straight above, a little over to the bass side: each
+    // fingertip shows over its own string, and the fingers come in from
+    // the treble edge at the top of the picture. Far enough back that the
+    // frets keep even spacing.
+    const Vec3 towardsEye = normalized({0.06, 0.2, 1.0});
     Camera cam = Camera::looking(target + towardsEye * (3.0 * (x1 - x0)), target, 1.0, kSize);
     cam.cx = cam.cy = 0;
-    cam.squeeze = neck.spec().squeeze;
+    cam.squeeze = 1;
     // Frame the fret window across the whole width ...
     double lo = kInf, hi = -kInf;
     for (double x : {x0, x1})
@@ -45,20 +56,25 @@ Camera fitCamera(const Neck& neck)
         }
     cam.focal = kSize / (hi - lo);
     cam.cx = -lo * cam.focal;
-    // ... with the neck a little below the middle, the hand above it.
-    double px = 0, py = 0;
-    cam.project({0.5 * (x0 + x1), 0.5 * (neck.trebleEdge(x1) + neck.bassEdge(x1)), 0}, &px, &py);
-    // The taller the squeeze makes the neck, the lower it goes, leaving
-    // the hand its room above.
-    cam.cy = kSize * (0.64 + 0.08 * (cam.squeeze - 1.5)) - py;
-    // The bass edge stays in the picture, so the lowest string is seen
-    // with wood on both sides of it, fingertips on it included.
-    double bottom = -kInf;
-    for (double x : {x0, x1}) {
-        cam.project({x, neck.bassEdge(x), 0}, &px, &py);
-        bottom = std::max(bottom, py);
-    }
-    cam.cy -= std::max(0.0, bottom - 0.95 * kSize);
+    // ... and squeeze it so that the neck's band is as tall as wanted: a
+    // long stretch of a narrow neck is squeezed most.
+    auto band = [&](double* top, double* bottom) {
+        *top = kInf;
+        *bottom = -kInf;
+        for (int i = 0; i <= 8; ++i) {
+            const double x = mix(std::max(x0, 0.0), x1, i / 8.0);
+            double px = 0, py = 0;
+            cam.project({x, neck.trebleEdge(x), 0}, &px, &py);
+            *top = std::min(*top, py);
+            cam.project({x, neck.bassEdge(x), 0}, &px, &py);
+            *bottom = std::max(*bottom, py);
+        }
+    };
+    double top = 0, bottom = 0;
+    band(&top, &bottom);
+    cam.squeeze = std::max(1.0, std::min(2.8, kNeckShare * kSize / (bottom - top)));
+    band(&top, &bottom);
+    cam.cy = kNeckBottom * kSize - bottom;
     return cam;
 }
 
@@ -72,8 +88,9 @@ struct StringPath {
 };
 
 // Each string from where it leaves its nut (or the tuner posts beyond the
-// nut) to beyond the picture, held down to the fret where a finger presses.
-std::vector<StringPath> layStrings(const Neck& neck, const HandPose& pose)
+// nut) to beyond the picture, held down to the fret where a finger presses;
+// drawn no thinner than `minRadius`.
+std::vector<StringPath> layStrings(const Neck& neck, const HandPose& pose, double minRadius)
 {
     std::vector<StringPath> paths;
     const double nutT = neck.nutThickness();
@@ -87,7 +104,7 @@ std::vector<StringPath> layStrings(const Neck& neck, const HandPose& pose)
         for (int k = 0; k < neck.stringsIn(c); ++k) {
             StringPath path;
             path.course = c;
-            path.radius = r;
+            path.radius = std::max(r, minRadius);
             path.material = neck.spec().strings[size_t(c)].material;
             auto at = [&](double x, double z) { return Vec3{x, neck.stringY(c, k, x), z}; };
             if (neck.isShort(c)) {
@@ -161,24 +178,30 @@ double blurAt(Vec3 p, double lastX)
                          + 0.08 * std::max(0.0, p.x - lastX));
 }
 
-// The neck framed for one chord: from the nut (or the profile's first fret)
-// to the chord's highest fret, and never fewer fret spaces than the profile
-// asks for, so that the fingers are as large as the chord allows.
+// The neck framed for one chord (see framing() in Profile.h): the fingers
+// as large as the chord allows, and every fingertip well inside.
 struct View {
     FrettedSpec spec;
     Neck neck;
     Camera cam;
     StaticScene still;
     double lastX = 0;
+    // Strings are drawn at least this thick, in millimetres at the neck:
+    // thick enough to be seen on both sides of a fingertip when the page
+    // shows the photograph at under 200 pixels.
+    double minStringRadius = 0;
     std::vector<Vec3> rays;  // through each pixel's centre
 
-    View(const FrettedSpec& profileSpec, int lastFret)
-        : spec(framed(profileSpec, lastFret))
+    View(const FrettedSpec& profileSpec, int firstFret, int lastFret)
+        : spec(framed(profileSpec, firstFret, lastFret))
         , neck(spec)
         , cam(fitCamera(neck))
         , still(renderNeck(neck, cam))
         , lastX(neck.viewEndX())
     {
+        double px = 0, py = 0, depth = 0;
+        cam.project({0.5 * (neck.viewStartX() + lastX), 0, 0}, &px, &py, &depth);
+        minStringRadius = kShownLine * 0.5 * (kSize / kShownSize) * cam.footprint(depth);
         rays.reserve(size_t(kSize) * size_t(kSize));
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
@@ -193,8 +216,9 @@ struct View {
         defocus(still.canvas, blur);
     }
 
-    static FrettedSpec framed(FrettedSpec spec, int lastFret)
+    static FrettedSpec framed(FrettedSpec spec, int firstFret, int lastFret)
     {
+        spec.firstFret = firstFret;
         spec.lastFret = lastFret;
         return spec;
     }
@@ -208,34 +232,34 @@ public:
     {
     }
 
-    QImage render(const std::vector<int>& frets, QStringList* problems) const override;
+    QImage render(const std::vector<int>& frets, QStringList* layout) const override;
 
 private:
     // The view for a chord, made when a chord first needs it; the threads
     // rendering a set share them.
     const View& viewFor(const std::vector<int>& frets) const;
     void drawStrings(const View& v, Canvas& canvas, const std::vector<StringPath>& strings,
-                     const ShadowMap& shadows, std::vector<signed char>* courseAt) const;
+                     const ShadowMap& shadows) const;
     void markUnplayed(const View& v, QImage& img, const std::vector<int>& frets) const;
+    QStringList describe(const View& v, const std::vector<StringPath>& strings, const std::vector<int>& frets) const;
 
     const FrettedSpec& m_spec;
     mutable std::mutex m_mutex;
-    mutable std::map<int, std::unique_ptr<View>> m_views;
+    mutable std::map<std::pair<int, int>, std::unique_ptr<View>> m_views;
 };
 
 const View& FrettedScene::viewFor(const std::vector<int>& frets) const
 {
-    int last = m_spec.lastFret;
-    for (int f : frets)
-        last = std::max(last, f);
+    int first = 0, last = 0;
+    framing(m_spec, frets, &first, &last);
     const std::lock_guard<std::mutex> lock(m_mutex);
-    std::unique_ptr<View>& view = m_views[last];
+    std::unique_ptr<View>& view = m_views[{first, last}];
     if (!view)
-        view = std::make_unique<View>(m_spec, last);
+        view = std::make_unique<View>(m_spec, first, last);
     return *view;
 }
 
-QImage FrettedScene::render(const std::vector<int>& frets, QStringList* problems) const
+QImage FrettedScene::render(const std::vector<int>& frets, QStringList* layout) const
 {
     const View& v = viewFor(frets);
     const HandPose pose = poseHand(frets, v.neck);
@@ -245,7 +269,7 @@ QImage FrettedScene::render(const std::vector<int>& frets, QStringList* problems
                       v.neck.bassEdge(v.neck.viewEndX()) + 50);
     for (const Limb& limb : pose.limbs)
         shadows.addLimb(limb);
-    const std::vector<StringPath> strings = layStrings(v.neck, pose);
+    const std::vector<StringPath> strings = layStrings(v.neck, pose, v.minStringRadius);
 
     // Shadows on the wood, frets and nut: the hand's, then each string's thin line.
     for (size_t i = 0; i < canvas.colour.size(); ++i) {
@@ -280,25 +304,63 @@ QImage FrettedScene::render(const std::vector<int>& frets, QStringList* problems
         canvas.colour[i] = canvas.colour[i] * light;
     }
 
-    PixelOwners owners;
-    owners.course.assign(canvas.colour.size(), -1);
-    drawStrings(v, canvas, strings, shadows, &owners.course);
-    drawLimbs(canvas, pose.limbs, v.cam, v.rays, 1.0, problems ? &owners.limb : nullptr);
-    if (problems) {
-        std::vector<StringLine> lines;
-        for (const StringPath& s : strings)
-            lines.push_back({s.course, s.pts});
-        *problems = readingProblems(frets, pose, v.neck, v.cam, lines, owners);
-    }
+    drawStrings(v, canvas, strings, shadows);
+    drawLimbs(canvas, pose.limbs, v.cam, v.rays, 1.0, kShownLine * kSize / kShownSize);
     Canvas small = reduced(canvas, kPhotoSize);
     finishGrade(small);
     QImage img = toImage(small);
     markUnplayed(v, img, frets);
+    if (layout)
+        *layout = describe(v, strings, frets);
     return img;
 }
 
+QStringList FrettedScene::describe(const View& v, const std::vector<StringPath>& strings,
+                                   const std::vector<int>& frets) const
+{
+    QStringList lines;
+    lines << QStringLiteral("size %1").arg(kPhotoSize);
+    auto at = [&](Vec3 p) {
+        double px = 0, py = 0;
+        v.cam.project(p, &px, &py);
+        return QPointF(px / kSuper, py / kSuper);
+    };
+    const double x0 = v.neck.viewStartX(), x1 = v.neck.viewEndX();
+    // How much taller than wide a round thing on the board shows.
+    const Vec3 middle{0.5 * (std::max(x0, 0.0) + x1), 0, v.neck.fretCrown()};
+    const QPointF o = at(middle), across = at(middle + Vec3{0, 1, 0}), along = at(middle + Vec3{1, 0, 0});
+    lines << QStringLiteral("aspect %1").arg(std::abs(across.y() - o.y()) / std::abs(along.x() - o.x()), 0, 'f', 3);
+    for (const StringPath& s : strings) {
+        // The string's own path, cut to the stretch in view and sampled
+        // closely enough that its bend at a fret stays where it is.
+        std::vector<QPointF> points;
+        const double from = std::max(x0, s.pts.front().x), to = std::min(x1, s.pts.back().x);
+        for (int i = 0; i <= 24; ++i) {
+            const double x = mix(from, to, i / 24.0);
+            size_t k = 0;
+            while (k + 2 < s.pts.size() && s.pts[k + 1].x < x)
+                ++k;
+            const Vec3 a = s.pts[k], b = s.pts[k + 1];
+            points.push_back(at(lerp(a, b, b.x > a.x ? clamp01((x - a.x) / (b.x - a.x)) : 0.0)));
+        }
+        lines << QStringLiteral("string %1").arg(s.course) + layoutPoints(points);
+    }
+    for (int n = 0; v.neck.fretX(n) <= x1; ++n) {
+        const double x = v.neck.fretX(n);
+        if (x < x0)
+            continue;
+        const double z = n == 0 ? v.neck.nutTop() : v.neck.fretCrown();
+        lines << QStringLiteral("fret %1").arg(n)
+                     + layoutPoints({at({x, v.neck.trebleEdge(x), z}), at({x, v.neck.bassEdge(x), z})});
+    }
+    for (const Placement& p : planFingers(frets))
+        if (p.barre)
+            lines << QStringLiteral("barre %1 %2").arg(p.fret).arg(p.course);
+    return lines;
+}
+
 void FrettedScene::drawStrings(const View& v, Canvas& canvas, const std::vector<StringPath>& strings,
-                               const ShadowMap& shadows, std::vector<signed char>* courseAt) const
+                               const ShadowMap& shadows) const
 {
     // Nearest piece of each string per pixel, so its joints are not drawn
     // twice; the piece is found again for the pixels it wins.
@@ -392,10 +454,8 @@ void FrettedScene::drawStrings(const View& v, Canvas& canvas, const std::vector<
                 c = base * ((0.12 + 0.3 * diffuse * direct + env) * pool) + Rgb{1, 0.98, 0.95} * (spec * pool);
             }
             canvas.colour[i] = mixRgb(canvas.colour[i], c * (0.55 + 0.45 * sky), sm.coverage);
-            if (sm.coverage > 0.5) {
+            if (sm.coverage > 0.5)
                 canvas.depth[i] = depth;
-                (*courseAt)[i] = static_cast<signed char>(s.course);
-            }
         }
     }
 }
@@ -413,23 +473,41 @@ void FrettedScene::markUnplayed(const View& v, QImage& img, const std::vector<in
             continue;
         double x = v.neck.isShort(c) ? v.neck.startX(c) - 7.0 : -v.neck.nutThickness() - 3.5;
         double z = v.neck.nutTop();
-        if (first > 0) {
+        // A short string's own nut may be in view when the nut is not.
+        if (first > 0 && !(v.neck.isShort(c) && x > v.neck.viewStartX())) {
             x = v.neck.fretX(first) - 0.12 * (v.neck.fretX(first) - v.neck.fretX(first - 1));
             z = v.neck.restZ(c, x);
         }
         double px = 0, py = 0;
         if (!v.cam.project({x, v.neck.courseY(c, std::max(x, 0.0)), z}, &px, &py))
             continue;
-        const QPointF centre(px / kSuper, py / kSuper);
-        const double a = 4.6 * kPhotoSize / 256;
+        // Large enough to read at the size the page shows the photograph,
+        // on a dark tile that parts it from the nut and strings behind it,
+        // and wholly inside the picture: a short string's nut may lie at
+        // its edge.
+        // Crosses on neighbouring strings keep apart.
+        double gap = kPhotoSize;
+        for (int n : {c - 1, c + 1}) {
+            double nx = 0, ny = 0;
+            if (n >= 0 && n < v.neck.courses() && v.cam.project({x, v.neck.courseY(n, std::max(x, 0.0)), z}, &nx, &ny))
+                gap = std::min(gap, std::abs(ny - py) / kSuper);
+        }
+        const double tile = std::min(6.5 * kPhotoSize / kShownSize, 0.48 * gap), a = 0.75 * tile;
+        // The tile is wider than tall: along the string there is room.
+        const double wide = 1.3 * tile;
+        const double cx = std::clamp(px / kSuper, wide + 1, kPhotoSize - wide - 1);
+        const double cy = std::clamp(py / kSuper, tile + 1, kPhotoSize - tile - 1);
+        const QPointF centre(cx, cy);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 12, 10));
+        p.drawRoundedRect(QRectF(cx - wide, cy - tile, 2 * wide, 2 * tile), 0.3 * tile, 0.3 * tile);
         QPainterPath cross;
         cross.moveTo(centre + QPointF(-a, -a));
         cross.lineTo(centre + QPointF(a, a));
         cross.moveTo(centre + QPointF(-a, a));
         cross.lineTo(centre + QPointF(a, -a));
-        p.setPen(QPen(QColor(20, 12, 10, 210), 4.4 * kPhotoSize / 256, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(cross);
-        p.setPen(QPen(QColor(255, 250, 240), 2.2 * kPhotoSize / 256, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(255, 250, 240), 2.3 * kPhotoSize / kShownSize, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(cross);
     }
 }

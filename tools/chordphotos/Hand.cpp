@@ -12,13 +12,18 @@ const double kMiddle[4] = {25, 29, 27, 20};
 const double kDistal[4] = {22, 24, 23, 20};
 const double kWidth[4] = {1.0, 1.04, 0.98, 0.86};  // relative thickness
 // Radii of the index finger at its tip, last joint, middle joint, knuckle
-// and over the back of the hand: a slender hand, so that the strings beside
-// each fingertip stay in view.
+// and over the back of the hand: a slender hand, the fingers hardly wider
+// over the strings than at their tips, so that the strings beside each
+// fingertip and the fingertips beside each finger stay in view.
 const double kTipRadius = 6.7;
+// How far, in fingertip radii, a fingertip stands behind the one on the
+// string on its treble side at the same fret, at least: the finger crossing
+// that string behind it leaves its middle in view.
+const double kStagger = 1.8;
 std::vector<double> fingerRadii(int f, double slim)
 {
     const double w = kWidth[f] * slim;
-    return {kTipRadius * w, 7.0 * w, 7.9 * w, 9.0 * w, 9.6 * w};
+    return {kTipRadius * w, 6.8 * w, 7.2 * w, 8.2 * w, 9.4 * w};
 }
 
 struct Note {
@@ -41,34 +46,53 @@ std::vector<Placement> planFingers(const std::vector<int>& frets)
     for (const Note& note : notes)
         low = std::min(low, note.fret);
 
-    // A barre covers from the treble edge down to the bass-most note at the
-    // lowest fret; nothing it covers may be open, unplayed or lower.
-    int atLow = 0, barreFrom = n;
+    // A barre covers from the treble edge down to the bass-most note at its
+    // fret; nothing it covers may be open, unplayed or lower. At the lowest
+    // fret it takes three strings there (two, where the notes outnumber the
+    // fingers); higher up, three strings at one fret are held by one finger
+    // laid across rather than by three fingertips crowded into one fret
+    // space, half hidden behind each other.
+    std::vector<int> fretsUsed;
     for (const Note& note : notes)
-        if (note.fret == low) {
-            ++atLow;
-            barreFrom = std::min(barreFrom, note.course);
-        }
-    std::vector<Note> rest = notes;
-    if (atLow >= 3 || (notes.size() > 4 && atLow >= 2)) {
+        fretsUsed.push_back(note.fret);
+    std::sort(fretsUsed.begin(), fretsUsed.end());
+    fretsUsed.erase(std::unique(fretsUsed.begin(), fretsUsed.end()), fretsUsed.end());
+    std::vector<Note> items = notes;  // what the fingers hold: notes, and the barre as one
+    int barreIndex = -1;
+    for (int f : fretsUsed) {
+        int at = 0, from = n;
+        for (const Note& note : notes)
+            if (note.fret == f) {
+                ++at;
+                from = std::min(from, note.course);
+            }
+        const bool wanted = f == low ? at >= 3 || (notes.size() > 4 && at >= 2) : at >= 3;
         bool covered = true;
-        for (int c = barreFrom; c < n; ++c)
-            covered = covered && frets[size_t(c)] >= low;
+        for (int c = from; c < n; ++c)
+            covered = covered && frets[size_t(c)] >= f;
         std::vector<Note> others;
         for (const Note& note : notes)
-            if (!(note.fret == low && note.course >= barreFrom))
+            if (!(note.fret == f && note.course >= from))
                 others.push_back(note);
-        if (covered && others.size() <= 3) {
-            plan.push_back({0, low, barreFrom, true, 0});
-            rest = others;
+        if (wanted && covered && others.size() <= 3) {
+            items = others;
+            items.push_back({from, f});
+            std::sort(items.begin(), items.end(), [](const Note& x, const Note& y) {
+                return x.fret != y.fret ? x.fret < y.fret : x.course < y.course;
+            });
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].fret == f && items[i].course == from)
+                    barreIndex = int(i);
+            break;
         }
     }
-    const bool barre = !plan.empty();
 
-    std::sort(rest.begin(), rest.end(), [](const Note& a, const Note& b) {
-        return a.fret != b.fret ? a.fret < b.fret : a.course < b.course;
-    });
-    std::vector<int> fingers = barre ? std::vector<int>{1, 2, 3} : std::vector<int>{0, 1, 2, 3};
+    std::vector<Note>& rest = items;
+    if (barreIndex < 0)
+        std::sort(rest.begin(), rest.end(), [](const Note& x, const Note& y) {
+            return x.fret != y.fret ? x.fret < y.fret : x.course < y.course;
+        });
+    const std::vector<int> fingers = {0, 1, 2, 3};
     // More notes than fingers cannot be held; the highest ones are left out.
     if (rest.size() > fingers.size())
         rest.resize(fingers.size());
@@ -99,9 +123,11 @@ std::vector<Placement> planFingers(const std::vector<int>& frets)
     for (size_t i = 0; i < k; ++i) {
         int behind = 0;
         for (size_t j = 0; j < k; ++j)
-            behind += rest[j].fret == rest[i].fret && rest[j].course > rest[i].course ? 1 : 0;
-        plan.push_back({best[i], rest[i].fret, rest[i].course, false, behind});
+            behind += rest[j].fret == rest[i].fret && rest[j].course > rest[i].course && int(j) != barreIndex ? 1 : 0;
+        plan.push_back({best[i], rest[i].fret, rest[i].course, int(i) == barreIndex, behind});
     }
+    // The barre first: the hand is placed round it.
+    std::stable_sort(plan.begin(), plan.end(), [](const Placement& x, const Placement& y) { return x.barre && !y.barre; });
     return plan;
 }
 
@@ -113,8 +139,11 @@ namespace {
 Limb sweep(const std::vector<Vec3>& pts, const std::vector<double>& radii)
 {
     Limb limb;
+    limb.bone = pts;
+    limb.boneRadius = radii;
     double arc = 0;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        limb.boneArc.push_back(arc);
         const Vec3 a = pts[i], b = pts[i + 1];
         const double segLen = length(b - a);
         // Close enough that the spheres' silhouette does not scallop: a
@@ -129,6 +158,7 @@ Limb sweep(const std::vector<Vec3>& pts, const std::vector<double>& radii)
         }
         arc += segLen;
     }
+    limb.boneArc.push_back(arc);
     limb.centre.push_back(pts.back());
     limb.radius.push_back(radii.back());
     limb.arc.push_back(arc);
@@ -234,7 +264,19 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
         const Placement* place;
     };
     std::vector<Tip> tips;
-    const double slim = neck.spec().fingerSlim;
+    // Fingertips sharing a short fret space are drawn more slender still,
+    // so that each shows past the finger crossing behind it (see below).
+    double slim = fingerSlimFor(neck);
+    for (const Placement& p : plan) {
+        int sharing = 0;
+        for (const Placement& q : plan)
+            sharing += q.fret == p.fret && !q.barre ? 1 : 0;
+        if (sharing < 2)
+            continue;
+        const double space = neck.fretX(p.fret) - neck.fretX(p.fret - 1);
+        const double fits = (space - std::max(1.2, 0.07 * space)) / (2.0 + kStagger * (sharing - 1));
+        slim = std::min(slim, fits / fingerTipRadius(1));
+    }
     for (const Placement& p : plan) {
         const double r = fingerTipRadius(p.finger, slim);
         // Each fingertip with another at its fret on its treble side stands
@@ -243,24 +285,34 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
         for (const Placement& q : plan)
             if (q.fret == p.fret)
                 widest = std::max(widest, q.behind);
-        const double front = r + 1.2;
+        // Close behind the wire, yet clearly within the fret space at the
+        // size the page shows it.
+        const double front = r + std::max(1.2, 0.07 * (neck.fretX(p.fret) - neck.fretX(p.fret - 1)));
+        // Fingertips sharing a fret stand in a slant, each further back
+        // than the one on its treble side by enough that the finger
+        // crossing that string behind it leaves its middle in view; the
+        // last no further back than to touch the wire behind.
         const double space = neck.fretX(p.fret) - neck.fretX(p.fret - 1);
-        const double room = std::max(0.0, 0.92 * space - front - r);
-        const double step = std::min(2.2 * r, widest > 0 ? room / widest : 0.0);
+        const double room = std::max(0.0, space - front - r);
+        const double step = std::min(2.2 * r, widest > 0 ? std::max(kStagger * r, room / widest) : 0.0);
         const double back = p.behind * step;
         const double x = neck.fretX(p.fret) - front - back;
+        // The fingertip's middle over its string, as the picture shows it
+        // from a little over the bass side (see FrettedScene.cpp), the pad
+        // a little past it: the end of the finger reaches well past the
+        // string, so the string runs through the fingertip and not along its
+        // edge. A barre's end lies on the bass-most string it holds.
+        // A slender fingertip crowded into a short fret space sits further
+        // past its string, still over it, so that its end reaches as far.
+        const double z = crown + r * 0.8;
+        const double gap = neck.courseSpacing(x);
+        const double past = std::max(0.15 * r, std::min(0.45 * gap - r, 0.65 * r));
+        const double y = neck.courseY(p.course, x) + kTipLead * (z - neck.restZ(p.course, x)) + past;
+        tips.push_back({{x, y, z}, &p});
         if (p.barre) {
-            // The barre's end lies on the bass-most string it holds.
-            const double y = neck.courseY(p.course, x) - 0.6 * r;
-            tips.push_back({{x, y, crown + r * 0.8}, &p});
             for (int c = p.course; c < neck.courses(); ++c)
                 pose.presses.push_back({c, x, p.fret, p.finger});
         } else {
-            // The pad bulges round the string on the side the finger comes
-            // from, so that seen from the player's side the fingertip ends on
-            // its string rather than beyond it.
-            const double y = neck.courseY(p.course, x) - 0.55 * r;
-            tips.push_back({{x, y, crown + r * 0.78}, &p});
             pose.presses.push_back({p.course, x, p.fret, p.finger});
         }
     }
@@ -271,7 +323,8 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
     // strings to its note and no finger lies along a string; the row keeps
     // a hand's spacing, and a finger whose note lies beyond the hand's
     // stretch leans to reach it.
-    const double kMinGap = 15, kMaxGap = 30, kRestGap = 18;
+    // Knuckles no closer than the fingers are thick there.
+    const double kMinGap = 16.5 * slim, kMaxGap = 30, kRestGap = 18;
     double knuckleX[4];
     bool placed[4] = {false, false, false, false};
     for (const Tip& t : tips) {
@@ -305,28 +358,22 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
     double meanReach = 0;
     for (const Tip& t : tips)
         meanReach += (t.centre.y - neck.trebleEdge(t.centre.x)) / double(tips.size());
-    // Strings not played on the bass side are damped by the thumb hooked
-    // over the neck; that grip brings the palm round the neck, the knuckles
-    // closer to it and higher.
-    int muted = 0;
-    while (muted < int(frets.size()) && frets[size_t(muted)] < 0)
-        ++muted;
-    const double gripY = muted > 0 ? 6.0 : 0.0;
-    const double gripZ = muted > 0 ? 8.0 : 0.0;
     auto knuckleOf = [&](int f) {
         const double x = std::max(knuckleX[f], neck.fretX(1) - 34);
-        return Vec3{x, neck.trebleEdge(x) - 28.0 + gripY, -4.0 + 0.15 * meanReach + gripZ};
+        return Vec3{x, neck.trebleEdge(x) - 28.0, -4.0 + 0.15 * meanReach};
     };
 
     // The back of the hand runs from the knuckles down behind the neck to
     // the wrist, which swings under the neck with how far the fingers reach.
+    Vec3 knuckles[4];
+    for (int f = 0; f < 4; ++f)
+        knuckles[f] = knuckleOf(f);
     HandFrame frame;
     frame.origin = knuckleOf(0);
     frame.yaw = std::atan2(knuckleOf(3).y - knuckleOf(0).y, knuckleOf(3).x - knuckleOf(0).x);
     const Vec3 wrist = frame.at(26, -24 + 1.2 * (meanReach - 14), -58);
 
     bool used[4] = {false, false, false, false};
-    const Vec3 pole = normalized({0, 0.5, 1});
     for (const Tip& t : tips) {
         const int f = t.place->finger;
         used[f] = true;
@@ -343,56 +390,66 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck)
         }
         // The last joint stands nearly upright on the string, leaning back
         // a little over the treble side, so the pad comes down on the string
-        // from above and the string shows on both sides of it.
+        // from above and the string shows on both sides of it. The middle
+        // bone goes on across the strings in the same plane, rising towards
+        // the treble edge: over the strings the finger runs straight to its
+        // fingertip, and bends towards its knuckle only further up, so that
+        // its side never ends on a string like a fingertip of its own.
         const double steep = 78.0 * M_PI / 180.0;
-        const Vec3 up = normalized({(knuckle.x - t.centre.x) * 0.004, -std::cos(steep), std::sin(steep)});
+        const Vec3 up = normalized({0, -std::cos(steep), std::sin(steep)});
         const Vec3 dip = t.centre + up * (kDistal[f] - fingerTipRadius(f, slim));
+        const Vec3 pip = dip + normalized({0, -0.85, 0.55}) * kMiddle[f];
+        knuckles[f] = pip + normalized(knuckle - pip) * kProximal[f];
         pose.fingerLimb[f] = int(pose.limbs.size());
-        pose.limbs.push_back(curledFinger(f, knuckle, dip, t.centre, pole, wrist, slim));
+        pose.limbs.push_back(fingerThrough(f, t.centre, dip, pip, knuckles[f], wrist,
+                                           normalized(pip - 0.5 * (knuckles[f] + dip)), slim));
         pose.limbs.back().pressing = true;
     }
-    // Fingers with nothing to hold are lifted off the neck, gently curled,
-    // their tips raised above the treble edge, where they cover no string.
+    // Fingers with nothing to hold curl in towards the palm beyond the
+    // treble edge, where they cover no string and stand out of the way.
     for (int f = 0; f < 4; ++f) {
         if (used[f])
             continue;
         const Vec3 knuckle = knuckleOf(f);
-        const Vec3 tip = knuckle + Vec3{-2.0, 0.0, 40.0};
-        const Vec3 dip = tip + normalized({0, -0.45, -1.0}) * (kDistal[f] - fingerTipRadius(f, slim));
+        const Vec3 tip = knuckle + Vec3{0.0, -12.0, 20.0};
+        const Vec3 dip = tip + normalized({0, 0.2, 1.0}) * (kDistal[f] - fingerTipRadius(f, slim));
         pose.fingerLimb[f] = int(pose.limbs.size());
         pose.limbs.push_back(curledFinger(f, knuckle, dip, tip, normalized({0, 1, 0.3}), wrist, slim));
     }
 
     for (int f = 0; f < 4; ++f) {
-        const Vec3 k = knuckleOf(f);
+        const Vec3 k = knuckles[f];
         const Vec3 w = wrist + Vec3{(f - 1.5) * 8.0, 0, 0};
         pose.limbs.push_back(sweep({k, lerp(k, w, 0.5), w}, {9.4 * kWidth[f], 11.0, 13.0}));
     }
     pose.limbs.push_back(sweep({wrist, frame.at(60, -10, -170)}, {24, 32}));
 
-    // The thumb: behind the neck, only its tip showing at the bass edge, or
-    // hooked over the edge with its pad on the silent strings, which it
-    // damps; the cross at the nut says they are silent.
+    // The thumb behind the neck, out of sight under the board: over the
+    // bass edge it would lie across the strings like a stop. A string not
+    // played is marked by its cross at the nut.
     {
         const Vec3 base = frame.at(4, 26, -50);
         const double x = frame.at(24, 0, 0).x;
         const double edge = neck.bassEdge(x);
-        if (muted > 0) {
-            // A short string that starts further up the neck is not under the
-            // thumb; the thumb rests on the edge of the board there.
-            const int inner = std::min(muted, neck.courses()) - 1;
-            const double reachY = neck.isShort(inner) && x < neck.startX(inner) ? edge - 1.0 : neck.courseY(inner, x) - 1.0;
-            const Vec3 mid{x - 6, edge - 8, -30}, joint{x - 1, edge + 6, -10}, tip{x + 2, reachY, crown + 5.5};
-            pose.limbs.push_back(thumbLimb(tip, joint, mid, base, Vec3{0, 0.6, 0.8}));
-        } else {
-            const Vec3 mid{x - 4, edge - 14, -34}, joint{x, edge - 3, -22}, tip{x + 3, edge + 1.5, -10};
-            pose.limbs.push_back(thumbLimb(tip, joint, mid, base, Vec3{0, 0.3, -1}));
-        }
+        const Vec3 mid{x - 4, edge - 18, -36}, joint{x, edge - 10, -26}, tip{x + 3, edge - 7, -16};
+        pose.limbs.push_back(thumbLimb(tip, joint, mid, base, Vec3{0, 0.3, -1}));
     }
     return pose;
 }
 
 double fingerTipRadius(int finger, double slim) { return kTipRadius * kWidth[finger] * slim; }
+
+double fingerSlimFor(const Neck& neck)
+{
+    // The fingertip's width against the strings' spacing where the chord
+    // is held: a fingertip centred on its string ends a little past half
+    // way to the next. Short fret spaces, where fingers crowd at one fret,
+    // ask for slenderer fingers still.
+    const FrettedSpec& spec = neck.spec();
+    const double spacing = neck.courseSpacing(0.5 * (std::max(0.0, neck.viewStartX()) + neck.viewEndX()));
+    const double space = neck.fretX(spec.lastFret) - neck.fretX(spec.lastFret - 1);
+    return std::min(spec.fingerSlim, std::min(kTipShare * spacing, kTipOfSpace * space) / kTipRadius);
+}
 
 Limb sweepLimb(const std::vector<Vec3>& pts, const std::vector<double>& radii) { return sweep(pts, radii); }
 

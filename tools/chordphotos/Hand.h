@@ -20,14 +20,20 @@ struct Placement {
 };
 
 // Chooses fingers as a player would: one finger per fret from the lowest,
-// the index finger laid across when three or more strings share the lowest
-// fret, and at one fret the bass-side string taken by the lower finger,
-// further from the fret: a finger crosses the strings on the treble side of
-// its own, so it passes behind the fingertips there rather than over them.
+// a finger laid across when three or more strings share a fret (the index
+// at the lowest fret), and at one fret the bass-side string taken by the
+// lower finger, further from the fret: a finger crosses the strings on the
+// treble side of its own, so it passes behind the fingertips there rather
+// than over them.
 std::vector<Placement> planFingers(const std::vector<int>& frets);
 
-// A surface swept by spheres along a path, tip first.
+// A surface swept along a path, tip first: straight bones between the
+// path's points, each a cone with rounded ends from one point's radius to
+// the next (drawn exactly), and spheres along it (for its shadows).
 struct Limb {
+    std::vector<Vec3> bone;          // the path's points
+    std::vector<double> boneRadius;  // ... their radii
+    std::vector<double> boneArc;     // ... and mm from the tip along the path
     std::vector<Vec3> centre;
     std::vector<double> radius;
     std::vector<double> arc;     // mm from the tip along the path
@@ -58,6 +64,16 @@ HandPose poseHand(const std::vector<int>& frets, const Neck& neck);
 // Fingers are numbered 0 (index) to 3 (little).
 // `slim` draws the fingers more slender than an adult's, for a narrow neck.
 double fingerTipRadius(int finger, double slim = 1.0);
+// How slender a hand is drawn on a neck: as its profile asks, and no wider
+// at the fingertips than a share of the spacing of the strings and of the
+// shortest fret space in view.
+constexpr double kTipShare = 0.58;
+constexpr double kTipOfSpace = 0.3;
+double fingerSlimFor(const Neck& neck);
+// A point raised above the board shows this much of its height nearer the
+// treble edge in the photographs (see FrettedScene.cpp); a fingertip is set
+// that much towards the bass edge to show centred on its string.
+constexpr double kTipLead = 0.2;
 // A surface swept by spheres through the points, tip first.
 Limb sweepLimb(const std::vector<Vec3>& pts, const std::vector<double>& radii);
 // A curled finger from its knuckle to a tip whose last joint is given; the

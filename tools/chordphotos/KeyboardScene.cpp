@@ -7,6 +7,7 @@
 // edge of the C in view, y away from the player from the front edge of the
 // white keys, z up from the top of a white key at rest.
 
+#include "PhotoLayout.h"
 #include "Render.h"
 #include "Scene.h"
 
@@ -109,12 +110,13 @@ public:
                 m_rays.push_back(m_cam.ray(x + 0.5, y + 0.5));
     }
 
-    QImage render(const std::vector<int>& values, QStringList* problems) const override;
+    QImage render(const std::vector<int>& values, QStringList* layout) const override;
 
 private:
     std::vector<Key> layKeys(const bool held[12]) const;
     std::vector<Limb> poseHand(const std::vector<Key>& keys) const;
     Rgb shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadows) const;
+    QStringList describe(const std::vector<Key>& keys) const;
 
     int m_lowestKey;
     Camera m_cam;
@@ -137,7 +139,7 @@ std::vector<Key> KeyboardScene::layKeys(const bool held[12]) const
             k.pressed = octave == 0 && held[pc];
             const double drop = k.pressed ? kPressDepth : 0;
             if (k.black) {
-                const double c = (place + 0.5) * kWhite;
+                const double c = place * kWhite;
                 k.x0 = c - 0.5 * kBlackWidth;
                 k.x1 = c + 0.5 * kBlackWidth;
                 k.y0 = kBlackStart;
@@ -280,10 +282,11 @@ Rgb KeyboardScene::shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadow
         return (base * (0.42 * (0.4 + 0.6 * sky) + 0.62 * diffuse * direct) + Rgb{1, 1, 1} * (spec * direct)) * pool;
     }
     case 2: {
-        // Polished black: nearly all that shows is the room mirrored in it.
+        // Polished black: nearly all that shows is the room mirrored in it,
+        // and a narrow glint; the tops stay dark against the white keys.
         const Vec3 r = n * (2 * dot(n, view)) - view;
-        const double env = 0.02 + 0.10 * smoothstep(0.2, 0.95, r.z) * (n.z > 0.5 ? 1.0 : 0.6);
-        const double spec = std::pow(halfway, 80) * 1.4 + std::pow(halfway, 12) * 0.08;
+        const double env = 0.02 + 0.06 * smoothstep(0.2, 0.95, r.z) * (n.z > 0.5 ? 1.0 : 0.6);
+        const double spec = std::pow(halfway, 200) * 0.8 + std::pow(halfway, 12) * 0.03;
         const double sunk = hit.pressed ? 0.55 : 1.0;
         const Rgb base = hit.pressed ? rgb8(230, 62, 44) : rgb8(12, 10, 10);
         return (base * (0.4 + diffuse * direct) + Rgb{0.9, 0.9, 0.92} * (env * (0.4 + 0.6 * direct) * sunk)
@@ -304,20 +307,13 @@ Rgb KeyboardScene::shade(const Hit& hit, Vec3 p, Vec3 d, const ShadowMap& shadow
     }
 }
 
-QImage KeyboardScene::render(const std::vector<int>& values, QStringList* problems) const
+QImage KeyboardScene::render(const std::vector<int>& values, QStringList* layout) const
 {
     // The keys of either octave, folded into the one in view.
     bool held[12] = {};
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i] == 0)
             held[(size_t(m_lowestKey) + i) % 12] = true;
-    if (problems) {
-        // A hand holds five keys at most.
-        const int count = int(std::count(std::begin(held), std::end(held), true));
-        problems->clear();
-        if (count > 5)
-            *problems << QStringLiteral("%1 keys are held, more than the fingers of one hand").arg(count);
-    }
     const std::vector<Key> keys = layKeys(held);
     const std::vector<Limb> limbs = poseHand(keys);
 
@@ -359,10 +355,45 @@ QImage KeyboardScene::render(const std::vector<int>& values, QStringList* proble
             canvas.colour[i] = c;
             canvas.depth[i] = hit.t * dot(d, m_cam.forward);
         }
-    drawLimbs(canvas, limbs, m_cam, m_rays, 1.2);
+    drawLimbs(canvas, limbs, m_cam, m_rays, 1.2, kShownLine * kSize / kShownSize);
     Canvas small = reduced(canvas, kPhotoSize);
     finishGrade(small);
+    if (layout)
+        *layout = describe(keys);
     return toImage(small);
+}
+
+QStringList KeyboardScene::describe(const std::vector<Key>& keys) const
+{
+    QStringList lines;
+    lines << QStringLiteral("size %1").arg(kPhotoSize);
+    auto at = [&](double x, double y, double z) {
+        double px = 0, py = 0;
+        m_cam.project({x, y, z}, &px, &py);
+        return QPointF(px / kSuper, py / kSuper);
+    };
+    for (const Key& k : keys) {
+        // A white key's top runs round the black keys beside it: its front
+        // full width, its back between them.
+        std::vector<QPointF> outline;
+        if (k.black) {
+            outline = {at(k.x0, k.y0, k.top), at(k.x1, k.y0, k.top), at(k.x1, k.y1, k.top), at(k.x0, k.y1, k.top)};
+        } else {
+            double back0 = k.x0, back1 = k.x1;
+            for (const Key& b : keys)
+                if (b.black && b.x1 > k.x0 && b.x0 < k.x1) {
+                    if (b.x0 <= k.x0 + 0.5 * (k.x1 - k.x0))
+                        back0 = std::max(back0, b.x1);
+                    else
+                        back1 = std::min(back1, b.x0);
+                }
+            outline = {at(k.x0, k.y0, k.top), at(k.x1, k.y0, k.top), at(k.x1, kBlackStart, k.top),
+                       at(back1, kBlackStart, k.top), at(back1, k.y1, k.top), at(back0, k.y1, k.top),
+                       at(back0, kBlackStart, k.top), at(k.x0, kBlackStart, k.top)};
+        }
+        lines << QStringLiteral("key %1 %2 %3").arg(k.pc).arg(k.octave).arg(k.pressed ? 1 : 0) + layoutPoints(outline);
+    }
+    return lines;
 }
 
 } // namespace

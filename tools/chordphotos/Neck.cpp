@@ -64,6 +64,12 @@ double Neck::courseY(int course, double x) const
     return usable - m_slot[size_t(course)] * spacing;
 }
 
+double Neck::courseSpacing(double x) const
+{
+    const double usable = halfWidth(x) - m_spec.edgeMargin - m_spec.courseGap * 0.5;
+    return m_fullCourses > 1 ? 2 * usable / (m_fullCourses - 1) : 2 * usable;
+}
+
 double Neck::stringY(int course, int k, double x) const
 {
     const double y = courseY(course, x);
@@ -94,8 +100,9 @@ double Neck::viewStartX() const
 
 double Neck::viewEndX() const
 {
+    // Room beyond the last fret for the hand's further fingers.
     const int f = m_spec.lastFret;
-    return fretX(f) + 0.6 * (fretX(f + 1) - fretX(f));
+    return fretX(f) + 0.9 * (fretX(f + 1) - fretX(f));
 }
 
 // ---------------------------------------------------------------- rendering

@@ -32,6 +32,8 @@ public:
     // The bass edge widens where a short string has its own stretch of board.
     double bassEdge(double x) const;
     double courseY(int course, double x) const;
+    // Between the middles of neighbouring full-length courses.
+    double courseSpacing(double x) const;
     double stringY(int course, int k, double x) const;
     double stringRadius(int course) const { return m_spec.strings[size_t(course)].gauge * 0.5; }
     // Height of the axis of a string left free, above the fingerboard's face.

@@ -1,5 +1,7 @@
 #include "Profile.h"
 
+#include <algorithm>
+
 
 namespace photo {
 
@@ -28,7 +30,7 @@ NeckLook rosewoodNeck()
 
 // A fretted instrument with the nut and its first frets in view.
 InstrumentProfile fretted(const char* id, std::vector<StringSpec> strings, double scaleLength, double nutWidth,
-                          double widthAt12, double edgeMargin, double courseGap, int lastFret, int highestFret)
+                          double widthAt12, double edgeMargin, double courseGap, int highestFret)
 {
     InstrumentProfile p;
     p.id = QLatin1String(id);
@@ -41,7 +43,7 @@ InstrumentProfile fretted(const char* id, std::vector<StringSpec> strings, doubl
     f.edgeMargin = edgeMargin;
     f.courseGap = courseGap;
     f.firstFret = 0;
-    f.lastFret = lastFret;
+    f.lastFret = kFramedSpaces;
     f.highestFret = highestFret;
     f.look = rosewoodNeck();
     return p;
@@ -62,8 +64,7 @@ std::vector<InstrumentProfile> makeProfiles()
                                           {0.012 * kInch, plain, false, 0},  // 2nd, B3
                                           {0.010 * kInch, plain, false, 0},  // 1st, D4
                                       },
-                                      26.25 * kInch, 1.25 * kInch, 1.40 * kInch, 3.6, 0, 5, 6);
-    banjo.fretted.squeeze = 2.0;
+                                      26.25 * kInch, 1.25 * kInch, 1.40 * kInch, 3.6, 0, 6);
     banjo.fretted.look.binding = true;
     banjo.fretted.look.inlayShape = InlayShape::Diamond;
     banjo.fretted.look.inlayFrets = {3, 5, 7, 10, 15, 17};
@@ -76,45 +77,38 @@ std::vector<InstrumentProfile> makeProfiles()
                                        {{0.053 * kInch, wound, false, 0}, {0.042 * kInch, wound, false, 0},
                                         {0.032 * kInch, wound, false, 0}, {0.024 * kInch, wound, false, 0},
                                         {0.016 * kInch, plain, false, 0}, {0.012 * kInch, plain, false, 0}},
-                                       25.4 * kInch, 43, 53, 3.3, 0, 4, 9);
-    guitar.fretted.squeeze = 1.8;
+                                       25.4 * kInch, 43, 53, 3.3, 0, 9);
     all.push_back(guitar);
     // Prima balalaika: two nylon strings in unison and a steel one.
     InstrumentProfile balalaika = fretted("balalaika",
                                           {{0.60, nylon, false, 0}, {0.60, nylon, false, 0}, {0.28, plain, false, 0}},
-                                          435, 27, 33, 4.5, 0, 6, 9);
-    balalaika.fretted.squeeze = 2.0;
-    balalaika.fretted.fingerSlim = 0.85;
+                                          435, 27, 33, 4.5, 0, 9);
     balalaika.fretted.look.inlayFrets = {5, 7, 10};
     all.push_back(balalaika);
     // Mandolin: four paired courses.
     InstrumentProfile mandolin = fretted("mandolin",
                                          {{0.040 * kInch, wound, true, 0}, {0.026 * kInch, wound, true, 0},
                                           {0.015 * kInch, plain, true, 0}, {0.011 * kInch, plain, true, 0}},
-                                         13.875 * kInch, 28.5, 34, 2.6, 3.0, 7, 8);
-    mandolin.fretted.squeeze = 2.0;
-    mandolin.fretted.fingerSlim = 0.7;
+                                         13.875 * kInch, 28.5, 34, 2.6, 3.0, 8);
     mandolin.fretted.look.binding = true;
     all.push_back(mandolin);
     // Soprano ukulele, nylon strings, re-entrant: the page's first string (G4)
     // lies nearest the eye like any first string.
     InstrumentProfile ukulele = fretted("ukulele", {{0.66, nylon, false, 0}, {0.84, nylon, false, 0}, {0.76, nylon, false, 0}, {0.61, nylon, false, 0}},
-                          346, 35, 42, 4.0, 0, 7, 8);
-    ukulele.fretted.fingerSlim = 0.7;
+                          346, 35, 42, 4.0, 0, 8);
     all.push_back(ukulele);
     // Four-string electric bass, roundwound, open positions ...
     InstrumentProfile bass = fretted("bass",
                                            {{0.105 * kInch, wound, false, 0}, {0.085 * kInch, wound, false, 0},
                                             {0.065 * kInch, wound, false, 0}, {0.045 * kInch, wound, false, 0}},
-                                           34 * kInch, 38, 53, 4.5, 0, 4, 8);
-    bass.fretted.squeeze = 2.5;
+                                           34 * kInch, 38, 53, 4.5, 0, 8);
     all.push_back(bass);
-    // ... and framed on frets 5 to 12, the nut out of view; open strings
-    // still show as free strings.
+    // ... and in higher positions, framed from fret 5 up, the nut never in
+    // view, as the page's diagram draws them; open strings still show as
+    // free strings.
     InstrumentProfile bass2 = bass;
     bass2.id = QStringLiteral("bass2");
     bass2.fretted.firstFret = 4;
-    bass2.fretted.lastFret = 12;
     bass2.fretted.highestFret = 13;
     all.push_back(bass2);
 
@@ -136,6 +130,22 @@ const std::vector<InstrumentProfile>& profiles()
 }
 
 } // namespace
+
+void framing(const FrettedSpec& spec, const std::vector<int>& frets, int* firstFret, int* lastFret)
+{
+    int low = 0, high = 0;
+    for (int f : frets)
+        if (f > 0) {
+            low = low == 0 ? f : std::min(low, f);
+            high = std::max(high, f);
+        }
+    if (high <= spec.firstFret + kFramedSpaces) {
+        *firstFret = spec.firstFret;
+    } else {
+        *firstFret = std::max(spec.firstFret, low - 1);
+    }
+    *lastFret = std::max(high, *firstFret + kFramedSpaces);
+}
 
 const InstrumentProfile* findProfile(const QString& id)
 {

@@ -58,19 +58,15 @@ struct FrettedSpec {
     double widthAt12;                 // fingerboard at the 12th fret, mm (full-length strings)
     double edgeMargin;                // outer string to the fingerboard's edge, mm
     double courseGap;                 // between the two strings of a paired course, mm
-    int firstFret;                    // the camera frames fret spaces firstFret+1 ...
-    int lastFret;                     // ... to lastFret; 0 brings the nut into view
+    // Each photograph frames the fret spaces firstFret+1 to lastFret, chosen
+    // for its chord (see framing()); 0 brings the nut into view. The profile
+    // gives the lowest first fret the framing may use.
+    int firstFret;
+    int lastFret;
     int highestFret;                  // largest fret a table may ask for
-    // A neck is long and narrow; an anamorphic squeeze gives the strings and
-    // fingers more of the square picture's height, the more the longer the
-    // neck in view.
-    double squeeze = 1.5;
-    // How far over to the bass side the eye is, against 0.76 upwards. Seen
-    // from nearer above, fingers on the bass strings of a wide neck hide
-    // less of those on the treble strings.
-    double eyeSide = 0.15;
-    // How slender the hand is drawn against an adult's: on a short scale the
-    // fingertips would otherwise be wider than the fret spaces they press in.
+    // How slender the hand is drawn at most, against an adult's; it is
+    // drawn more slender still where the strings lie closer than its
+    // fingertips are wide (see Hand.h).
     double fingerSlim = 1.0;
     NeckLook look;
 };
@@ -88,6 +84,14 @@ struct InstrumentProfile {
     // Values per table row: strings (courses) or keys.
     int columns() const { return scene == SceneKind::Keyboard ? keyboard.keyCount : int(fretted.strings.size()); }
 };
+
+// The fret spaces a photograph frames for a chord (one value per course: a
+// fret, 0 open, -1 not played): at least kFramedSpaces of them, from the
+// nut (or the profile's first fret) where the chord's highest fret lies
+// within them, otherwise from the fret below the chord's lowest, so that
+// every fingertip lies well inside the picture.
+constexpr int kFramedSpaces = 4;
+void framing(const FrettedSpec& spec, const std::vector<int>& frets, int* firstFret, int* lastFret);
 
 const InstrumentProfile* findProfile(const QString& id);
 QStringList profileIds();

@@ -94,133 +94,197 @@ private:
     std::vector<int> m_limb;
 };
 
-// Skin lit by the one light: light wraps round the edges of a finger, the
-// edges and knuckles are redder, joints crease, nails shine.
-Rgb shadeSkin(const Limb& limb, size_t i, Vec3 p, Vec3 n, Vec3 view, double lit)
+// Where a ray first meets a cone with rounded ends, the convex hull of the
+// spheres (pa, ra) and (pb, rb): its distance and the surface normal there,
+// or a negative distance for a miss. The ray's direction has unit length.
+double hitRoundCone(Vec3 ro, Vec3 rd, Vec3 pa, Vec3 pb, double ra, double rb, Vec3* normal)
 {
-    Rgb c = rgb8(228, 174, 146);
-    const double facing = std::max(0.0, dot(n, view));
-    c = mixRgb(c, rgb8(204, 120, 100), 0.45 * std::pow(1 - facing, 2));
-    c = c * (0.93 + 0.12 * fbm(p.x * 0.35, p.y * 0.35 + p.z * 0.35, 91, 3));
-    double specK = 0.10, specExp = 22;
-    if (limb.finger) {
-        const double arc = limb.arc[i];
-        const Vec3 dorsal = limb.dorsal[i];
-        const double back = dot(n, dorsal);
-        c = mixRgb(c, rgb8(218, 134, 120), 0.28 * smoothstep(12.0, 1.0, arc));
-        // A fingertip pressing a string down pales where the blood is
-        // pressed out of it.
-        if (limb.pressing)
-            c = mixRgb(c, rgb8(246, 226, 204), 0.35 * smoothstep(9.0, 2.5, arc));
-        for (size_t j = 0; j < limb.joints.size(); ++j) {
-            const double jx = limb.joints[j];
-            c = mixRgb(c, rgb8(210, 132, 114), 0.22 * std::exp(-std::pow((arc - jx) / 4.0, 2)) * std::max(0.0, back));
-            for (double off : {-1.3, 0.0, 1.3})
-                c = c * (1.0 - 0.07 * std::exp(-std::pow((arc - jx - off) / 0.7, 2)) * std::max(0.0, back));
+    const Vec3 ba = pb - pa, oa = ro - pa, ob = ro - pb;
+    const double rr = ra - rb;
+    const double m0 = dot(ba, ba), m1 = dot(ba, oa), m2 = dot(ba, rd), m3 = dot(rd, oa), m5 = dot(oa, oa);
+    const double m6 = dot(ob, rd), m7 = dot(ob, ob);
+    // The cone's side: a quadratic in the distance along the ray.
+    const double d2 = m0 - rr * rr;
+    const double k2 = d2 - m2 * m2;
+    const double k1 = d2 * m3 - m1 * m2 + m2 * rr * ra;
+    const double k0 = d2 * m5 - m1 * m1 + m1 * rr * ra * 2.0 - m0 * ra * ra;
+    const double h = k1 * k1 - k0 * k2;
+    if (h < 0)
+        return -1;
+    const double t = (-std::sqrt(h) - k1) / k2;
+    const double y = m1 - ra * rr + t * m2;
+    if (y > 0 && y < d2) {
+        *normal = normalized((oa + rd * t) * d2 - ba * y);
+        return t;
+    }
+    // Otherwise one of the two end spheres.
+    const double h1 = m3 * m3 - m5 + ra * ra, h2 = m6 * m6 - m7 + rb * rb;
+    double best = -1;
+    if (h1 > 0) {
+        best = -m3 - std::sqrt(h1);
+        *normal = (oa + rd * best) * (1.0 / ra);
+    }
+    if (h2 > 0) {
+        const double t2 = -m6 - std::sqrt(h2);
+        if (best < 0 || t2 < best) {
+            best = t2;
+            *normal = (ob + rd * t2) * (1.0 / rb);
         }
+    }
+    return best;
+}
+
+// Skin lit by the one light and a soft fill from the camera's side; nails
+// shine. The shading is kept simple and even, so that at the size the page
+// shows the photograph a finger reads as one solid shape: its own edges
+// darken, and no pattern on it looks like the edge of another finger.
+Rgb shadeSkin(const Limb& limb, double arc, Vec3 dorsal, Vec3 p, Vec3 n, Vec3 view, double lit)
+{
+    Rgb c = rgb8(230, 172, 140);
+    const double facing = std::max(0.0, dot(n, view));
+    c = c * (0.95 + 0.08 * fbm(p.x * 0.35, p.y * 0.35 + p.z * 0.35, 91, 3));
+    double specK = 0.05, specExp = 20;
+    if (limb.finger) {
+        const double back = dot(n, dorsal);
+        c = mixRgb(c, rgb8(226, 146, 126), 0.25 * smoothstep(12.0, 1.0, arc));
         if (arc >= limb.nailStart - 3.0 && arc <= limb.nailEnd && back > 0.3) {
-            // Pink over the nail bed, a pale free edge at the tip, a darker
-            // fold of skin where the nail starts.
+            // Pink over the nail bed, a little paler at the tip: still the
+            // colour of skin, so that the fingertip reads as part of its
+            // finger at the size shown.
             const double inside = smoothstep(0.3, 0.5, back) * smoothstep(limb.nailEnd, limb.nailEnd - 1.2, arc);
-            Rgb nail = mixRgb(rgb8(236, 200, 184), rgb8(228, 168, 156), smoothstep(limb.nailStart, limb.nailStart + 2.5, arc));
-            nail = nail * (1.0 - 0.25 * smoothstep(limb.nailEnd - 2.5, limb.nailEnd - 0.5, arc));
+            Rgb nail = mixRgb(rgb8(238, 182, 162), rgb8(230, 160, 146), smoothstep(limb.nailStart, limb.nailStart + 2.5, arc));
             c = mixRgb(c, nail, inside);
             specK = mix(specK, 0.3, inside);
             specExp = mix(specExp, 60, inside);
         }
     }
-    const double wrap = std::max(0.0, (dot(n, kLight) + 0.25) / 1.25);
+    const double wrap = std::max(0.0, (dot(n, kLight) + 0.3) / 1.3);
     const double spec = std::pow(std::max(0.0, dot(normalized(kLight + view), n)), specExp) * specK;
-    // Deep under the neck the hand is in the neck's own shade, and the
-    // light is aimed at the strings: the fingertips on them are the
-    // brightest skin, the fingers above them fall off into the dark.
-    const double under = (0.55 + 0.45 * smoothstep(-45, -5, p.z)) * (0.5 + 0.5 * smoothstep(50, 12, p.z));
-    const double ambient = (0.34 + 0.08 * n.z) * under;
-    // A finger's flanks turn away into shade, so each finger reads as a
-    // solid shape against the wood and against its neighbours.
-    const double flank = 0.7 + 0.3 * std::sqrt(facing);
-    // A soft fill from the camera's side lights what the window leaves in
-    // shade: the fingertips turned towards the player.
-    const double fill = 0.35 * facing * under;
-    return c * ((ambient + 0.6 * wrap * lit * under + fill) * flank * 0.92) + Rgb{1, 0.97, 0.94} * (spec * lit);
+    // Deep under the neck the hand is in the neck's own shade; what is over
+    // the strings is lit, by the window and by a broad fill from the
+    // camera's side, so that a fingertip turned towards the player is as
+    // bright as the back of a finger.
+    const double under = 0.45 + 0.55 * smoothstep(-40, -5, p.z);
+    // Evenly lit, neither so dark in another finger's shadow that a
+    // fingertip sinks into the wood, nor so bright that it pales.
+    const double light = 0.52 + 0.26 * wrap * (0.5 + 0.5 * lit) + 0.26 * smoothstep(-0.1, 0.6, facing);
+    // Flanks turn away into shade only at the very edge, so each finger is
+    // rounded against the wood and its neighbours, and a fingertip seen
+    // from its side is still lit skin.
+    const double flank = 0.65 + 0.35 * smoothstep(0.0, 0.3, facing);
+    return c * (light * flank * under) + Rgb{1, 0.97, 0.94} * (spec * lit);
 }
 } // namespace
 
 void drawLimbs(Canvas& canvas, const std::vector<Limb>& limbs, const Camera& cam, const std::vector<Vec3>& rays,
-               double exposure, std::vector<int>* owner)
+               double exposure, double edgeWidth)
 {
-    // Nearest sphere per pixel, in front of whatever is there already. The
+    // Nearest bone per pixel, in front of whatever is there already. The
     // buffers stay with the thread: a photograph's worth of fresh pages
     // costs more than clearing them.
-    thread_local std::vector<int> limbOf, sphereOf;
+    thread_local std::vector<int> limbOf, boneOf;
     thread_local std::vector<double> tOf;
+    thread_local std::vector<Vec3> normalOf;
     limbOf.assign(canvas.colour.size(), -1);
-    sphereOf.assign(canvas.colour.size(), -1);
+    boneOf.assign(canvas.colour.size(), -1);
     tOf.assign(canvas.colour.size(), kInf);
+    normalOf.resize(canvas.colour.size());
     for (size_t l = 0; l < limbs.size(); ++l) {
         const Limb& limb = limbs[l];
-        for (size_t s = 0; s < limb.centre.size(); ++s) {
-            const Vec3 c = limb.centre[s];
-            const double r = limb.radius[s];
-            double cx, cy, depth;
-            if (!cam.project(c, &cx, &cy, &depth) || depth <= r)
+        for (size_t b = 0; b + 1 < limb.bone.size(); ++b) {
+            const Vec3 pa = limb.bone[b], pb = limb.bone[b + 1];
+            const double ra = limb.boneRadius[b], rb = limb.boneRadius[b + 1];
+            // The picture's box round both end spheres.
+            double lo[2] = {kInf, kInf}, hi[2] = {-kInf, -kInf};
+            bool seen = true;
+            for (int e = 0; e < 2; ++e) {
+                const Vec3 c = e == 0 ? pa : pb;
+                const double r = e == 0 ? ra : rb;
+                double cx, cy, depth;
+                if (!cam.project(c, &cx, &cy, &depth) || depth <= r) {
+                    seen = false;
+                    break;
+                }
+                const double pr = r * cam.focal / (depth - r) * 1.08 + 1.0, prv = pr * cam.squeeze;
+                lo[0] = std::min(lo[0], cx - pr);
+                hi[0] = std::max(hi[0], cx + pr);
+                lo[1] = std::min(lo[1], cy - prv);
+                hi[1] = std::max(hi[1], cy + prv);
+            }
+            if (!seen)
                 continue;
-            const double pr = r * cam.focal / (depth - r) * 1.08 + 1.0, prv = pr * cam.squeeze;
-            const int x0 = std::max(0, int(cx - pr)), x1 = std::min(kSize - 1, int(cx + pr));
-            const int y0 = std::max(0, int(cy - prv)), y1 = std::min(kSize - 1, int(cy + prv));
-            // The ray-sphere test with everything that does not depend on
-            // the pixel worked out once.
-            const Vec3 oc = cam.eye - c;
-            const double cc = dot(oc, oc) - r * r;
+            const int x0 = std::max(0, int(lo[0])), x1 = std::min(kSize - 1, int(hi[0]));
+            const int y0 = std::max(0, int(lo[1])), y1 = std::min(kSize - 1, int(hi[1]));
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     const size_t i = size_t(y) * size_t(kSize) + size_t(x);
-                    const Vec3& d = rays[i];
-                    const double b = dot(oc, d), h = b * b - cc;
-                    if (h < 0)
+                    Vec3 n;
+                    const double t = hitRoundCone(cam.eye, rays[i], pa, pb, ra, rb, &n);
+                    if (t <= 0 || t >= tOf[i] || t * dot(rays[i], cam.forward) >= canvas.depth[i])
                         continue;
-                    const double t = -b - std::sqrt(h);
-                    if (t <= 0)
-                        continue;
-                    const double dd = t * dot(d, cam.forward);
-                    if (dd < canvas.depth[i] && t < tOf[i]) {
-                        tOf[i] = t;
-                        limbOf[i] = int(l);
-                        sphereOf[i] = int(s);
-                    }
+                    tOf[i] = t;
+                    limbOf[i] = int(l);
+                    boneOf[i] = int(b);
+                    normalOf[i] = n;
                 }
         }
     }
-    if (owner)
-        *owner = limbOf;
     const LightMap light(limbs);
+    thread_local std::vector<double> depthOf;
+    depthOf.assign(canvas.colour.size(), kInf);
     for (size_t i = 0; i < canvas.colour.size(); ++i) {
         if (limbOf[i] < 0)
             continue;
         const Limb& limb = limbs[size_t(limbOf[i])];
-        const size_t s = size_t(sphereOf[i]);
+        const size_t b = size_t(boneOf[i]);
         const Vec3& d = rays[i];
         const Vec3 p = cam.eye + d * tOf[i];
-        // Normals from the limb's axis rather than the sphere's own centre,
-        // so the chain of spheres shades as one smooth surface; its two
-        // ends stay round.
-        // Where a sphere shows far along the axis from its centre no
-        // neighbour covers it: that is the rounded end of a finger, or the
-        // outside of a bend, and there the sphere's own normal is the
-        // surface's. A finger pointing at the camera would otherwise show
-        // an end cap turned edge-on, as dark as a silhouette.
-        const size_t last = limb.centre.size() - 1;
-        const Vec3 axis = normalized(limb.centre[std::min(s + 1, last)] - limb.centre[s == 0 ? 0 : s - 1]);
-        double along = dot(p - limb.centre[s], axis);
-        if ((s == 0 && along < 0) || (s == last && along > 0))
-            along = 0;
-        const double end = smoothstep(0.35, 0.8, std::abs(along) / limb.radius[s]);
-        const Vec3 n = normalized(p - (limb.centre[s] + axis * (along * (1 - end))));
-        // Soft shadows of the other limbs.
+        const Vec3 n = normalOf[i];
+        // How far along the limb: the bone's own stretch of arc.
+        const Vec3 ba = limb.bone[b + 1] - limb.bone[b];
+        const double along = clamp01(dot(p - limb.bone[b], ba) / std::max(1e-9, dot(ba, ba)));
+        const double arc = mix(limb.boneArc[b], limb.boneArc[b + 1], along);
+        size_t k = 0;
+        while (k + 1 < limb.arc.size() && limb.arc[k + 1] < arc)
+            ++k;
         const double lit = light.visibility(p + n * 0.5, limbOf[i]);
-        canvas.colour[i] = shadeSkin(limb, s, p, n, d * -1.0, lit) * exposure;
-        canvas.depth[i] = tOf[i] * dot(d, cam.forward);
+        canvas.colour[i] = shadeSkin(limb, arc, limb.dorsal[k], p, n, d * -1.0, lit) * exposure;
+        depthOf[i] = tOf[i] * dot(d, cam.forward);
     }
+    // A clear edge wherever a limb stands in front of something further
+    // off, another finger included: a finger over its neighbours reads as
+    // the nearer one, not as two shapes seen through each other.
+    const int reach = int(std::ceil(edgeWidth));
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const size_t i = size_t(y) * size_t(kSize) + size_t(x);
+            if (limbOf[i] < 0)
+                continue;
+            const double depth = depthOf[i];
+            double nearest = kInf;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int xx = x + dx, yy = y + dy;
+                    if (xx < 0 || yy < 0 || xx >= kSize || yy >= kSize)
+                        continue;
+                    const size_t j = size_t(yy) * size_t(kSize) + size_t(xx);
+                    // Two fingers side by side at one depth both take the
+                    // edge: touching fingertips part by a line.
+                    bool behind = false;
+                    if (limbOf[j] < 0)
+                        behind = canvas.depth[j] > depth + 2.0;
+                    else if (limbOf[j] != limbOf[i])
+                        behind = depthOf[j] > depth + 4.0
+                                 || (limbs[size_t(limbOf[j])].finger && limbs[size_t(limbOf[i])].finger && depthOf[j] > depth - 4.0);
+                    if (behind)
+                        nearest = std::min(nearest, std::sqrt(double(dx * dx + dy * dy)));
+                }
+            if (nearest < kInf)
+                canvas.colour[i] = canvas.colour[i] * mix(0.25, 1.0, smoothstep(0.65 * edgeWidth, 1.1 * edgeWidth, nearest));
+        }
+    for (size_t i = 0; i < canvas.colour.size(); ++i)
+        if (limbOf[i] >= 0)
+            canvas.depth[i] = depthOf[i];
 }
 void defocus(Canvas& canvas, const std::vector<float>& blur)
 {

@@ -95,11 +95,12 @@ private:
 constexpr double kBlurScale = kSize / 512.0;
 
 // Draws the limbs, sharp and opaque, over the canvas where they are nearer
-// than what is there. `rays` holds the unit ray through each pixel's centre.
-// `exposure` tones the skin down against brighter things than dark wood.
-// With `owner`, each pixel gets the index of the limb drawn there, or -1.
+// than what is there, each with a dark edge `edgeWidth` pixels wide where
+// it stands in front of something further off. `rays` holds the unit ray
+// through each pixel's centre. `exposure` tones the skin down against
+// brighter things than dark wood.
 void drawLimbs(Canvas& canvas, const std::vector<Limb>& limbs, const Camera& cam, const std::vector<Vec3>& rays,
-               double exposure = 1.0, std::vector<int>* owner = nullptr);
+               double exposure, double edgeWidth);
 
 // Blurs each pixel of a kSize square canvas by its own radius (0 to 16
 // pixels).

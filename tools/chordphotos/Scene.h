@@ -15,6 +15,12 @@
 namespace photo {
 
 constexpr int kPhotoSize = 512;
+// The photographs are drawn for the size a chord page shows them at: about
+// 190 pixels at scale 1 in a window of its default size, twice that at
+// device pixel ratio 2. What a player must see is drawn at least
+// kShownLine pixels wide at that size.
+constexpr double kShownSize = 190;
+constexpr double kShownLine = 1.3;
 
 class Scene
 {
@@ -22,9 +28,9 @@ public:
     virtual ~Scene() = default;
     // One value per table column: a fret, 0 for an open string, -1 for a
     // string not played (for a keyboard: 0 for a pressed key, -1 otherwise).
-    // With `problems`, it receives what a player would misread in the
-    // picture, one sentence each (see Legibility.h).
-    virtual QImage render(const std::vector<int>& values, QStringList* problems = nullptr) const = 0;
+    // With `layout`, it receives where the picture shows what a reader
+    // looks for (see PhotoLayout.h).
+    virtual QImage render(const std::vector<int>& values, QStringList* layout = nullptr) const = 0;
 };
 
 std::unique_ptr<Scene> makeKeyboardScene(const InstrumentProfile& profile);

@@ -5,10 +5,9 @@
 //   chordphotos --instrument <id> [--threads <n>] [--contact-sheet <png>]
 //               <table.csv> <output-dir>
 //
-// Beside the photographs it writes readings.txt: one line per photograph,
-// its code and "ok", or what a player would misread in it (a finger off its
-// string, a string hidden on one side of a fingertip, an idle finger over
-// the strings); the photograph test reads it.
+// Beside the photographs it writes layout.txt: where each photograph shows
+// its strings, frets and keys (see PhotoLayout.h), so that the photograph
+// test can read every picture as a player would.
 //
 // The contact sheet, all photographs on one page with their codes, is for
 // looking the set over; the build does not make it.
@@ -119,12 +118,12 @@ int main(int argc, char** argv)
 
     std::vector<std::pair<QString, std::vector<int>>> jobs(fingerings.begin(), fingerings.end());
     std::vector<QImage> photos(jobs.size());
-    std::vector<QStringList> problems(jobs.size());
+    std::vector<QStringList> layouts(jobs.size());
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     auto worker = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
-            photos[i] = scene->render(jobs[i].second, &problems[i]);
+            photos[i] = scene->render(jobs[i].second, &layouts[i]);
             const QString path = outDir + "/" + profile->id + "_" + jobs[i].first + ".jpg";
             QImageWriter writer(path, "jpg");
             writer.setQuality(90);
@@ -142,21 +141,16 @@ int main(int argc, char** argv)
     for (std::thread& t : pool)
         t.join();
 
-    QFile readings(outDir + "/readings.txt");
-    if (!readings.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return fail("cannot write " + readings.fileName());
-    int unclear = 0;
+    QFile layout(outDir + "/layout.txt");
+    if (!layout.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+        return fail("cannot write " + layout.fileName());
     for (size_t i = 0; i < jobs.size(); ++i) {
-        unclear += problems[i].isEmpty() ? 0 : 1;
-        const QString line = jobs[i].first + " " + (problems[i].isEmpty() ? QStringLiteral("ok") : problems[i].join("; "));
-        readings.write(line.toUtf8() + '\n');
+        const QString block = "photo " + jobs[i].first + "\n" + layouts[i].join('\n') + "\nend\n";
+        layout.write(block.toUtf8());
     }
-    if (!readings.flush())
-        return fail("cannot write " + readings.fileName());
-    readings.close();
-    if (unclear > 0)
-        std::fprintf(stderr, "chordphotos: %d of %d %s photographs read unclearly, see %s\n", unclear, int(jobs.size()),
-                     qPrintable(profile->id), qPrintable(readings.fileName()));
+    if (!layout.flush())
+        return fail("cannot write " + layout.fileName());
+    layout.close();
 
     if (!sheetPath.isEmpty()) {
         std::vector<std::pair<QString, QImage>> all;

@@ -3,8 +3,8 @@
 # view shows them at in a window of its default size, so they stay sharp on a
 # screen of device pixel ratio 2), at the name the chord view asks for,
 # ":/libs/cpp/QMMusic/_resources/imgs/Chords/<instrument>_<code>.jpg".
-# Beside them each set's readings.txt says, per photograph, what a player
-# would misread in it; the photograph test reads it.
+# Beside them each set's layout.txt says where each picture shows its
+# strings, frets and keys; the photograph test reads the pictures with it.
 # The code is the fingering written out ("X" for a string not played), and for
 # the piano the twelve keys of one octave from C ("0" pressed, "X" not).
 #
@@ -28,7 +28,7 @@ function(strumvale_chord_photos instrument name library)
     endforeach()
     # Each set renders on its own threads; the sets themselves render side by
     # side as the build's jobs allow.
-    add_custom_command(OUTPUT ${photos} ${dir}/readings.txt
+    add_custom_command(OUTPUT ${photos} ${dir}/layout.txt
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                 $<TARGET_FILE:chordphotos> --instrument ${instrument} ${table} ${dir}
         DEPENDS ${table} chordphotos
@@ -39,7 +39,7 @@ function(strumvale_chord_photos instrument name library)
 endfunction()
 
 set(STRUMVALE_CHORD_PHOTO_DIR ${CMAKE_CURRENT_BINARY_DIR}/ChordPhotos CACHE INTERNAL
-    "Where each instrument's chord photographs and their readings are rendered")
+    "Where each instrument's chord photographs and their layouts are rendered")
 
 # The application shows the banjo page: its photographs come with the library.
 strumvale_chord_photos(banjo Banjo QMMusicChordPhotos)
