@@ -217,9 +217,7 @@ void PreviewArea::fitFramePicture()
 {
     // Fitted at the screen's own density, so that a dense screen shows the
     // picture sharp rather than doubled.
-    const qreal ratio = devicePixelRatioF();
-    framePicture = Thumbnail(qRound(width() * ratio), qRound(height() * ratio), sourcePicture);
-    framePicture.setDevicePixelRatio(ratio);
+    framePicture = Thumbnail(width(), height(), sourcePicture, devicePixelRatioF());
 }
 
 QSize PreviewArea::shownBox() const
