@@ -1,6 +1,7 @@
 #include "MainPage.h"
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/WindowFit.h>
 
 #include <QResizeEvent>
 
@@ -11,7 +12,9 @@ MainPage::MainPage(QWidget* parent)
 {
     const int width = App::instance()->value("Width", 480).toInt();
     const int height = App::instance()->value("Height", 560).toInt();
-    resize(App::fitToScreen(QSize(width, height)));
+    // Fitted to the screen it opens on, title bar and all: a size stored on
+    // a larger screen, or at a smaller scale, would hang over its edges.
+    QMWidgets::WindowFit::fit(this, QSize(width, height));
     App::showHelpAtStart();
 }
 

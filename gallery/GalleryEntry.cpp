@@ -1,7 +1,9 @@
 #include "GalleryEntry.h"
 
 #include <QMap>
+#include <QScrollArea>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -22,6 +24,22 @@ std::function<void(const QString&)>& statusSink()
     return sink;
 }
 } // namespace
+
+QWidget* scrollingWindow(QWidget* content)
+{
+    auto* window = new QWidget;
+    window->setWindowTitle(content->windowTitle());
+    auto* scroll = new QScrollArea(window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    // As large as the content wants, where the screen has the room.
+    window->resize(content->sizeHint() + QSize(2, 2));
+    return window;
+}
 
 void registerEntry(const Entry& entry)
 {

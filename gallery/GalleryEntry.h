@@ -41,6 +41,10 @@ void setStatusSink(std::function<void(const QString&)> sink);
 // accidental a board or the staff announces: "G3", "C♯4", "B♭3".
 QString writtenNote(const QString& note, int accidental);
 
+// A window holding the content in a scroll area: a gallery page showing
+// more than a small screen holds scrolls instead of hanging over its edge.
+QWidget* scrollingWindow(QWidget* content);
+
 // A main page as the host creates it: without a parent, with its shop
 // entries added once, at the given size.
 template <typename Page>

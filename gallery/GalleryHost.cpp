@@ -4,6 +4,7 @@
 
 #include <QMMusic/AppStyleSheet.h>
 #include <QMWidgets/App.h>
+#include <QMWidgets/WindowFit.h>
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +57,8 @@ QWidget* openWindow(const QString& id, bool* known)
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (window->windowTitle().isEmpty())
         window->setWindowTitle(entry->title);
+    // The size the entry chose, as far as the screen holds it.
+    QMWidgets::WindowFit::fit(window, window->size());
     window->show();
     // Dialogs the component opens dim and centre over the window on show.
     if (auto* app = QMWidgets::App::instance(); app && !app->mainWidget())
@@ -81,7 +84,7 @@ QWidget* createChooser()
     setStatusSink([bar](const QString& text) { bar->showMessage(text); });
     QObject::connect(list, &QListWidget::itemActivated, chooser,
                      [](QListWidgetItem* item) { open(item->data(Qt::UserRole).toString()); });
-    chooser->resize(520, 640);
+    QMWidgets::WindowFit::fit(chooser, QSize(520, 640));
     return chooser;
 }
 

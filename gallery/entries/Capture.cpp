@@ -209,7 +209,7 @@ QWidget* annotate()
             return;
         // Handed to the application, which outlives every read (it waits
         // for them as it ends), and taken up only if still awaited.
-        QMetaObject::invokeMethod(application, [waiting, picture, problem] {
+        QMetaObject::invokeMethod(application, [waiting, picture, problem, file] {
             if (!waiting)
                 return;
             delete waiting.data();
@@ -221,7 +221,8 @@ QWidget* annotate()
             }
             auto* editor = new QMWidgets::ImageNoteEditor;
             chainCapture(editor, true);
-            editor->slotSetPixmap(QPixmap::fromImage(picture));
+            // Save proposes the file the picture came from.
+            editor->setPicture(QPixmap::fromImage(picture), file);
             editor->show();
         }, Qt::QueuedConnection);
     });

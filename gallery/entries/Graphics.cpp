@@ -213,7 +213,7 @@ QWidget* graphicsWindow()
     for (int i = 0; i < forms.size(); ++i)
         grid->addWidget(tile(forms[i].first, forms[i].second, window), i / 3, i % 3);
     layout->addLayout(grid);
-    return window;
+    return Gallery::scrollingWindow(window);
 }
 
 } // namespace

@@ -112,9 +112,10 @@ public:
         splitter->addWidget(m_preview);
         splitter->setSizes({260, 360, 460});
         m_preview->setMinimumSize(240, 200);
-        auto* hint = new QLabel(tr("Click a folder to list its pictures, a picture to preview it; double-click "
-                                   "for the viewer (Page Up, Page Down, Space, Escape; right-click for the "
-                                   "slide show). Right-click the preview for edit requests."));
+        auto* hint = new QLabel(tr("Click a folder to list its pictures, a picture (or move to it with the arrow "
+                                   "keys) to preview it; double-click or press Enter for the viewer (Page Up, "
+                                   "Page Down, Space, Escape; right-click for the slide show). Right-click the "
+                                   "preview for edit requests."));
         hint->setWordWrap(true);
         auto* browserLayout = new QVBoxLayout(browser);
         browserLayout->addWidget(splitter, 1);
@@ -130,7 +131,11 @@ public:
         connect(m_iconView, &QMWidgets::IconView::showViewerItem, this, &PictureBrowser::openViewer);
         connect(m_iconView, &QMWidgets::IconView::showInSeparateView, this, &PictureBrowser::openViewer);
         connect(m_preview, &QMViewer::PreviewArea::showItem, this, &PictureBrowser::openViewer);
-        connect(m_viewer, &QMViewer::Viewer::hideMe, this, [this] { m_stack->setCurrentIndex(0); });
+        // Back from the viewer, the keys go on where they left off.
+        connect(m_viewer, &QMViewer::Viewer::hideMe, this, [this] {
+            m_stack->setCurrentIndex(0);
+            m_iconView->setFocus(Qt::OtherFocusReason);
+        });
         for (QMViewer::PreviewArea* area : {m_preview, static_cast<QMViewer::PreviewArea*>(m_viewer)}) {
             connect(area, &QMViewer::PreviewArea::editItem, this,
                     [](const QString& path) { Gallery::status(tr("Edit requested: %1").arg(path)); });
@@ -138,13 +143,11 @@ public:
                 Gallery::status(tr("%1 requested: %2").arg(QString(operation).remove('&'), path));
             });
         }
-        // The first picture listed is previewed, as if the user had clicked it.
+        // The first picture listed becomes current, and so is previewed.
         connect(m_iconView->model(), &QAbstractItemModel::rowsInserted, this, [this] {
             if (m_previewFirst && m_iconView->count() > 0) {
                 m_previewFirst = false;
                 m_iconView->setCurrentRow(0);
-                if (auto* first = dynamic_cast<QMWidgets::ListWidgetItem*>(m_iconView->item(0)))
-                    m_preview->displayItem(first->filePath());
             }
         });
 

@@ -22,6 +22,7 @@ QToolButton* pictureButton(const QString& picture, const QString& toolTip)
     button->setIconSize(QSize(40, 40));
     button->setFixedSize(52, 52);
     button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
     button->setAutoRaise(true);
     return button;
 }

@@ -111,6 +111,7 @@ QWidget* buttonsRow()
     layout->addWidget(community);
     auto* menu = new QMWidgets::MenuButton;
     menu->setObjectName("GalleryMenuButton");
+    menu->setAccessibleName(QObject::tr("Menu"));
     menu->setFixedSize(56, 48);
     QObject::connect(menu, &QPushButton::clicked, [] { Gallery::status("MenuButton clicked"); });
     layout->addWidget(menu);
@@ -199,7 +200,7 @@ QWidget* smallWidgets()
     layout->addRow("ComboProgress", progressRow());
     layout->addRow("AdvancedLabel", tilesRow());
     layout->addRow("NativeWebView", webView());
-    return page;
+    return Gallery::scrollingWindow(page);
 }
 
 } // namespace

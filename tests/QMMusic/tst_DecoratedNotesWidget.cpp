@@ -90,7 +90,7 @@ void tst_DecoratedNotesWidget::holdsStaffAboveHiddenTrainer()
 {
     DecoratedNotesWidget widget(nullptr);
     QCOMPARE(widget.objectName(), QString("DecoratedNotesWidget"));
-    QCOMPARE(widget.minimumSize(), QSize(400, 300));
+    QCOMPARE(widget.minimumSize(), QSize(400, 230));
     auto* layout = qobject_cast<QBoxLayout*>(widget.layout());
     QVERIFY(layout);
     QCOMPARE(layout->direction(), QBoxLayout::TopToBottom);

@@ -286,6 +286,46 @@ private slots:
         QCOMPARE(t.chords(), (QStringList{"C\nm7", "B b\nm6", "G\n"}));
     }
 
+    // The arrow keys move through the strip as clicks would: the chord of
+    // the tab they reach is chosen (and heard, with "Sound On"); a key that
+    // moves nowhere chooses nothing again.
+    void arrowKeysChooseTheChord_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("right") << 0 << int(Qt::Key_Right) << 1 << "B bm6";
+        QTest::newRow("left") << 2 << int(Qt::Key_Left) << 1 << "B bm6";
+        QTest::newRow("right to the last") << 1 << int(Qt::Key_Right) << 2 << "G";
+        QTest::newRow("left at the first") << 0 << int(Qt::Key_Left) << 0 << "";
+        QTest::newRow("right at the last") << 2 << int(Qt::Key_Right) << 2 << "";
+    }
+    void arrowKeysChooseTheChord()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        QFETCH(QString, chosen);
+        Transposer t;
+        ChordsButtonsPanel panel;
+        t.setButtonsPanel(&panel);
+        t.setChords({"C\nm7", "B b\nm6", "G\n"});
+        t.setCurrentIndex(from);
+        t.resize(600, 120);
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QSignalSpy played(&t, &Transposer::play);
+        QSignalSpy chordChanged(&panel, &ChordsButtonsPanel::chordChanged);
+
+        QTest::keyClick(t.tabBar(), Qt::Key(key));
+        QCOMPARE(t.currentIndex(), to);
+        QCOMPARE(chordChanged.count(), chosen.isEmpty() ? 0 : 1);
+        QCOMPARE(played.count(), chosen.isEmpty() ? 0 : 1);
+        if (!chosen.isEmpty())
+            QCOMPARE(panel.chordName(), chosen);
+    }
+
     void tabClickWithoutChordDoesNothing()
     {
         Transposer t;

@@ -189,9 +189,6 @@ private slots:
         QTest::newRow("blanks only") << "   "
                                      << QStringList{"count=2", "0=   :" + chords, "1=" + kDefaultEntry}
                                      << QStringList{"   ", kDefaultName};
-        QTest::newRow("existing name replaced")
-            << kDefaultName << QStringList{"count=1", "0=" + kDefaultName + ":" + chords}
-            << QStringList{kDefaultName};
     }
 
     void savingStoresEntriesInNameOrder()
@@ -213,6 +210,47 @@ private slots:
         QCOMPARE(menuTexts(next).mid(4), menuNames);
         menuAction(next, name)->trigger();
         QCOMPARE(next.chords(), (QStringList{"C\nm7", "G\n"}));
+    }
+
+    // A name already taken asks before the progression under it goes; only
+    // a clear yes replaces it.
+    void savingOverAnExistingNameAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("yes replaces") << "Yes" << true;
+        QTest::newRow("no keeps the old one") << "No" << false;
+        QTest::newRow("closing the question keeps the old one") << "" << false;
+    }
+    void savingOverAnExistingNameAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        const QString longer = "Long:C\n,D\nm,E\nm,F\n,G\n7,A\nm,B\ndim,C\n,F\n,G\n,C\n,A\nm,D\n7";
+        store({{"FavoritesCount", 1}, {"Favorite0", longer}});
+        Transposer t;
+        t.setChords({"C\nm7", "G\n"});
+        QString question;
+        ModalSequence::Step reply = answer.isEmpty()
+            ? ModalSequence::Step([&question](QWidget* w) {
+                  auto* box = qobject_cast<MMessageBox*>(w);
+                  QVERIFY(box);
+                  for (QLabel* label : box->findChildren<QLabel*>())
+                      if (!label->text().isEmpty())
+                          question = label->text();
+                  box->close();
+              })
+            : pressBoxButton(answer, &question);
+        ModalSequence driver({answerName("Long"), reply});
+        menuAction(t, "&Save...")->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(driver.titles.last(), QString("Save Favorite"));
+        QCOMPARE(question, QString("A favorite named \"Long\" already exists.\nDo you want to replace it?"));
+        QCOMPARE(storedFavorites(),
+                 QStringList({"count=1", "0=" + (replaced ? QString("Long:C\nm7,G\n") : longer)}));
+        QCOMPARE(menuTexts(t).mid(4), QStringList{"Long"});
+        menuAction(t, "Long")->trigger();
+        QCOMPARE(t.chords().size(), replaced ? 2 : 13);
     }
 
     void emptyOrCancelledNameStoresNothing()

@@ -107,6 +107,8 @@ private slots:
     void thumbnailsStandUpright();
     void listingAgainReplacesTheItems();
     void clicksReportThePath();
+    void keysMoveThePreviewAndOpenTheViewer_data();
+    void keysMoveThePreviewAndOpenTheViewer();
     void dragOverAcceptsOnlyPieces();
     void dropsAddNothing();
     void payloadHoldsPictureThenLocation_data();
@@ -414,6 +416,69 @@ void tst_IconView::clicksReportThePath()
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.at(0).at(0).toString(), QDir(dir.path()).absoluteFilePath("a.png"));
+}
+
+// The keyboard works the browser as the mouse does: the preview follows the
+// item the arrow keys make current, and Enter or Return opens it in the
+// viewer. Each picture is announced once, so it is read once.
+void tst_IconView::keysMoveThePreviewAndOpenTheViewer_data()
+{
+    // Rows of the view, whatever order the folder gives the files in.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("previewed");
+    QTest::addColumn<QList<int>>("opened");
+    QTest::newRow("right") << QList<int>{Qt::Key_Right} << QList<int>{1} << QList<int>{};
+    QTest::newRow("right, right, left") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}
+                                        << QList<int>{1, 2, 1} << QList<int>{};
+    QTest::newRow("end, return") << QList<int>{Qt::Key_End, Qt::Key_Return} << QList<int>{2} << QList<int>{2};
+    QTest::newRow("enter on the keypad") << QList<int>{Qt::Key_Enter} << QList<int>{} << QList<int>{0};
+    QTest::newRow("left at the first") << QList<int>{Qt::Key_Left} << QList<int>{} << QList<int>{};
+}
+
+void tst_IconView::keysMoveThePreviewAndOpenTheViewer()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, previewed);
+    QFETCH(QList<int>, opened);
+    QTemporaryDir dir;
+    for (const char* name : {"a", "b", "c"})
+        writePicture(dir.filePath(QString("%1.png").arg(name)), "PNG");
+    IconView view;
+    // One row of three, so Left and Right step through them in order.
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.addItems(dir.path());
+    QVERIFY(listed(view));
+    QCOMPARE(view.count(), 3);
+    view.setCurrentRow(0);
+    view.setFocus();
+    QSignalSpy shown(&view, &IconView::showItem);
+    QSignalSpy viewer(&view, &IconView::showViewerItem);
+    for (int key : keys)
+        QTest::keyClick(&view, Qt::Key(key));
+    const auto paths = [&view](const QList<int>& rows) {
+        QStringList result;
+        for (int row : rows)
+            result << static_cast<ListWidgetItem*>(view.item(row))->filePath();
+        return result;
+    };
+    const auto announced = [](const QSignalSpy& spy) {
+        QStringList result;
+        for (const QList<QVariant>& arguments : spy)
+            result << arguments.at(0).toString();
+        return result;
+    };
+    QCOMPARE(announced(shown), paths(previewed));
+    QCOMPARE(announced(viewer), paths(opened));
+
+    // A click on another item reads it once, not once for becoming
+    // current and again for the click.
+    shown.clear();
+    const int other = view.currentRow() == 0 ? 1 : 0;
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view.visualItemRect(view.item(other)).center());
+    QCOMPARE(announced(shown), paths({other}));
 }
 
 void tst_IconView::dragOverAcceptsOnlyPieces()

@@ -1,8 +1,10 @@
 // ImageNoteEditor: the window's buttons, menus and swatch as a user meets
 // them, the picture it is given, what its tools and thickness menu make the
-// drawing area draw, and the answers to its questions (a new screenshot over
-// unsaved changes, closing and quitting with unsaved changes).
+// drawing area draw, the answers to its questions (a new screenshot over
+// unsaved changes, closing and quitting with unsaved changes), the file Save
+// proposes, its keys and what a screen reader finds in it.
 
+#include "AccessibleNames.h"
 #include "AppTestMain.h"
 #include "ModalDriver.h"
 
@@ -14,7 +16,9 @@
 #include <QMWidgets/_ImageNoteEditor/NoteEditDragPreview.h>
 #include <QMWidgets/_ImageNoteEditor/NoteEditWidget.h>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -117,6 +121,19 @@ void answerSaveDialog(const QString& path, QWidget* previous)
             }
         },
         previous);
+}
+
+// Answers the next save dialog with Cancel and tells what it proposed: the
+// file named in it and the folder it shows.
+QPointer<QTimer> readProposal(QString* file, QString* folder)
+{
+    return whenModal([=](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            *file = dialog->selectedFiles().value(0);
+            *folder = dialog->directory().absolutePath();
+        }
+        modal->close();
+    });
 }
 
 } // namespace
@@ -230,7 +247,7 @@ private slots:
     {
         ImageNoteEditor editor;
         const QList<QPair<QString, QString>> expected = {
-            {"ImageNoteEditorThikness", ""}, {"ImageNoteEditorUndo", "Undo"}, {"ImageNoteEditorRedo", "Redo"},
+            {"ImageNoteEditorThikness", "Thickness"}, {"ImageNoteEditorUndo", "Undo"}, {"ImageNoteEditorRedo", "Redo"},
             {"ImageNoteEditorSave", "Save"}, {"ImageNoteEditorApp", "App"},   {"ImageNoteEditorQuit", "Quit"}};
         for (const auto& entry : expected) {
             QPushButton* found = button(editor, entry.first);
@@ -636,6 +653,126 @@ private slots:
         QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
         giveUp.start(3000);
         QCOMPARE(QApplication::exec(), 0);
+    }
+
+    // After opening a file, Save proposes that file in its folder; a new
+    // capture gets a time-stamped name in the last save folder, and a saved
+    // one the file it went to.
+    void saveProposesThePicturesFile_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("savedAs");
+        QTest::newRow("opened PNG") << "holiday.png" << "";
+        QTest::newRow("opened JPEG") << "photo.JPG" << "";
+        QTest::newRow("capture") << "" << "";
+        QTest::newRow("capture once saved") << "" << "kept.bmp";
+        QTest::newRow("opened, saved under another name") << "holiday.png" << "copy.jpg";
+    }
+    void saveProposesThePicturesFile()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, savedAs);
+        QTemporaryDir pictures;
+        const QString openedPath = opened.isEmpty() ? QString() : pictures.filePath(opened);
+        ImageNoteEditor editor;
+        editor.setPicture(whitePicture(), openedPath);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(editor.fileName(), openedPath);
+        if (!savedAs.isEmpty()) {
+            answerSaveDialog(pictures.filePath(savedAs), nullptr);
+            button(editor, "ImageNoteEditorSave")->click();
+            QVERIFY(QFileInfo::exists(pictures.filePath(savedAs)));
+        }
+
+        QString file, folder;
+        readProposal(&file, &folder);
+        button(editor, "ImageNoteEditorSave")->click();
+        const QString expected = !savedAs.isEmpty() ? pictures.filePath(savedAs) : openedPath;
+        if (expected.isEmpty()) {
+            QVERIFY2(QRegularExpression("/EditedScreenShot_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.png$")
+                         .match(file).hasMatch(),
+                     qPrintable(file));
+            QCOMPARE(QDir(folder), QDir(QMWidgets::App::instance()->lastSaveFolder()));
+        } else {
+            QCOMPARE(QFileInfo(file), QFileInfo(expected));
+            QCOMPARE(QDir(folder), QDir(pictures.path()));
+        }
+
+        // A new capture in the same window starts afresh.
+        editor.slotSetPixmap(whitePicture());
+        QVERIFY(editor.fileName().isEmpty());
+    }
+
+    // Undo, Redo and Save answer the keys every editor answers to.
+    void standardKeysPressTheButtons()
+    {
+        ImageNoteEditor editor;
+        open(editor);
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        ImageNoteWorkArea* area = workAreaOf(editor);
+        const QColor before = area->compositePixmap().toImage().pixelColor(20, 50);
+        drawSomething(editor);
+        const QColor drawn = area->compositePixmap().toImage().pixelColor(20, 50);
+        QVERIFY(drawn != before);
+
+        const auto press = [&editor](QKeySequence::StandardKey key) {
+            const QKeySequence sequence(key);
+            QVERIFY(!sequence.isEmpty());
+            QTest::keySequence(&editor, sequence);
+        };
+        press(QKeySequence::Undo);
+        QTRY_COMPARE(area->compositePixmap().toImage().pixelColor(20, 50), before);
+        press(QKeySequence::Redo);
+        QTRY_COMPARE(area->compositePixmap().toImage().pixelColor(20, 50), drawn);
+
+        const QString path = m_dir.filePath("by-keys.png");
+        answerSaveDialog(path, nullptr);
+        press(QKeySequence::Save);
+        QTRY_VERIFY(QFileInfo::exists(path));
+        QVERIFY(!area->isModified());
+    }
+
+    // A capture at 200 % is shown at its logical size and keeps all its
+    // pixels: what is drawn lands on them and the file holds them all.
+    void highDensityCaptureKeepsItsPixels()
+    {
+        QPixmap capture(400, 200);
+        capture.fill(Qt::white);
+        capture.setDevicePixelRatio(2.0);
+        ImageNoteEditor editor;
+        editor.slotSetPixmap(capture);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        ImageNoteWorkArea* area = workAreaOf(editor);
+        QCOMPARE(area->size(), QSize(200, 100));
+        QTest::mouseClick(button(editor, "ImageNoteEditorLine"), Qt::LeftButton);
+        drag(area, QPoint(20, 50), QPoint(180, 50));
+
+        const QString path = m_dir.filePath("dense.png");
+        save(editor, QStringLiteral("dense.png"));
+        const QImage saved(path);
+        QCOMPARE(saved.size(), QSize(400, 200));
+        // The line, drawn at logical row 50, lies on device row 100.
+        QVERIFY(isInk(saved.pixelColor(200, 100)));
+        QVERIFY(isWhite(saved.pixelColor(200, 60)));
+        QVERIFY(isWhite(saved.pixelColor(200, 140)));
+    }
+
+    // A screen reader can name every button and tool of the window.
+    void everyButtonHasAnAccessibleName()
+    {
+        ImageNoteEditor editor;
+        open(editor);
+        QVERIFY(visibleButtons(&editor) >= 17);
+        QVERIFY2(unnamedButtons(&editor).isEmpty(), qPrintable(unnamedButtons(&editor).join("; ")));
+        // The note's own buttons, once a note is open.
+        QTest::mouseClick(button(editor, "ImageNoteEditorText"), Qt::LeftButton);
+        drag(workAreaOf(editor), QPoint(20, 20), QPoint(30, 25));
+        auto* note = editor.findChild<QMWidgets::NoteEditWidget*>();
+        QVERIFY(note && note->isVisible());
+        QVERIFY2(unnamedButtons(note).isEmpty(), qPrintable(unnamedButtons(note).join("; ")));
     }
 
     void shownFollowsEveryShow()

@@ -10,6 +10,7 @@
 #include <QMWidgets/MMessageBox.h>
 
 #include <QFileDialog>
+#include <QImageReader>
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
@@ -869,7 +870,7 @@ private slots:
         QImage saved(path);
         QCOMPARE(saved.size(), QSize(200, 100));
         QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32), shown(a.area));
-        QCOMPARE(filters, QStringList({"*.png"}));
+        QCOMPARE(filters, QStringList({"Pictures (*.png *.jpg *.jpeg *.bmp)"}));
         QVERIFY2(QRegularExpression("/EditedScreenShot_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.png$")
                      .match(proposed).hasMatch(),
                  qPrintable(proposed));
@@ -1170,6 +1171,98 @@ private slots:
         const QColor box = face.pixelColor(150, 30);
         const double ratio = contrastRatio(colour, box);
         QVERIFY2(ratio >= 4.5, qPrintable(QString("%1 on %2: %3").arg(colour.name(), box.name()).arg(ratio)));
+    }
+
+    // The file holds the format its name says; a name without a suffix of
+    // a written format gets ".png" rather than a picture its name hides.
+    void saveWritesTheFormatItsNameSays_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << "a.png" << "a.png" << QByteArray("png");
+        QTest::newRow("jpg") << "a.jpg" << "a.jpg" << QByteArray("jpeg");
+        QTest::newRow("JPEG in capitals") << "a.JPEG" << "a.JPEG" << QByteArray("jpeg");
+        QTest::newRow("bmp") << "a.bmp" << "a.bmp" << QByteArray("bmp");
+        QTest::newRow("no suffix") << "holiday" << "holiday.png" << QByteArray("png");
+        QTest::newRow("unknown suffix") << "notes.txt" << "notes.txt.png" << QByteArray("png");
+        QTest::newRow("dotted name") << "2024.08.holiday" << "2024.08.holiday.png" << QByteArray("png");
+    }
+    void saveWritesTheFormatItsNameSays()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, format);
+        Area a;
+        a.area.slotSetMode(ImageNoteWorkArea::Line);
+        a.area.slotSetColor(Qt::red);
+        a.area.slotSetThikness(10);
+        drag(a.area, {20, 50}, {180, 50});
+        QTemporaryDir dir;
+        answerSaveDialog(dir.filePath(typed), false);
+        a.area.slotSave();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QImageReader reader(dir.filePath(written));
+        // By the content, not the name.
+        reader.setDecideFormatFromContent(true);
+        QCOMPARE(reader.format(), format);
+        const QImage saved = reader.read();
+        QCOMPARE(saved.size(), QSize(200, 100));
+        QVERIFY(near(saved.pixelColor(100, 50), Qt::red, 40));
+        QVERIFY(near(saved.pixelColor(100, 90), Qt::white, 40));
+        QVERIFY(!a.area.isModified());
+        QCOMPARE(a.area.fileName(), dir.filePath(written));
+    }
+
+    // With the suffix added, the file to be replaced is not the one the
+    // dialog asked about: the area asks, and No leaves it alone.
+    void addedSuffixAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("no") << "No";
+        QTest::newRow("yes") << "Yes";
+    }
+    void addedSuffixAsksBeforeReplacing()
+    {
+        QFETCH(QString, answer);
+        QTemporaryDir dir;
+        const QString existing = dir.filePath("holiday.png");
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        Area a;
+        a.area.slotSetMode(ImageNoteWorkArea::Line);
+        drag(a.area, {20, 50}, {180, 50});
+        QString question;
+        // The save dialog first, then the question.
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->selectFile(dir.filePath("holiday"));
+            whenModal(
+                [&](QWidget* box) {
+                    QVERIFY(qobject_cast<QMWidgets::MMessageBox*>(box));
+                    for (QLabel* label : box->findChildren<QLabel*>())
+                        if (!label->text().isEmpty())
+                            question = label->text();
+                    for (QPushButton* button : box->findChildren<QPushButton*>())
+                        if (button->text() == answer)
+                            button->click();
+                },
+                dialog);
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        });
+        a.area.slotSave();
+        QVERIFY2(question.contains("already exists"), qPrintable(question));
+        if (answer == "No") {
+            QCOMPARE(contentOf(existing), QByteArray("earlier"));
+            QVERIFY(a.area.isModified());
+        } else {
+            QCOMPARE(QImageReader(existing).format(), QByteArray("png"));
+            QVERIFY(!a.area.isModified());
+        }
     }
 
     void cancelledSaveChangesNothing()

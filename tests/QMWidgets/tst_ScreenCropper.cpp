@@ -1,5 +1,6 @@
 #include <QMWidgets/Styling.h>
 #include <QMWidgets/_ImageNoteEditor/ScreenCropper.h>
+#include <QMWidgets/_ImageNoteEditor/ScreenMeasurer.h>
 
 #include "FullDevice.h"
 #include "ModalDriver.h"
@@ -18,6 +19,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <memory>
 
 using QMWidgets::ScreenCropper;
 
@@ -38,6 +41,42 @@ protected:
         return false;
     }
 };
+
+// A cropper or measurer that shows a given picture, as after a grab.
+template <class Base>
+class ShowingPicture : public Base
+{
+public:
+    void show(const QPixmap& picture)
+    {
+        this->m_grab = picture;
+        this->resetDisplay();
+    }
+};
+
+// The part of a rendered hint that is not the white picture under it, and
+// the dark box in it.
+struct HintPixels
+{
+    QRect box;
+    QRect drawn;
+};
+
+HintPixels hintPixels(const QImage& image)
+{
+    HintPixels found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == qRgb(255, 255, 255))
+                continue;
+            found.drawn |= QRect(x, y, 1, 1);
+            if (qGray(pixel) < 100)
+                found.box |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
 
 } // namespace
 
@@ -293,6 +332,65 @@ private slots:
             cropper->resize(600, 400);
         }
         QVERIFY(plain.grab().toImage() != custom.grab().toImage());
+    }
+
+    // The hint box holds its whole text on every screen: at 200 % on a
+    // 1080-line screen (960 x 540 logical), or 125 % on a 768-line one, its
+    // last lines were cut off at the box's edge. The box drawn is the box
+    // laid out, and the letters keep their size: the box grows instead.
+    void hintFitsItsBox_data()
+    {
+        QTest::addColumn<bool>("measurer");
+        QTest::addColumn<QSize>("frame");
+        for (bool measurer : {false, true}) {
+            const char* name = measurer ? "measurer" : "cropper";
+            for (const QSize& frame :
+                 {QSize(1920, 1080), QSize(1280, 720), QSize(1093, 614), QSize(960, 540), QSize(480, 270)})
+                QTest::addRow("%s %dx%d", name, frame.width(), frame.height()) << measurer << frame;
+        }
+    }
+    void hintFitsItsBox()
+    {
+        QFETCH(bool, measurer);
+        QFETCH(QSize, frame);
+        std::unique_ptr<ScreenCropper> owner;
+        QPixmap white(frame);
+        white.fill(Qt::white);
+        QString text;
+        if (measurer) {
+            auto* shown = new ShowingPicture<QMWidgets::ScreenMeasurer>;
+            text = "Drag a rectangle to read its size in pixels.\nPress [ESC] to finish measuring";
+            shown->setHintText(text);
+            shown->show(white);
+            owner.reset(shown);
+        } else {
+            auto* shown = new ShowingPicture<ScreenCropper>;
+            shown->show(white);
+            owner.reset(shown);
+            // The longest hint: with the folder named.
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(owner.get(), &change);
+            text = owner->hintText();
+        }
+        owner->setShowMode(2);
+        owner->resize(frame);
+        const ScreenCropper::HintLayout layout = owner->hintLayout();
+        const QRect needed = QFontMetrics(layout.font).boundingRect(
+            layout.textArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, text);
+        QVERIFY2(layout.textArea.contains(needed),
+                 qPrintable(QString("the text needs %1 x %2, its area is %3 x %4")
+                                .arg(needed.width()).arg(needed.height())
+                                .arg(layout.textArea.width()).arg(layout.textArea.height())));
+        QVERIFY(layout.box.toAlignedRect().contains(layout.textArea));
+        QCOMPARE(layout.font.pixelSize(), measurer ? 24 : 20);
+
+        // What is painted is that box, in the middle of the picture.
+        const QImage image = owner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const HintPixels hint = hintPixels(image);
+        QVERIFY(qAbs(hint.box.center().x() - frame.width() / 2) <= 2);
+        QVERIFY(qAbs(hint.box.center().y() - frame.height() / 2) <= 2);
+        QVERIFY(hint.box.adjusted(-4, -4, 4, 4).contains(hint.drawn));
+        QVERIFY(layout.box.toAlignedRect().adjusted(-3, -3, 3, 3).contains(hint.box));
     }
 
     void saveWritesTheCutOutToTheDesktop()

@@ -1,6 +1,7 @@
 // The share and join panels and their dialogs: which buttons show, and the
 // exact link each button opens.
 
+#include "AccessibleNames.h"
 #include "AppTestMain.h"
 #include "UrlCatcher.h"
 
@@ -25,6 +26,7 @@ private slots:
     void links_data();
     void links();
     void dialogs();
+    void everyButtonHasAnAccessibleName();
 
 private:
     UrlCatcher m_catcher{ { "http", "https", "mailto" } };
@@ -144,6 +146,20 @@ void tst_TellWidget::dialogs()
         QCOMPARE(dialog->exec(), int(QDialog::Accepted));
     }
     QVERIFY(m_catcher.links.isEmpty());
+}
+
+// A screen reader names every picture button of the share and join dialogs.
+void tst_TellWidget::everyButtonHasAnAccessibleName()
+{
+    TellDialog tell;
+    JoinDialog join;
+    for (QDialog* dialog : { static_cast<QDialog*>(&tell), static_cast<QDialog*>(&join) }) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(visibleButtons(dialog), 5);
+        QVERIFY2(unnamedButtons(dialog).isEmpty(), qPrintable(unnamedButtons(dialog).join("; ")));
+        dialog->hide();
+    }
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_TellWidget)

@@ -1,14 +1,18 @@
+#include "AccessibleNames.h"
 #include "AppTestMain.h"
 #include "ModalDriver.h"
 
 #include "MainPage.h"
 #include "PromotionEntries.h"
 
+#include <QMMusic/AppStyleSheet.h>
 #include <QMWidgets/PromoMenuBar.h>
 #include <QMenu>
 
 #include <QMWidgets/HelpDialog.h>
+#include <QMWidgets/WindowFit.h>
 
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 
@@ -19,13 +23,16 @@ class tst_MainPage : public QObject
     Q_OBJECT
 private slots:
     void init();
-    void firstStartOpensAtTheMinimumHeight();
+    void firstStartOpensAtTheDefaultSize();
     void sizeIsKeptForTheNextStart();
     void hugeStoredSizeFitsTheScreen_data();
     void hugeStoredSizeFitsTheScreen();
     void slideShowIsOfferedAtStart();
     void declinedSlideShowStaysAway();
     void moreMenuListsPromotionsThenShop();
+    void opensInsideSmallScreens_data();
+    void opensInsideSmallScreens();
+    void everyButtonHasAnAccessibleName();
 };
 
 void tst_MainPage::init()
@@ -34,14 +41,16 @@ void tst_MainPage::init()
     App::instance()->setValue("NeverShowItAgain", true);
 }
 
-void tst_MainPage::firstStartOpensAtTheMinimumHeight()
+void tst_MainPage::firstStartOpensAtTheDefaultSize()
 {
+    // 480 x 560: the minimum height no longer raises it to 600, which a
+    // 1366 x 768 screen at 125 % cannot hold.
     MainPage page;
-    QCOMPARE(page.size(), QSize(480, 600));
+    QCOMPARE(page.size(), QSize(480, 560));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(App::instance()->value("Width").toInt(), 480);
-    QCOMPARE(App::instance()->value("Height").toInt(), 600);
+    QCOMPARE(App::instance()->value("Height").toInt(), 560);
 }
 
 void tst_MainPage::sizeIsKeptForTheNextStart()
@@ -142,6 +151,71 @@ void tst_MainPage::moreMenuListsPromotionsThenShop()
     QCOMPARE(shape, QString("oooooo-ooo-ooooo-o"));
     const QList<QAction*> actions = page.promoMenuBar()->moreMenu()->actions();
     QCOMPARE(actions.last()->text(), QString("Wikipedia"));
+}
+
+
+// The window opens inside the screen, title bar and all, whatever size the
+// last run stored, on the small screens a desktop has; its content fits the
+// smallest of them as it is.
+void tst_MainPage::opensInsideSmallScreens_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<bool>("contentFits");
+    const QRect laptopAt125(0, 0, 1093, 582);  // 1366 x 768 at 125 %, less a panel
+    const QRect fullHdAt150(0, 0, 1280, 693);
+    const QRect fullHdAt200(0, 0, 960, 520);
+    QTest::newRow("1366 x 768 at 125 %, first start") << laptopAt125 << QSize() << true;
+    QTest::newRow("1366 x 768 at 125 %, stored on a larger screen") << laptopAt125 << QSize(1200, 1000) << true;
+    QTest::newRow("1920 x 1080 at 150 %, first start") << fullHdAt150 << QSize() << true;
+    QTest::newRow("1920 x 1080 at 200 %, first start") << fullHdAt200 << QSize() << false;
+    QTest::newRow("1920 x 1080 at 200 %, stored at 100 %") << fullHdAt200 << QSize(960, 1200) << false;
+}
+
+void tst_MainPage::opensInsideSmallScreens()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, stored);
+    QFETCH(bool, contentFits);
+    const QMargins frame(8, 40, 8, 8);
+    if (stored.isValid()) {
+        App::instance()->setValue("Width", stored.width());
+        App::instance()->setValue("Height", stored.height());
+    }
+    // Measured as the program shows it, in its style sheet.
+    QMMusic::applyAppStyleSheet();
+    QMWidgets::WindowFit::setRoomForTesting({available, frame});
+    MainPage page;
+    const QSize largest = QMWidgets::WindowFit::largestClientSize({available, frame});
+    if (contentFits) {
+        const QSize natural = page.minimumSize().expandedTo(page.minimumSizeHint());
+        QVERIFY2(natural.width() <= largest.width() && natural.height() <= largest.height(),
+                 qPrintable(QString("needs %1 x %2").arg(natural.width()).arg(natural.height())));
+    }
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY2(available.contains(QRect(page.pos(), page.size().grownBy(frame))),
+                 qPrintable(QString("%1 x %2 at %3, %4").arg(page.width()).arg(page.height()).arg(page.x()).arg(page.y())));
+    QMWidgets::WindowFit::setRoomForTesting({});
+    qApp->setStyleSheet(QString());
+    // What the next start opens at fits this screen too.
+    QCoreApplication::processEvents();
+    QVERIFY(App::instance()->value("Height").toInt() <= largest.height());
+}
+
+// A screen reader names every button of the window, the transposer's and
+// the promotion bar's included, with a chord in the strip.
+void tst_MainPage::everyButtonHasAnAccessibleName()
+{
+    MainPage page;
+    page.createShop();
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    for (QPushButton* button : page.findChildren<QPushButton*>("PushButtonAdd"))
+        button->click();
+    QCoreApplication::processEvents();
+    QVERIFY(visibleButtons(&page) > 40);
+    QVERIFY2(unnamedButtons(&page).isEmpty(), qPrintable(unnamedButtons(&page).join("; ")));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_MainPage)

@@ -1,16 +1,35 @@
+#include "AccessibleNames.h"
 #include "GalleryEntry.h"
 #include "GalleryHost.h"
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/WindowFit.h>
 
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QtTest>
 
 #include <memory>
 
 // Every component the gallery offers opens as its host opens it, paints, and
-// closes again without taking the process down.
+// closes again without taking the process down; every window fits the small
+// screens a desktop has, and a screen reader can name each of its buttons.
+
+using QMWidgets::WindowFit;
+
+namespace {
+
+// Screens by their logical sizes, less a panel; frames as large as the
+// fitting guesses them before a window system has framed any window.
+const QMargins kFrame(8, 40, 8, 8);
+const WindowFit::Room kLaptopAt125{QRect(0, 0, 1093, 614 - 32), kFrame};  // 1366 x 768 at 125 %
+const WindowFit::Room kFullHdAt150{QRect(0, 0, 1280, 720 - 27), kFrame};  // 1920 x 1080 at 150 %
+const WindowFit::Room kFullHdAt200{QRect(0, 0, 960, 540 - 20), kFrame};   // 1920 x 1080 at 200 %
+
+QString describe(const QSize& size) { return QString("%1 x %2").arg(size.width()).arg(size.height()); }
+
+} // namespace
 class tst_Gallery : public QObject
 {
     Q_OBJECT
@@ -20,6 +39,10 @@ private slots:
         Gallery::applyStyleSheets();
         QVERIFY(!Gallery::entries().isEmpty());
     }
+
+    // The tuners window puts its own style sheet on the application; every
+    // other window is seen, and measured, in the gallery's.
+    void init() { Gallery::applyStyleSheets(); }
 
     void idsAreShortAndUnique()
     {
@@ -54,6 +77,52 @@ private slots:
         QVERIFY(!window->grab().isNull());
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The content of every window fits a 1366 x 768 screen at 125 % and a
+    // 1920 x 1080 one at 150 % as it is; on a 1920 x 1080 screen at 200 % the
+    // window opens inside the screen, title bar and all, whatever size its
+    // entry asked for.
+    void everyWindowFitsSmallScreens_data() { opensEveryEntry_data(); }
+    void everyWindowFitsSmallScreens()
+    {
+        QFETCH(QString, id);
+        QPointer<QWidget> window = Gallery::findEntry(id)->create();
+        if (!window)
+            return;
+        if (QLayout* layout = window->layout())
+            layout->activate();
+        const QSize natural = window->minimumSize().expandedTo(window->minimumSizeHint());
+        for (const WindowFit::Room& room : {kLaptopAt125, kFullHdAt150}) {
+            const QSize largest = WindowFit::largestClientSize(room);
+            QVERIFY2(natural.width() <= largest.width() && natural.height() <= largest.height(),
+                     qPrintable(QString("needs %1, the screen holds %2").arg(describe(natural), describe(largest))));
+        }
+
+        WindowFit::setRoomForTesting(kFullHdAt200);
+        WindowFit::fit(window, window->size());
+        window->show();
+        const bool exposed = QTest::qWaitForWindowExposed(window);
+        QTRY_VERIFY2(kFullHdAt200.available.contains(QRect(window->pos(), window->size().grownBy(kFrame))),
+                     qPrintable(QString("%1 at %2, %3").arg(describe(window->size())).arg(window->x()).arg(window->y())));
+        WindowFit::setRoomForTesting({});
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(exposed);
+    }
+
+    // A screen reader names every button and tool of every window.
+    void everyButtonHasAnAccessibleName_data() { opensEveryEntry_data(); }
+    void everyButtonHasAnAccessibleName()
+    {
+        QFETCH(QString, id);
+        std::unique_ptr<QWidget> window(Gallery::findEntry(id)->create());
+        if (!window)
+            return;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        QVERIFY2(unnamedButtons(window.get()).isEmpty(), qPrintable(unnamedButtons(window.get()).join("; ")));
     }
 
     void unknownIdOpensNothing()

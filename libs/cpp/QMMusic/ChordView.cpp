@@ -5,6 +5,7 @@
 #include "ChordTabView.h"
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/Styling.h>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -28,6 +29,8 @@ ChordView::ChordView(QWidget* parent)
 
     auto* playButton = new QPushButton;
     playButton->setObjectName("PlayButton");
+    // The button is a picture from the style sheet; the tip names it.
+    QMWidgets::setToolTipAndAccessibleName(playButton, tr("Play"));
     connect(playButton, &QPushButton::clicked, this, &ChordView::play);
 
     const bool small = App::isSmallScreen();

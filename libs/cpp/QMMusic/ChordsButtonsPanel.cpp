@@ -68,6 +68,10 @@ ChordsButtonsPanel::ChordsButtonsPanel(QWidget* parent)
         }
     }
     typeFrame->setLayout(typeGrid);
+    // The major chord's button shows no text (the chord's name has none
+    // after the root); a screen reader still has to say which it is.
+    if (QPushButton* major = typeButton(QString()))
+        major->setAccessibleName(tr("major"));
 
     auto* rootFrame = new QFrame;
     rootFrame->setObjectName("ChordButtonsFrame");

@@ -22,7 +22,10 @@ ChordsMainPage::ChordsMainPage(QWidget* parent)
 {
     setObjectName("MainPage");
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
-    setMinimumSize(400, 600);
+    // The height is what the page's content needs, which fits a 1366 x 768
+    // screen at 125 %: a fixed 600 pushed the window over the edge of such a
+    // screen, and of every screen at 200 %.
+    setMinimumWidth(400);
     resourcesPath = QMWidgets::App::instance()->resourcesPath();
 
     buttonsPanel = new ChordsButtonsPanel;

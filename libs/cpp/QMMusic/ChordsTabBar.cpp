@@ -1,5 +1,7 @@
+// The transposer's tab bar: chord tabs that report the user's choice of one.
 #include "ChordsTabBar.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QStyleOptionTab>
 #include <QToolButton>
@@ -17,6 +19,17 @@ void ChordsTabBar::mouseReleaseEvent(QMouseEvent* event)
     // of a movable tab, which the base bar must see.
     QTabBar::mouseReleaseEvent(event);
     emit tabClicked();
+}
+
+void ChordsTabBar::keyPressEvent(QKeyEvent* event)
+{
+    // Left and Right make another tab current; its chord is chosen as a
+    // click would choose it, or the page would go on showing the old one
+    // under a highlighted tab that says otherwise.
+    const int before = currentIndex();
+    QTabBar::keyPressEvent(event);
+    if (currentIndex() != before)
+        emit tabClicked();
 }
 
 void ChordsTabBar::tabInserted(int index)

@@ -7,7 +7,8 @@
 namespace QMMusic {
 
 // The transposer's row of chord tabs. Reports every mouse release over the
-// bar, by which time the tab under the pointer is the current one, and every
+// bar, by which time the tab under the pointer is the current one, every
+// change of the current tab by the arrow keys (as a click on it), and every
 // change in the number of tabs.
 class ChordsTabBar : public QTabBar
 {
@@ -33,6 +34,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void tabInserted(int index) override;
     void tabRemoved(int index) override;
 

@@ -10,7 +10,9 @@ namespace QMMusic {
 DecoratedNotesWidget::DecoratedNotesWidget(QWidget* parent)
     : QFrame(parent)
 {
-    setMinimumSize(400, 300);
+    // Low enough that a note-finding page, board and promotion bar included,
+    // fits a 1366 x 768 screen at 125 %; the staff scales to its height.
+    setMinimumSize(400, 230);
     setObjectName("DecoratedNotesWidget");
 
     // Direct connections throughout: a trainer's request for the next note

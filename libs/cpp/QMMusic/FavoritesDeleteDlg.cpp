@@ -1,6 +1,7 @@
 #include "FavoritesDeleteDlg.h"
 
 #include <QMWidgets/DialogLayout.h>
+#include <QMWidgets/WindowFit.h>
 
 #include <QBoxLayout>
 #include <QListWidget>
@@ -11,6 +12,7 @@ namespace QMMusic {
 FavoritesDeleteDlg::FavoritesDeleteDlg(QWidget* parent)
     : QDialog(parent)
 {
+    QMWidgets::WindowFit::keepOnScreen(this);
     setWindowTitle(tr("Delete the chords"));
     setObjectName("Dialog");
     setMinimumWidth(400);

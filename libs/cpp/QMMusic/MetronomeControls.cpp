@@ -1,6 +1,7 @@
 #include "MetronomeControls.h"
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/Styling.h>
 
 #include <QAction>
 #include <QBoxLayout>
@@ -58,6 +59,14 @@ MetronomeControls::MetronomeControls(QWidget* parent)
     m_audibleTickButton->setToolTip(tr("Audiable Tick"));
     m_visibleTickButton->setCheckable(true);
     m_audibleTickButton->setCheckable(true);
+    // The buttons are pictures from the style sheet: a screen reader names
+    // them by their tips, or by what they do.
+    m_visibleTickButton->setAccessibleName(m_visibleTickButton->toolTip());
+    m_audibleTickButton->setAccessibleName(m_audibleTickButton->toolTip());
+    QMWidgets::setToolTipAndAccessibleName(m_tempoIncButton, tr("Faster"));
+    QMWidgets::setToolTipAndAccessibleName(m_tempoDecButton, tr("Slower"));
+    m_beatButton->setAccessibleName(tr("Beats per bar"));
+    m_beatsButton->setAccessibleName(tr("Beats per bar"));
 
     for (QPushButton* b : {m_tempoIncButton, m_tempoDecButton, m_visibleTickButton, m_audibleTickButton,
                            m_beatButton, m_beatsButton})

@@ -1,5 +1,7 @@
 #include "NotesLernReportDialog.h"
 
+#include <QMWidgets/WindowFit.h>
+
 #include "NotesLernBar.h"
 
 #include <QBoxLayout>
@@ -12,6 +14,7 @@ namespace QMMusic {
 NotesLernReportDialog::NotesLernReportDialog(const QMap<QString, QPoint>& results, QWidget* parent)
     : QDialog(parent)
 {
+    QMWidgets::WindowFit::keepOnScreen(this);
     setMinimumWidth(300);
 
     auto* okButton = new QPushButton(tr("&Ok"));

@@ -6,6 +6,7 @@
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMWidgets/App.h>
 #include <QMViewer/PictureMemoryRelease.h>
+#include <QMWidgets/Styling.h>
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -144,6 +145,10 @@ NotesWidget::NotesWidget(QWidget* parent)
     flatButton = signButton("FlatSignButton");
     sharpButton = signButton("SharpSignButton");
     naturalButton = signButton("NaturalSignButton");
+    // Pictures from the style sheet; the tips name the signs.
+    QMWidgets::setToolTipAndAccessibleName(flatButton, tr("Flat"));
+    QMWidgets::setToolTipAndAccessibleName(sharpButton, tr("Sharp"));
+    QMWidgets::setToolTipAndAccessibleName(naturalButton, tr("Natural"));
     naturalButton->setChecked(true);
     connect(flatButton, &QPushButton::clicked, this, &NotesWidget::slotSetFlat);
     connect(sharpButton, &QPushButton::clicked, this, &NotesWidget::slotSetSharp);

@@ -7,6 +7,7 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/LazyIconEngine.h>
 #include <QMWidgets/MMessageBox.h>
+#include <QMWidgets/Styling.h>
 
 #include <QAction>
 #include <QBoxLayout>
@@ -161,8 +162,9 @@ Transposer::Transposer(QWidget* parent)
     transposeButton->setObjectName("TransposerButton");
     favoritesButton->setObjectName("TransposerButton");
     soundButton->setObjectName("TransposerButton");
-    addButton->setToolTip(tr("Add chord"));
-    removeButton->setToolTip(tr("Remove selected chord"));
+    // "+" and "-" read out as signs say little; the tips say what they do.
+    QMWidgets::setToolTipAndAccessibleName(addButton, tr("Add chord"));
+    QMWidgets::setToolTipAndAccessibleName(removeButton, tr("Remove selected chord"));
 
     addButton->setFixedSize(40, 40);
     removeButton->setFixedSize(40, 40);
@@ -519,6 +521,15 @@ void Transposer::slotSaveFavorite()
         MMessageBox::warning(this, tr("Warning"), tr("Can not create the favorite without name"),
                              QMessageBox::Ok, QMessageBox::NoButton);
         return;
+    }
+    // Another progression under that name would be lost without a word.
+    if (favorites.contains(name)) {
+        const int answer = MMessageBox::question(
+            this, tr("Save Favorite"),
+            tr("A favorite named \"%1\" already exists.\nDo you want to replace it?").arg(name),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
     }
     const QStringList tabs = chords();
     const QString problem = changeStoredFavorites([&] { favorites[name] = tabs; });

@@ -6,6 +6,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace QMMusic {
@@ -60,6 +63,10 @@ TunersExplorer::TunersExplorer(QWidget* parent)
         button->setFlat(true);
         button->setCheckable(true);
         button->setObjectName(instrument.objectName);
+        // The picture is the style sheet's; the caption below it names it.
+        const QString caption = tr(instrument.caption);
+        button->setToolTip(caption);
+        button->setAccessibleName(QString(caption).remove(QRegularExpression(QStringLiteral("<[^>]*>"))));
         group->addButton(button);
         connect(button, SIGNAL(clicked()), this, instrument.signal);
         if (!guitar)
@@ -69,11 +76,30 @@ TunersExplorer::TunersExplorer(QWidget* parent)
     }
     guitar->setChecked(true);
 
+    // Eleven instruments in four rows are taller than a 1366 x 768 screen at
+    // 125 % leaves a window: the buttons scroll where the window is lower,
+    // and sit at the foot of the column, as ever, where it is not.
+    auto* buttons = new QWidget;
+    buttons->setObjectName("TunersExplorerButtons");
+    auto* buttonsLayout = new QVBoxLayout(buttons);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    buttonsLayout->addStretch(1);
+    buttonsLayout->addLayout(grid);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("TunersExplorerScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(buttons);
+    // The column's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    buttons->setAutoFillBackground(false);
+    scroll->setMinimumWidth(buttons->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
-    layout->addStretch(1);
-    layout->addLayout(grid);
+    layout->addWidget(scroll, 1);
     setLayout(layout);
 }
 

@@ -16,6 +16,7 @@
 
 #include <QMWidgets/App.h>
 #include <QMViewer/PictureMemoryRelease.h>
+#include <QMWidgets/WindowFit.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -78,11 +79,12 @@ TunersMainPage::TunersMainPage(QWidget* parent, bool hideChooser)
     layout->addWidget(m_stack);
     setLayout(layout);
 
-    // The stored size is fitted to the screen: millions of pixels would give
-    // a black window, or none, and be written back as the next size.
+    // The stored size is fitted to the screen, title bar and all: millions
+    // of pixels would give a black window, or none, and be written back as
+    // the next size.
     const App* app = App::instance();
-    resize(App::fitToScreen(QSize(app ? app->value("Width", 736).toInt() : 736,
-                                  app ? app->value("Height", 636).toInt() : 636)));
+    QMWidgets::WindowFit::fit(this, QSize(app ? app->value("Width", 736).toInt() : 736,
+                                          app ? app->value("Height", 636).toInt() : 636));
     m_stack->setCurrentWidget(m_guitar);
 }
 

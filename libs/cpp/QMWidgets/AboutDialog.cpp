@@ -4,6 +4,7 @@
 #include "DialogLayout.h"
 #include "MakerAddresses.h"
 #include "Styling.h"
+#include "WindowFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@ namespace QMWidgets {
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     setObjectName("AboutDialog");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
     setWindowTitle(QCoreApplication::applicationName() + tr(" Info"));

@@ -64,6 +64,11 @@ void AniSwitch::init(bool withIcon, bool on)
     }
     handler->show();
     handler->raise();
+    // The parts show no text; a screen reader says what each press does.
+    icon->setAccessibleName(tr("Switch"));
+    handler->setAccessibleName(tr("Switch"));
+    onArea->setAccessibleName(tr("Switch off"));
+    offArea->setAccessibleName(tr("Switch on"));
 
     machine = new QStateMachine(this);
     auto* offState = new QState(machine);

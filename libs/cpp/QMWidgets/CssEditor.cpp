@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "CssDoc.h"
+#include "WindowFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@ void prefixToolTip(QWidget* widget)
 CssEditor::CssEditor(QWidget* parent)
     : QMainWindow(parent)
 {
+    WindowFit::keepOnScreen(this);
     QMenu* fileMenu = new QMenu("&File", this);
     QMenu* helpMenu = new QMenu("&Help", this);
     m_doc = new CssDoc;

@@ -4,6 +4,7 @@
 #include "DialogLayout.h"
 #include "HelpViewArea.h"
 #include "Styling.h"
+#include "WindowFit.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -13,6 +14,7 @@ namespace QMWidgets {
 HelpDialog::HelpDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     setWindowTitle(QCoreApplication::applicationName() + tr(" Introduction"));
     setObjectName("Dialog");
 

@@ -8,14 +8,15 @@
 #include <QMViewer/ScaledPicture.h>
 #include <QMViewer/Thumbnail.h>
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QFileInfo>
-#include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -238,6 +239,7 @@ IconView::IconView(QWidget* parent)
 void IconView::addItems(QString folder)
 {
     pictureQueue->clear();
+    shownByPress = nullptr;
     clear();
     directory = folder;
     ++listingCount;
@@ -308,8 +310,35 @@ ListWidgetItem* IconView::makePiece(const QPixmap& pixmap, QPoint location, cons
 
 void IconView::slotItemClicked(QListWidgetItem* item)
 {
-    if (item)
+    const bool shown = item && item == shownByPress;
+    shownByPress = nullptr;
+    if (item && !shown)
         emit showItem(filePathOf(item));
+}
+
+void IconView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListWidget::currentChanged(current, previous);
+    // The preview follows the current item however it became current: the
+    // arrow keys, Home and End, a click. A listing that clears the view
+    // leaves nothing current and shows nothing.
+    QListWidgetItem* item = current.isValid() ? itemFromIndex(current) : nullptr;
+    if (!item)
+        return;
+    if (pressing)
+        shownByPress = item;
+    emit showItem(filePathOf(item));
+}
+
+void IconView::keyPressEvent(QKeyEvent* event)
+{
+    const bool open = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (open && currentItem() && state() != EditingState) {
+        emit showViewerItem(filePathOf(currentItem()));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void IconView::slotItemDoubleClicked(QListWidgetItem* item)
@@ -335,10 +364,14 @@ void IconView::mousePressEvent(QMouseEvent* event)
     // The menu acts on the item current before this press; the press makes
     // the item under the mouse current only after the menu closes.
     const QPointer<IconView> alive(this);
+    shownByPress = nullptr;
     if (event->button() == Qt::RightButton)
         contextMenu->exec(event->screenPos().toPoint());
-    if (alive)
+    if (alive) {
+        pressing = true;
         QAbstractItemView::mousePressEvent(event);
+        pressing = false;
+    }
 }
 
 void IconView::dragMoveEvent(QDragMoveEvent* event)

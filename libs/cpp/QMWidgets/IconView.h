@@ -20,7 +20,10 @@ class ListWidgetItem;
 // names less the extension, in a grid of equal cells. Items can be dragged
 // out (as an IconViewDragPayload) but nothing can be dropped in; clicks,
 // double clicks and a request to open a picture on its own are reported with
-// the picture's path.
+// the picture's path. The keyboard works as the mouse does: the item made
+// current by the arrow keys is reported as a click would report it
+// (showItem), and Enter or Return opens the current item as a double click
+// does (showViewerItem).
 class IconView : public QListWidget
 {
     Q_OBJECT
@@ -54,6 +57,7 @@ protected slots:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -70,6 +74,13 @@ private:
     // One cell per item whatever its picture or name, sized for the font.
     void fitGrid();
 
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+    // The item whose showItem the change of the current item has already
+    // sent during this press, so that the click ending it does not read the
+    // same picture again.
+    QListWidgetItem* shownByPress = nullptr;
+    bool pressing = false;
     // Counts listings, so that a drag outlived by its listing changes nothing.
     quint64 listingCount = 0;
     QMViewer::PictureQueue* pictureQueue;

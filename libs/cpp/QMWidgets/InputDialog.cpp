@@ -2,6 +2,7 @@
 
 #include "DialogLayout.h"
 #include "Styling.h"
+#include "WindowFit.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -34,6 +35,7 @@ T runPrompt(QPointer<InputDialog> dialog, const T& unchanged, bool* ok, Read rea
 InputDialog::InputDialog(const QString& label, QWidget* parent, int mode)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     setObjectName("InputDialog");
 
     m_stack = new QStackedWidget;

@@ -22,6 +22,11 @@ JoinWidget::JoinWidget(QWidget* parent)
     QPushButton* twitter = makeShareButton("TwitterJoinButton", !app->twitterShareLink().isEmpty());
     QPushButton* vkontakte = makeShareButton("VKontakteJoinButton", !app->vkontakteShareLink().isEmpty());
     QPushButton* email = makeShareButton("EmailJoinButton", true);
+    // The buttons are pictures; a screen reader says where each one leads.
+    facebook->setAccessibleName(tr("Join us on Facebook"));
+    twitter->setAccessibleName(tr("Join us on Twitter"));
+    vkontakte->setAccessibleName(tr("Join us on VKontakte"));
+    email->setAccessibleName(tr("Join us by e-mail"));
 
     connect(facebook, &QPushButton::clicked, this, &JoinWidget::slotFaceBookClicked);
     connect(twitter, &QPushButton::clicked, this, &JoinWidget::slotTwitterClicked);

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "MakerAddresses.h"
 #include "Styling.h"
+#include "WindowFit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -30,6 +31,7 @@ QString tutorialLink(const QString& language)
 LinkDialog::LinkDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     setWindowTitle(QCoreApplication::applicationName() + " Information");
 
     m_rememberBox = new QCheckBox;
@@ -53,7 +55,10 @@ LinkDialog::LinkDialog(QWidget* parent)
     rememberRow->setContentsMargins(0, 0, 0, 0);
     rememberRow->setSpacing(1);
     rememberRow->addWidget(m_rememberBox);
-    rememberRow->addWidget(new QLabel(tr("Do not show this dialog again")));
+    // The label beside the box names it, for a screen reader too.
+    auto* rememberLabel = new QLabel(tr("Do not show this dialog again"));
+    rememberLabel->setBuddy(m_rememberBox);
+    rememberRow->addWidget(rememberLabel);
     rememberRow->addStretch(1);
 
     auto* buttonRow = new QHBoxLayout;

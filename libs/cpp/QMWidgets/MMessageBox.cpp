@@ -2,6 +2,7 @@
 
 #include "DialogLayout.h"
 #include "Styling.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -16,6 +17,7 @@ MMessageBox::MMessageBox(int type, const QString& title, const QString& text, in
                          QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     setMinimumSize(300, 200);
     setObjectName("MessageBox");
     setWindowTitle(title);

@@ -4,6 +4,7 @@
 #include "AppButton.h"
 #include "LazyIconEngine.h"
 #include "MakerAddresses.h"
+#include "Styling.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -46,12 +47,12 @@ PromoMenuBar::PromoMenuBar(QWidget* parent)
                                         m_moreAppsButton, m_shareButton, m_joinButton };
     for (QPushButton* button : plain)
         button->setFlat(true);
-    m_introButton->setToolTip(tr("Introduction"));
-    m_moreButton->setToolTip(tr("More"));
-    m_rateButton->setToolTip(tr("Rate App"));
-    m_moreAppsButton->setToolTip(tr("More Apps"));
-    m_shareButton->setToolTip(tr("Share"));
-    m_joinButton->setToolTip(tr("Join Us"));
+    setToolTipAndAccessibleName(m_introButton, tr("Introduction"));
+    setToolTipAndAccessibleName(m_moreButton, tr("More"));
+    setToolTipAndAccessibleName(m_rateButton, tr("Rate App"));
+    setToolTipAndAccessibleName(m_moreAppsButton, tr("More Apps"));
+    setToolTipAndAccessibleName(m_shareButton, tr("Share"));
+    setToolTipAndAccessibleName(m_joinButton, tr("Join Us"));
 
     m_moreMenu = new QMenu(m_moreButton);
     m_moreButton->setMenu(m_moreMenu);
@@ -61,7 +62,7 @@ PromoMenuBar::PromoMenuBar(QWidget* parent)
     m_appButton = new AppButton;
     m_appButton->setFlat(true);
     m_appButton->setObjectName("AppButton");
-    m_appButton->setToolTip(tr("App Menu"));
+    setToolTipAndAccessibleName(m_appButton, tr("App Menu"));
 
     for (QPushButton* button : plain)
         button->setFixedSize(kButtonSize);

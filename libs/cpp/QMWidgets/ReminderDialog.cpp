@@ -3,6 +3,7 @@
 #include "App.h"
 #include "DialogLayout.h"
 #include "Styling.h"
+#include "WindowFit.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@ namespace QMWidgets {
 ReminderDialog::ReminderDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     const QString name = QCoreApplication::applicationName();
     setWindowTitle(tr("Help Spread the Word about \"") + name + "\"");
     setObjectName("Dialog");

@@ -6,6 +6,7 @@
 #include "Styling.h"
 
 #include "MMessageBox.h"
+#include "WindowFit.h"
 
 #include <MTools/FileSaver.h>
 #include <MTools/RegularFile.h>
@@ -140,6 +141,7 @@ public:
 SettingsDialog::SettingsDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     setWindowTitle(QCoreApplication::applicationName() + tr(" Settings"));
 }
 

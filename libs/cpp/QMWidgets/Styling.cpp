@@ -2,8 +2,6 @@
 
 #include "App.h"
 
-#include <graphics/Os.h>
-
 #include <QDesktopWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -12,6 +10,12 @@
 namespace QMWidgets {
 
 namespace {
+
+std::function<QPixmap()>& desktopGrabForTesting()
+{
+    static std::function<QPixmap()> grab;
+    return grab;
+}
 
 int transparencySetting(const char* key)
 {
@@ -34,7 +38,16 @@ void setNameAndToolTip(QWidget* widget, const QString& name, const QString& tool
 {
     widget->setObjectName(name);
     if (!toolTip.isEmpty())
-        widget->setToolTip(toolTip);
+        setToolTipAndAccessibleName(widget, toolTip);
+}
+
+void setToolTipAndAccessibleName(QWidget* widget, const QString& toolTip)
+{
+    widget->setToolTip(toolTip);
+    // Screen readers announce a button by its name, which Qt takes from its
+    // text alone: a button that shows only a picture would be read out as
+    // "button". The tool tip says what it does.
+    widget->setAccessibleName(toolTip);
 }
 
 void stylePushButton(QPushButton* button)
@@ -64,15 +77,32 @@ void setMenuOpacity(QWidget* widget)
         menu->setWindowOpacity(opacity);
 }
 
+void setDesktopGrabForTesting(std::function<QPixmap()> grab)
+{
+    desktopGrabForTesting() = std::move(grab);
+}
+
 QPixmap grabDesktop()
 {
+    if (desktopGrabForTesting())
+        return desktopGrabForTesting()();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QPixmap();
+    // The grab takes the screen's logical geometry and returns its device
+    // pixels, with their ratio set: at 200 % a 960 x 540 screen gives a
+    // 1920 x 1080 picture. Multiplying the size here as well would ask for
+    // four times the screen, which the window system refuses.
     const QRect geometry = screen->geometry();
-    const int width = int((geometry.right() - geometry.left() + 1) * Os::scaleFactor());
-    const int height = int((geometry.bottom() - geometry.top() + 1) * Os::scaleFactor());
-    return screen->grabWindow(QApplication::desktop()->winId(), geometry.left(), geometry.top(), width, height);
+    const WId desktop = QApplication::desktop()->winId();
+    QPixmap picture = screen->grabWindow(desktop, geometry.left(), geometry.top(), geometry.width(), geometry.height());
+    // At a fractional scale the logical size, rounded, can come back one
+    // device pixel larger than the screen; the window system then refuses
+    // the whole grab. One pixel less is the screen as far as it goes.
+    if (picture.isNull() && !qFuzzyCompare(screen->devicePixelRatio(), 1.0))
+        picture = screen->grabWindow(desktop, geometry.left(), geometry.top(), geometry.width() - 1,
+                                     geometry.height() - 1);
+    return picture;
 }
 
 } // namespace QMWidgets

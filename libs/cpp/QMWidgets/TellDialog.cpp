@@ -3,6 +3,7 @@
 #include "App.h"
 #include "DialogLayout.h"
 #include "TellWidget.h"
+#include "WindowFit.h"
 
 #include <QLabel>
 
@@ -11,6 +12,7 @@ namespace QMWidgets {
 TellDialog::TellDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     const QString name = QCoreApplication::applicationName();
     setWindowTitle("Share " + name);
     setObjectName("Dialog");

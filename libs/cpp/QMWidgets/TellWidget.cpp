@@ -39,6 +39,11 @@ TellWidget::TellWidget(QWidget* parent)
     QPushButton* twitter = makeShareButton("TwitterShareButton", !app->twitterShareLink().isEmpty());
     QPushButton* vkontakte = makeShareButton("VKontakteShareButton", !app->vkontakteShareLink().isEmpty());
     QPushButton* email = makeShareButton("EmailShareButton", true);
+    // The buttons are pictures; a screen reader says where each one leads.
+    facebook->setAccessibleName(tr("Share on Facebook"));
+    twitter->setAccessibleName(tr("Share on Twitter"));
+    vkontakte->setAccessibleName(tr("Share on VKontakte"));
+    email->setAccessibleName(tr("Tell a friend by e-mail"));
 
     connect(facebook, &QPushButton::clicked, this, &TellWidget::slotFaceBookClicked);
     connect(twitter, &QPushButton::clicked, this, &TellWidget::slotTwitterClicked);

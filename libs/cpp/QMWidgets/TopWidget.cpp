@@ -4,6 +4,7 @@
 #include "IconLabel.h"
 #include "Styling.h"
 #include "TitleLabel.h"
+#include "WindowFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +64,7 @@ QPushButton* titleButton(const QString& name, const QString& toolTip)
 TopWidget::TopWidget(bool useOverWidget, QWidget* parent)
     : QFrame(parent)
 {
+    WindowFit::keepOnScreen(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     eventLoop = new QEventLoop;
 

@@ -1,4 +1,5 @@
 #include "UpdateIndicationDialog.h"
+#include "WindowFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@ namespace QMWidgets {
 UpdateIndicationDialog::UpdateIndicationDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     // Everything below is a child of the dialog and goes with it.
     timer = new QTimer(this);
     timer->setInterval(10000);

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "MakerAddresses.h"
 #include "Styling.h"
+#include "WindowFit.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -18,6 +19,7 @@ namespace QMWidgets {
 UpdaterDialog::UpdaterDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     setWindowTitle(QCoreApplication::applicationName() + tr(" Updates Notification"));
 
     pictureLabel = new QLabel;
@@ -41,7 +43,10 @@ UpdaterDialog::UpdaterDialog(QWidget* parent)
     boxRow->setContentsMargins(2, 2, 2, 2);
     boxRow->setSpacing(1);
     boxRow->addWidget(checkBox);
-    boxRow->addWidget(new QLabel(tr("Check for updates on start")));
+    // The label beside the box names it, for a screen reader too.
+    auto* boxLabel = new QLabel(tr("Check for updates on start"));
+    boxLabel->setBuddy(checkBox);
+    boxRow->addWidget(boxLabel);
     boxRow->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);

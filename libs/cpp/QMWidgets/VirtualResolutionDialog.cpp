@@ -2,6 +2,7 @@
 
 #include "ResolutionSetupWidget.h"
 #include "Styling.h"
+#include "WindowFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,7 @@ QVector<QSize> VirtualResolutionDialog::presets()
 VirtualResolutionDialog::VirtualResolutionDialog(QWidget* parent)
     : QDialog(parent)
 {
+    WindowFit::keepOnScreen(this);
     modeBox = new QComboBox;
     modeBox->addItem(tr("Virtual Resolution Mode"));
     modeBox->addItem(tr("Normal Model"));
@@ -45,6 +47,8 @@ VirtualResolutionDialog::VirtualResolutionDialog(QWidget* parent)
     openGlBox->setChecked(false);
     openGlBox->setEnabled(false);
     auto* openGlLabel = new QLabel(tr("OpenGL Acceleration"));
+    // The label beside the box names it, for a screen reader too.
+    openGlLabel->setBuddy(openGlBox);
 
     auto* logo = new QLabel;
     const QPixmap logoPicture(QStringLiteral(":/pix/vrlogo.png"));

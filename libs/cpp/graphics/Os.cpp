@@ -1,5 +1,7 @@
 #include "Os.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -53,7 +55,11 @@ void Os::handle(quint32 message, quintptr wParam)
 
 double Os::scaleFactor()
 {
-    return 1.0;
+    // A program without a GUI (a tool, a test of the helpers) has no screens.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 1.0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 QString Os::libraryFileName(const QString& name)

@@ -30,7 +30,10 @@ public:
     // folder when the file manager does not answer.
     static bool revealInExplorer(const QString& path);
 
-    // Qt already reports logical pixels here, so no extra scaling applies.
+    // Device pixels per logical pixel on the primary screen (2.0 at 200 %,
+    // also under QT_SCALE_FACTOR): what a logical position is multiplied by
+    // to find its place in a picture grabbed off that screen. 1.0 without
+    // a screen.
     static double scaleFactor();
 
     // The name a library file has on the original platform: ".dll" is

@@ -1,3 +1,5 @@
+// The annotation editor's window: tools, colour and thickness around the
+// drawing area, saving and dragging out the annotated picture.
 #include "ImageNoteEditor.h"
 
 #include "ColorWidget.h"
@@ -6,7 +8,8 @@
 
 #include <QMWidgets/AppButton.h>
 #include <QMWidgets/MMessageBox.h>
-#include <graphics/Os.h>
+#include <QMWidgets/Styling.h>
+#include <QMWidgets/WindowFit.h>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -31,7 +34,7 @@ QPushButton* flatButton(const QString& objectName, const QString& toolTip)
     button->setFlat(true);
     button->setObjectName(objectName);
     if (!toolTip.isEmpty())
-        button->setToolTip(toolTip);
+        setToolTipAndAccessibleName(button, toolTip);
     return button;
 }
 
@@ -66,7 +69,8 @@ ImageNoteEditor::ImageNoteEditor(QWidget* parent)
     connect(m_workArea, SIGNAL(changed()), this, SIGNAL(changed()));
 
     // The top bar.
-    QPushButton* thickness = flatButton("ImageNoteEditorThikness", QString());
+    // Shown as a picture of the line widths only: the tip says what it is.
+    QPushButton* thickness = flatButton("ImageNoteEditorThikness", tr("Thickness"));
     QPushButton* undo = flatButton("ImageNoteEditorUndo", tr("Undo"));
     QPushButton* redo = flatButton("ImageNoteEditorRedo", tr("Redo"));
     QPushButton* save = flatButton("ImageNoteEditorSave", tr("Save"));
@@ -74,7 +78,7 @@ ImageNoteEditor::ImageNoteEditor(QWidget* parent)
     auto* app = new AppButton(nullptr);
     app->setFlat(true);
     app->setObjectName("ImageNoteEditorApp");
-    app->setToolTip(tr("App"));
+    setToolTipAndAccessibleName(app, tr("App"));
 
     connect(quit, SIGNAL(clicked()), this, SLOT(slotQuit()));
     connect(app, SIGNAL(quitPressed()), this, SLOT(slotQuit()));
@@ -83,6 +87,11 @@ ImageNoteEditor::ImageNoteEditor(QWidget* parent)
     connect(redo, SIGNAL(clicked()), m_workArea, SLOT(slotRedo()));
     connect(m_workArea, SIGNAL(undoAvailable(bool)), undo, SLOT(setEnabled(bool)));
     connect(m_workArea, SIGNAL(redoAvailable(bool)), redo, SLOT(setEnabled(bool)));
+    // The keys every editor answers to. A note being typed keeps them for
+    // its own text, as a text field does.
+    undo->setShortcut(QKeySequence::Undo);
+    redo->setShortcut(QKeySequence::Redo);
+    save->setShortcut(QKeySequence::Save);
 
     auto* swatch = new ColorWidget(nullptr);
     swatch->setFixedSize(22, 22);
@@ -208,16 +217,29 @@ ImageNoteEditor::ImageNoteEditor(QWidget* parent)
 
 void ImageNoteEditor::slotSetPixmap(QPixmap picture)
 {
-    const double scale = Os::scaleFactor();
-    const QPixmap scaled = picture.scaled(qRound(picture.width() / scale), qRound(picture.height() / scale),
-                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    setPicture(picture, QString());
+}
+
+void ImageNoteEditor::setPicture(const QPixmap& picture, const QString& fileName)
+{
+    // The picture keeps all its pixels: a capture at 200 % carries its
+    // device pixel ratio and is shown at its logical size, a picture file
+    // at one pixel per logical pixel. Scaling it down to fit would save a
+    // smaller picture, over the very file it was opened from.
+    const QSizeF shown = QSizeF(picture.size()) / picture.devicePixelRatio();
     const QWidget* desktop = QApplication::desktop();
     const QSize limit(int(desktop->width() / 1.5), int(desktop->height() / 1.5));
-    const QSize wanted = scaled.size() + QSize(100, 90);
-    resize(wanted.width() > limit.width() || wanted.height() > limit.height() ? limit : wanted);
+    const QSize wanted = QSize(qRound(shown.width()), qRound(shown.height())) + QSize(100, 90);
+    WindowFit::fit(this, wanted.width() > limit.width() || wanted.height() > limit.height() ? limit : wanted);
 
-    m_workArea->slotSetPixmap(scaled);
-    m_dragPreview->slotSetPixmap(scaled);
+    m_workArea->slotSetPixmap(picture);
+    m_workArea->setFileName(fileName);
+    m_dragPreview->slotSetPixmap(picture);
+}
+
+QString ImageNoteEditor::fileName() const
+{
+    return m_workArea->fileName();
 }
 
 void ImageNoteEditor::slotNewScreenShot()

@@ -16,12 +16,18 @@ class NoteEditDragPreview;
 // drawing tools, a button for a new screenshot) and a bar on top (colour,
 // thickness, Undo, Redo, Save, the application menu, Quit). Unsaved changes
 // are asked about before a new screenshot replaces them, before closing and
-// before quitting.
+// before quitting. Undo, Redo and Save answer the standard keys.
 class ImageNoteEditor : public QFrame
 {
     Q_OBJECT
 public:
     explicit ImageNoteEditor(QWidget* parent = nullptr);
+
+    // A picture opened from a file: Save proposes that file, in its folder.
+    void setPicture(const QPixmap& picture, const QString& fileName);
+    // The file Save proposes: the one the picture came from or was last
+    // saved to; empty for a capture not saved yet.
+    QString fileName() const;
 
 signals:
     void changed();
@@ -30,6 +36,7 @@ signals:
     void doNewScreenShot();
 
 public slots:
+    // A new capture: Save proposes a time-stamped name.
     void slotSetPixmap(QPixmap picture);
 
 protected:

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -86,6 +88,19 @@ QColor noteBackground(const QColor& text)
     return worstContrast(dark) >= worstContrast(light) ? dark : light;
 }
 
+// The formats a picture is saved in, by the suffix of its file name; the
+// first is the one a name without a known suffix gets.
+struct PictureFormat
+{
+    const char* suffixes;
+    QByteArray format;
+};
+const QVector<PictureFormat> pictureFormats = {
+    {"png", "PNG"},
+    {"jpg jpeg", "JPEG"},
+    {"bmp", "BMP"},
+};
+
 ImageNoteWorkArea::Mode paintedMode(ImageNoteWorkArea::Mode mode)
 {
     return (mode < ImageNoteWorkArea::Pen || mode > ImageNoteWorkArea::TextAccepted) ? ImageNoteWorkArea::Pen
@@ -110,6 +125,7 @@ QPixmap ImageNoteWorkArea::compositePixmap()
     if (m_base.isNull())
         return m_composite;
     m_composite = QPixmap(m_base.size());
+    m_composite.setDevicePixelRatio(m_base.devicePixelRatio());
     m_composite.fill(Qt::transparent);
     {
         QPainter painter(&m_composite);
@@ -160,6 +176,8 @@ void ImageNoteWorkArea::updateTextEditStyle()
 
 void ImageNoteWorkArea::slotSetPixmap(QPixmap picture)
 {
+    // A new picture has no file until a host names the one it came from.
+    m_fileName.clear();
     // A picture as it arrived holds nothing of the user's yet: closing or
     // replacing it loses nothing.
     m_modified = false;
@@ -168,8 +186,12 @@ void ImageNoteWorkArea::slotSetPixmap(QPixmap picture)
     m_base = picture;
     m_baseImage = QImage();
     m_composite = picture;
-    setFixedSize(picture.size());
+    // A capture at 200 % keeps every pixel of the screen and its ratio: the
+    // area shows it at its logical size, draws over it at full resolution
+    // and saves all of its pixels.
+    setFixedSize(logicalSize(picture.size()));
     m_overlay = QPixmap(picture.size());
+    m_overlay.setDevicePixelRatio(picture.devicePixelRatio());
     m_overlay.fill(QColor(0, 0, 0, 0));
     m_undo.clear();
     m_redo.clear();
@@ -210,30 +232,97 @@ void ImageNoteWorkArea::slotSetThikness(int thickness) { m_thickness = thickness
 
 void ImageNoteWorkArea::slotSetDashLine(bool dash) { m_dash = dash; }
 
-void ImageNoteWorkArea::slotSave()
+void ImageNoteWorkArea::setFileName(const QString& fileName)
 {
+    m_fileName = fileName;
+}
+
+QString ImageNoteWorkArea::fileName() const
+{
+    return m_fileName;
+}
+
+QString ImageNoteWorkArea::proposedFileName() const
+{
+    if (!m_fileName.isEmpty())
+        return m_fileName;
     QString folder;
     if (App* app = App::instance())
         folder = app->lastSaveFolder();
-    const QString suggested = QDir::cleanPath(
-        folder + "/EditedScreenShot_" + QDateTime::currentDateTime().toString("yyyy-MM-dd_hh-mm-ss") + ".png");
-    const QString fileName = FileDialog::getSaveFileName(this, tr("Save Picture"), suggested, "*.png");
-    if (fileName.isEmpty())
+    return QDir::cleanPath(folder + "/EditedScreenShot_"
+                           + QDateTime::currentDateTime().toString("yyyy-MM-dd_hh-mm-ss") + ".png");
+}
+
+QString ImageNoteWorkArea::saveFilter()
+{
+    QStringList patterns;
+    for (const PictureFormat& format : pictureFormats)
+        for (const QString& suffix : QString::fromLatin1(format.suffixes).split(' '))
+            patterns << "*." + suffix;
+    return tr("Pictures") + " (" + patterns.join(' ') + ")";
+}
+
+QString ImageNoteWorkArea::fileNameWithFormat(const QString& chosen, QByteArray* format)
+{
+    const QString suffix = QFileInfo(chosen).suffix().toLower();
+    for (const PictureFormat& entry : pictureFormats) {
+        if (QString::fromLatin1(entry.suffixes).split(' ').contains(suffix)) {
+            *format = entry.format;
+            return chosen;
+        }
+    }
+    // Without a suffix of a format the editor writes, the name gets ".png":
+    // a file named ".txt" would otherwise hold a picture its name hides.
+    const PictureFormat& png = pictureFormats.first();
+    *format = png.format;
+    QString name = chosen;
+    if (name.endsWith('.'))
+        name.chop(1);
+    return name + '.' + QString::fromLatin1(png.suffixes);
+}
+
+void ImageNoteWorkArea::slotSave()
+{
+    const QString chosen = FileDialog::getSaveFileName(this, tr("Save Picture"), proposedFileName(), saveFilter());
+    if (chosen.isEmpty())
         return;
+    QByteArray format;
+    const QString fileName = fileNameWithFormat(chosen, &format);
+    // The dialog asked about replacing the name the user gave, not about the
+    // one with the suffix added.
+    if (fileName != chosen && QFileInfo::exists(fileName)) {
+        const int answer = MMessageBox::question(
+            this, tr("Save Picture"),
+            tr("\"%1\" already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(fileName)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
 
     // The file holds the picture and the drawings only, never the note
     // editor's box and buttons: a note still open goes in as typed.
     commitNote();
-    const QPixmap picture = compositePixmap();
+    QImage picture = compositePixmap().toImage();
+    // Formats without transparency would turn transparent parts black.
+    if (format != "PNG" && picture.hasAlphaChannel()) {
+        QImage flat(picture.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+        painter.end();
+        picture = flat;
+    }
     const QString problem = MTools::FileSaver::save(
-        fileName, [&picture](QIODevice& file) { return picture.save(&file, "PNG"); },
-        picture.isNull() ? tr("there is no picture") : tr("the picture could not be encoded as PNG"));
+        fileName, [&picture, &format](QIODevice& file) { return picture.save(&file, format.constData()); },
+        picture.isNull() ? tr("there is no picture")
+                         : tr("the picture could not be encoded as %1").arg(QString::fromLatin1(format)));
     if (App* app = App::instance())
         app->setLastSaveFolderFromFile(fileName);
     if (!problem.isEmpty()) {
         MMessageBox::warning(this, QString(), tr("The screenshot could not be saved: %1.").arg(problem));
         return;
     }
+    m_fileName = fileName;
     m_modified = false;
 }
 
@@ -510,6 +599,7 @@ void ImageNoteWorkArea::paintHighlighter(QPainter& widgetPainter)
     takeUnpaintedPoints();
     if (m_highlightLayer.isNull()) {
         m_highlightLayer = QImage(m_base.size(), QImage::Format_ARGB32_Premultiplied);
+        m_highlightLayer.setDevicePixelRatio(m_base.devicePixelRatio());
         m_highlightLayer.fill(Qt::transparent);
         m_highlightedSegments = 0;
         m_highlightRect = QRect();
@@ -528,12 +618,13 @@ void ImageNoteWorkArea::paintHighlighter(QPainter& widgetPainter)
             m_highlightRect |= QRect(segment.p1(), segment.p2()).normalized().adjusted(-reach, -reach, reach, reach);
         }
         m_highlightedSegments = m_segments.size();
-        m_highlightRect &= m_highlightLayer.rect();
+        m_highlightRect &= rect();
     }
     const qreal opacity = 0.1 * m_colour.alphaF();
+    const QRectF layerPart = inPicture(m_highlightRect);
     if (m_buttonDown) {
         widgetPainter.setOpacity(opacity);
-        widgetPainter.drawImage(m_highlightRect.topLeft(), m_highlightLayer, m_highlightRect);
+        widgetPainter.drawImage(QRectF(m_highlightRect), m_highlightLayer, layerPart);
         widgetPainter.setOpacity(1.0);
         return;
     }
@@ -541,7 +632,7 @@ void ImageNoteWorkArea::paintHighlighter(QPainter& widgetPainter)
     QPainter painter;
     if (beginOverlay(painter)) {
         painter.setOpacity(opacity);
-        painter.drawImage(m_highlightRect.topLeft(), m_highlightLayer, m_highlightRect);
+        painter.drawImage(QRectF(m_highlightRect), m_highlightLayer, layerPart);
         painter.end();
     }
     m_segments.clear();
@@ -607,26 +698,39 @@ void ImageNoteWorkArea::paintShape(QPainter& widgetPainter, Mode mode)
     widgetPainter.drawPixmap(0, 0, m_overlay);
 }
 
-QImage ImageNoteWorkArea::blurredRegion(const QRect& region)
+QImage ImageNoteWorkArea::blurredRegion(const QRect& pixels)
 {
     if (m_baseImage.isNull())
         m_baseImage = m_base.toImage();
-    return MGraphX::blurImage(m_baseImage, region, 10, false);
+    return MGraphX::blurImage(m_baseImage, pixels, 10, false);
+}
+
+QSize ImageNoteWorkArea::logicalSize(const QSize& pixels) const
+{
+    const qreal ratio = m_base.devicePixelRatio();
+    return QSize(qRound(pixels.width() / ratio), qRound(pixels.height() / ratio));
+}
+
+QRectF ImageNoteWorkArea::inPicture(const QRect& area) const
+{
+    const qreal ratio = m_base.devicePixelRatio();
+    return QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio);
 }
 
 void ImageNoteWorkArea::paintBlur(QPainter& widgetPainter)
 {
-    const QRect region = QRect(m_startPoint, m_currentPoint).normalized() & m_base.rect();
+    const QRect region = QRect(m_startPoint, m_currentPoint).normalized() & rect();
+    const QRect pixels = inPicture(region).toAlignedRect() & QRect(QPoint(0, 0), m_base.size());
     if (m_buttonDown) {
         widgetPainter.drawPixmap(0, 0, m_overlay);
         if (m_pending && !region.isEmpty())
-            widgetPainter.drawImage(region.topLeft(), blurredRegion(region), region);
+            widgetPainter.drawImage(QRectF(region), blurredRegion(pixels), QRectF(pixels));
         return;
     }
     if (m_pending && !region.isEmpty()) {
         QPainter painter;
         if (beginOverlay(painter))
-            painter.drawImage(region.topLeft(), blurredRegion(region), region);
+            painter.drawImage(QRectF(region), blurredRegion(pixels), QRectF(pixels));
     }
     widgetPainter.drawPixmap(0, 0, m_overlay);
 }

@@ -9,6 +9,9 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -59,6 +62,19 @@ public:
     void drawArrow(QPainter* painter);
     void updateTextEditStyle();
 
+    // The file the picture was opened from or last saved to, which Save
+    // proposes; empty for a new capture, which Save proposes under a
+    // time-stamped name in the last save folder. A new picture clears it.
+    void setFileName(const QString& fileName);
+    QString fileName() const;
+    QString proposedFileName() const;
+    // The save dialog's filter: the pictures of every format written.
+    static QString saveFilter();
+    // The name a picture is written under and the format it is written in:
+    // the format the name's suffix says (PNG, JPEG, BMP), or PNG with
+    // ".png" added to a name without one of these suffixes.
+    static QString fileNameWithFormat(const QString& chosen, QByteArray* format);
+
 public slots:
     void slotSetPixmap(QPixmap picture);
     void slotSetMode(QMWidgets::ImageNoteWorkArea::Mode mode);
@@ -99,7 +115,13 @@ private:
     void paintShape(QPainter& widgetPainter, Mode mode);
     void drawShape(QPainter& painter, Mode mode);
     void paintBlur(QPainter& widgetPainter);
-    QImage blurredRegion(const QRect& region);
+    // The base picture blurred in the given part of its own pixels.
+    QImage blurredRegion(const QRect& pixels);
+    // The area's size for a number of the picture's pixels, and the
+    // picture's pixels under a part of the area: they differ for a picture
+    // with a device pixel ratio, such as a capture at 200 %.
+    QSize logicalSize(const QSize& pixels) const;
+    QRectF inPicture(const QRect& area) const;
     void paintText(QPainter& widgetPainter, Mode mode);
     // Paints an open note's text into the overlay as typed and closes the
     // note; nothing when no note is open.
@@ -123,6 +145,7 @@ private:
     QVector<QPixmap> m_redo;
     QList<QLine> m_segments;
     bool m_modified = false;
+    QString m_fileName;
     // The note's box as the editor was given it, normalized.
     QRect m_noteRect;
     // Pointer positions of the stroke not yet joined into segments, and the

@@ -41,8 +41,14 @@ void NoteEditDragPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!m_pixmap.isNull())
-        painter.drawPixmap(0, 0, m_pixmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (!m_pixmap.isNull()) {
+        // Scaled to the preview's device pixels, whatever ratio the picture
+        // carries (a capture at 200 % has twice its logical size).
+        const qreal ratio = devicePixelRatioF();
+        QPixmap shown = m_pixmap.scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(ratio);
+        painter.drawPixmap(0, 0, shown);
+    }
     const QRect band(0, 0, width(), 15);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 127));
@@ -88,7 +94,9 @@ void NoteEditDragPreview::startDrag()
     mime->setUrls({QUrl::fromLocalFile(fileName)});
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    drag->setPixmap(m_pixmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPixmap shown = m_pixmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(1.0);
+    drag->setPixmap(shown);
     drag->exec(Qt::CopyAction);
 }
 

@@ -1,6 +1,7 @@
 #include <QMWidgets/_ImageNoteEditor/NoteEditWidget.h>
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/Styling.h>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -20,7 +21,7 @@ QPushButton* makeFlatButton(QWidget* parent, const char* objectName, const QStri
     auto* button = new QPushButton(parent);
     button->setFlat(true);
     button->setObjectName(QString::fromLatin1(objectName));
-    button->setToolTip(toolTip);
+    setToolTipAndAccessibleName(button, toolTip);
     return button;
 }
 

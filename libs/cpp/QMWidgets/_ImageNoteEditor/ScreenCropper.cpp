@@ -1,3 +1,5 @@
+// The screen cropper: a full-screen picture of the desktop from which the
+// user drags out a rectangle, cut at the screen's own resolution.
 #include "ScreenCropper.h"
 
 #include <MTools/FileSaver.h>
@@ -10,6 +12,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -171,6 +174,8 @@ void ScreenCropper::mousePressEvent(QMouseEvent* event)
 {
     m_selection.setTopLeft(event->pos());
     m_selection.setBottomRight(event->pos());
+    m_pressPosition = pointerPosition(event);
+    m_currentPosition = m_pressPosition;
     m_selecting = true;
     QFrame::mousePressEvent(event);
     repaint();
@@ -180,6 +185,7 @@ void ScreenCropper::mouseMoveEvent(QMouseEvent* event)
 {
     QFrame::mouseMoveEvent(event);
     m_selection.setBottomRight(event->pos());
+    m_currentPosition = pointerPosition(event);
     repaint();
 }
 
@@ -202,13 +208,35 @@ void ScreenCropper::mouseReleaseEvent(QMouseEvent* event)
     if (event->modifiers() & Qt::AltModifier)
         m_revealRequest = true;
     QFrame::mouseReleaseEvent(event);
-    const double s = Os::scaleFactor();
-    const QPoint p1(int(std::trunc(m_selection.left() * s)), int(std::trunc(m_selection.top() * s)));
-    const QPoint p2(int(std::trunc(m_selection.right() * s)), int(std::trunc(m_selection.bottom() * s)));
-    m_cutOut = m_grab.copy(QRect(p1, p2).normalized());
+    m_currentPosition = pointerPosition(event);
+    // Corner to corner, both included, in the grab's own pixels.
+    const QRect cut = QRect(grabPixelAt(m_pressPosition), grabPixelAt(m_currentPosition)).normalized();
+    m_cutOut = m_grab.copy(cut & m_grab.rect());
     slotClose();
     emit done(m_cutOut);
     emit done();
+}
+
+QSizeF ScreenCropper::logicalSize(const QPixmap& picture)
+{
+    return QSizeF(picture.size()) / picture.devicePixelRatio();
+}
+
+QPointF ScreenCropper::pointerPosition(const QMouseEvent* event) const
+{
+    // A widget's event carries its position rounded to a logical pixel; the
+    // position in the window keeps the fraction the device pixel gives.
+    return event->windowPos() - QPointF(mapTo(window(), QPoint(0, 0)));
+}
+
+QPoint ScreenCropper::grabPixelAt(const QPointF& position) const
+{
+    // The ratio is the grab's own, so the picture and the positions agree
+    // even where the screen's factor changed since it was taken. A pointer
+    // at a scale above 100 % lands on whole device pixels, which come as
+    // fractions of logical ones.
+    const qreal ratio = m_grab.isNull() ? Os::scaleFactor() : m_grab.devicePixelRatio();
+    return QPoint(int(std::floor(position.x() * ratio + 1e-6)), int(std::floor(position.y() * ratio + 1e-6)));
 }
 
 void ScreenCropper::keyPressEvent(QKeyEvent* event)
@@ -225,7 +253,11 @@ void ScreenCropper::paintEvent(QPaintEvent*)
     const int W = width();
     const int H = height();
 
-    const bool covered = m_displayCopy.size() == size() && !m_displayCopy.hasAlphaChannel();
+    // The grab's logical size is the frame's when it covers the screen; a
+    // fractional scale leaves less than a logical pixel between them.
+    const QSizeF shown = logicalSize(m_displayCopy);
+    const bool sameSize = qAbs(shown.width() - W) < 1.0 && qAbs(shown.height() - H) < 1.0;
+    const bool covered = sameSize && !m_displayCopy.hasAlphaChannel();
     painter.setPen(QPen(QColor(255, 255, 255, 128), 7, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     if (!covered) {
         // Only a picture that leaves something uncovered needs the black ground.
@@ -233,7 +265,7 @@ void ScreenCropper::paintEvent(QPaintEvent*)
         painter.drawRect(QRect(QPoint(0, 0), QPoint(W, H)));
     }
     // Same size: a plain blit, no rescale on every mouse move of a drag.
-    if (m_displayCopy.size() == size())
+    if (sameSize)
         painter.drawPixmap(0, 0, m_displayCopy);
     else if (!m_displayCopy.isNull())
         painter.drawPixmap(rect(), m_displayCopy);
@@ -246,18 +278,55 @@ void ScreenCropper::paintEvent(QPaintEvent*)
         painter.drawRect(m_selection);
         return;
     }
+    paintHint(painter, hintLayout());
+}
 
-    QFont font = this->font();
-    font.setPixelSize(20);
-    painter.setFont(font);
+ScreenCropper::HintLayout ScreenCropper::hintLayout() const
+{
+    return hintLayout(3.7, 20);
+}
+
+ScreenCropper::HintLayout ScreenCropper::hintLayout(double widthDivisor, int pixelSize) const
+{
+    const int W = width();
+    const int H = height();
+    const int b = int(W / widthDivisor);
+    int a = int(H / 2.5);
+    const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap;
+    const QString text = shownHint();
+    // The box is a fifth of the frame's height, which holds the hint's four
+    // lines only on a large screen: at 200 % on a 1080-line screen, or at
+    // 125 % on a 768-line one, its lines wrap and ran out over the picture.
+    // The box grows around them instead, and the letters get smaller only
+    // where even the whole frame is too low for them.
+    constexpr int padding = 8;
+    HintLayout layout;
+    layout.font = font();
+    for (int size = pixelSize;; --size) {
+        layout.font.setPixelSize(size);
+        const int textWidth = qMax(1, W - 2 * b - 2 * padding);
+        const int needed = QFontMetrics(layout.font).boundingRect(QRect(0, 0, textWidth, H), flags, text).height()
+            + 2 * padding;
+        if (needed <= H - 2 * a)
+            break;
+        if (needed <= H || size <= 8) {
+            a = qMax(0, (H - needed) / 2);
+            break;
+        }
+    }
+    layout.box = QRectF(b, a, W - 2 * b, H - 2 * a);
+    layout.textArea = QRect(QPoint(b + padding, a), QPoint(W - 1 - b - padding, H - 1 - a));
+    return layout;
+}
+
+void ScreenCropper::paintHint(QPainter& painter, const HintLayout& layout) const
+{
+    painter.setFont(layout.font);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(QColor(200, 200, 200), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.setBrush(QColor(0, 0, 0, 180));
-    const int a = int(H / 2.5);
-    const int b = int(W / 3.7);
-    painter.drawRoundedRect(QRectF(b, a, W - 2 * b, H - 2 * a), 5, 20, Qt::RelativeSize);
-    painter.drawText(QRect(QPoint(b, a), QPoint(W - 1 - b, H - 1 - a)),
-                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, shownHint());
+    painter.drawRoundedRect(layout.box, 5, 20, Qt::RelativeSize);
+    painter.drawText(layout.textArea, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, shownHint());
 }
 
 void ScreenCropper::resizeEvent(QResizeEvent* event)

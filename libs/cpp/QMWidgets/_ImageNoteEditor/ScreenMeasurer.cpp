@@ -1,7 +1,8 @@
+// The on-screen ruler: sizes dragged over a picture of the desktop, read in
+// the screen's own pixels.
 #include "ScreenMeasurer.h"
 
 #include <QMWidgets/Styling.h>
-#include <graphics/Os.h>
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -51,12 +52,19 @@ void ScreenMeasurer::updateSaveLocation()
 }
 
 // A ruler must read the same whichever corner the drag started from, so the
-// size is taken from the normalized rectangle.
+// size is taken from the normalized rectangle. It counts the screen's own
+// pixels, corner pixels included: at 200 % a drag over 150 logical pixels
+// covers 300 of them, and a picture of that part of the screen is that wide.
 QString ScreenMeasurer::sizeText() const
 {
-    const QRect r = m_selection.normalized();
-    const double k = m_measureScale / Os::scaleFactor();
+    const QRect r = QRect(grabPixelAt(m_pressPosition), grabPixelAt(m_currentPosition)).normalized();
+    const double k = m_measureScale;
     return QString("%1x%2").arg(int(std::trunc(std::abs(r.width() * k)))).arg(int(std::trunc(std::abs(r.height() * k))));
+}
+
+ScreenCropper::HintLayout ScreenMeasurer::hintLayout() const
+{
+    return ScreenCropper::hintLayout(3.5, 24);
 }
 
 QFont ScreenMeasurer::sizeFont() const
@@ -89,6 +97,8 @@ void ScreenMeasurer::mousePressEvent(QMouseEvent* event)
 {
     m_selection.setTopLeft(event->pos());
     m_selection.setBottomRight(event->pos());
+    m_pressPosition = pointerPosition(event);
+    m_currentPosition = m_pressPosition;
     m_selecting = true;
     QWidget::mousePressEvent(event);
     repaint();
@@ -98,6 +108,7 @@ void ScreenMeasurer::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_selecting) {
         m_selection.setBottomRight(event->pos());
+        m_currentPosition = pointerPosition(event);
         repaint();
     }
     QWidget::mouseMoveEvent(event);
@@ -137,7 +148,10 @@ void ScreenMeasurer::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(71, 71, 71));
     painter.drawRect(QRect(QPoint(0, 0), QPoint(W, H)));
-    painter.drawPixmap((W - m_displayCopy.width()) / 2, (H - m_displayCopy.height()) / 2, m_displayCopy);
+    // Centred at its logical size: a grab at 200 % has twice the frame's
+    // pixels, and placing it by those drew its top left quarter only.
+    const QSizeF shown = logicalSize(m_displayCopy);
+    painter.drawPixmap(QPointF(std::trunc((W - shown.width()) / 2), std::trunc((H - shown.height()) / 2)), m_displayCopy);
 
     const QPen linePen(QColor(210, 210, 210), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const QColor selectionBrush(10, 10, 80, 100);
@@ -169,16 +183,7 @@ void ScreenMeasurer::paintEvent(QPaintEvent*)
         return;
     }
 
-    QFont font = this->font();
-    font.setPixelSize(24);
-    painter.setFont(font);
-    painter.setPen(QPen(QColor(200, 200, 200), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.setBrush(QColor(0, 0, 0, 180));
-    const int a = int(H / 2.5);
-    const int b = int(W / 3.5);
-    painter.drawRoundedRect(QRectF(b, a, W - 2 * b, H - 2 * a), 5, 20, Qt::RelativeSize);
-    painter.drawText(QRect(QPoint(b, a), QPoint(W - 1 - b, H - 1 - a)),
-                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, shownHint());
+    paintHint(painter, hintLayout());
 }
 
 } // namespace QMWidgets

@@ -22,6 +22,7 @@ public:
     // that font would not fit, and small enough for the whole text to fit
     // the width (the text is clipped to the rectangle); never below 1 point.
     QFont sizeFont() const;
+    HintLayout hintLayout() const override;
 
 public slots:
     void grabScreen() override;
