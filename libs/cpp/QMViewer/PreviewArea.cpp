@@ -216,8 +216,17 @@ void PreviewArea::timerEvent(QTimerEvent* event)
 void PreviewArea::fitFramePicture()
 {
     // Fitted at the screen's own density, so that a dense screen shows the
-    // picture sharp rather than doubled.
-    framePicture = Thumbnail(width(), height(), sourcePicture, devicePixelRatioF());
+    // picture sharp rather than doubled. A full-screen frame at ratio 2 is
+    // tens of megabytes, so it is made again only when the picture, the size
+    // or the density changed, not at every paint.
+    const qreal ratio = devicePixelRatioF();
+    if (!framePicture.isNull() && fittedSource == sourcePicture.cacheKey() && fittedSize == size()
+        && qFuzzyCompare(fittedRatio, ratio))
+        return;
+    framePicture = Thumbnail(width(), height(), sourcePicture, ratio);
+    fittedSource = sourcePicture.cacheKey();
+    fittedSize = size();
+    fittedRatio = ratio;
 }
 
 QSize PreviewArea::shownBox() const
