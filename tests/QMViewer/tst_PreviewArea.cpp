@@ -412,6 +412,9 @@ void tst_PreviewArea::paintingKeepsTheFittedFrame()
     area.grab();
     const QPixmap blue = area.displayedPixmap();
     QCOMPARE(blue.toImage().pixelColor(blue.width() / 2, blue.height() / 2), QColor(Qt::blue));
+    // A frame handed out earlier keeps its picture when the next one is
+    // painted at the same size.
+    QCOMPARE(resized.toImage().pixelColor(resized.width() / 2, resized.height() / 2), QColor(Qt::red));
 }
 
 namespace {

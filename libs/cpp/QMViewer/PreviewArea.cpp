@@ -223,7 +223,17 @@ void PreviewArea::fitFramePicture()
     if (!framePicture.isNull() && fittedSource == sourcePicture.cacheKey() && fittedSize == size()
         && qFuzzyCompare(fittedRatio, ratio))
         return;
-    framePicture = Thumbnail(width(), height(), sourcePicture, ratio);
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    if (framePicture.size() == pixels && qFuzzyCompare(framePicture.devicePixelRatio(), ratio)) {
+        // Painted over in place when the size stays, as it does while the
+        // user pages through pictures: the first touches of a fresh frame's
+        // memory cost the GUI thread more than drawing into it.
+        framePicture.drawCentered(sourcePicture.isNull()
+                                      ? QPixmap()
+                                      : sourcePicture.scaled(pixels, Qt::KeepAspectRatio, Qt::FastTransformation));
+    } else {
+        framePicture = Thumbnail(width(), height(), sourcePicture, ratio);
+    }
     fittedSource = sourcePicture.cacheKey();
     fittedSize = size();
     fittedRatio = ratio;

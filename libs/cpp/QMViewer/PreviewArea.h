@@ -62,7 +62,7 @@ protected:
 
     QString currentItem;
     Thumbnail sourcePicture;
-    QPixmap framePicture;
+    Thumbnail framePicture;
     QMenu* contextMenu;
 
 private:
