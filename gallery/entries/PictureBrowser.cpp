@@ -1,6 +1,7 @@
 #include "../GalleryEntry.h"
 
 #include <QMViewer/PreviewArea.h>
+#include <QMViewer/SimpleViewer.h>
 #include <QMViewer/Viewer.h>
 #include <QMWidgets/DirView.h>
 #include <QMWidgets/FirstPaintHook.h>
@@ -34,7 +35,8 @@ QT_WARNING_POP
 
 // A picture browser as a program would assemble it: the folder tree lists a
 // folder's pictures in the icon view, a click previews one, a double click
-// opens the full-window viewer over the folder (Escape comes back), and the
+// opens the full-window viewer over the folder (Escape comes back), "Open In
+// Separate View" stretches the picture over a window of its own, and the
 // edit and operation requests, which the viewer leaves to its host, are
 // shown in the status line. It opens on the folder given after its id on
 // the command line, or on a folder of sample pictures drawn at start.
@@ -115,7 +117,7 @@ public:
         auto* hint = new QLabel(tr("Click a folder to list its pictures, a picture (or move to it with the arrow "
                                    "keys) to preview it; double-click or press Enter for the viewer (Page Up, "
                                    "Page Down, Space, Escape; right-click for the slide show). Right-click the "
-                                   "preview for edit requests."));
+                                   "preview for edit requests, a picture to open it in a window of its own."));
         hint->setWordWrap(true);
         auto* browserLayout = new QVBoxLayout(browser);
         browserLayout->addWidget(splitter, 1);
@@ -129,7 +131,7 @@ public:
         connect(m_dirView, &QMWidgets::DirView::showItem, m_preview, &QMViewer::PreviewArea::displayItem);
         connect(m_iconView, &QMWidgets::IconView::showItem, m_preview, &QMViewer::PreviewArea::displayItem);
         connect(m_iconView, &QMWidgets::IconView::showViewerItem, this, &PictureBrowser::openViewer);
-        connect(m_iconView, &QMWidgets::IconView::showInSeparateView, this, &PictureBrowser::openViewer);
+        connect(m_iconView, &QMWidgets::IconView::showInSeparateView, this, &PictureBrowser::openSeparateView);
         connect(m_preview, &QMViewer::PreviewArea::showItem, this, &PictureBrowser::openViewer);
         // Back from the viewer, the keys go on where they left off.
         connect(m_viewer, &QMViewer::Viewer::hideMe, this, [this] {
@@ -212,6 +214,26 @@ private:
         }
     }
 
+    // The picture stretched over a window of its own, which the next such
+    // request reuses; it closes with the browser.
+    void openSeparateView(const QString& path)
+    {
+        if (path.isEmpty())
+            return;
+        if (!m_separate) {
+            m_separate = new QMViewer::SimpleViewer(this);
+            m_separate->setWindowFlags(Qt::Window);
+            m_separate->setAttribute(Qt::WA_DeleteOnClose);
+            m_separate->resize(640, 480);
+        }
+        m_separate->setWindowTitle(QFileInfo(path).fileName());
+        m_separate->slotSetItem(path);
+        m_separate->show();
+        m_separate->raise();
+        m_separate->activateWindow();
+        m_separate->update();
+    }
+
     void openViewer(const QString& path)
     {
         if (path.isEmpty())
@@ -235,6 +257,7 @@ private:
     QMViewer::PreviewArea* m_preview;
     QMViewer::Viewer* m_viewer;
     QStackedLayout* m_stack;
+    QPointer<QMViewer::SimpleViewer> m_separate;
     bool m_previewFirst = true;
 };
 

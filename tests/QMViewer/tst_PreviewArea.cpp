@@ -107,6 +107,7 @@ private slots:
     void onlyTheNewestRequestIsShown();
     void pixmapKeepsTheFileForEdit();
     void redisplayReadsTheFileAgain();
+    void paintingKeepsTheFittedFrame();
     void emptyPictureShowsGreyQuietly();
     void cameraPhotographShowsUpright_data();
     void cameraPhotographShowsUpright();
@@ -382,6 +383,38 @@ void tst_PreviewArea::redisplayReadsTheFileAgain()
     area.redisplay();
     QVERIFY(settled(area));
     QCOMPARE(area.displayedPixmap().toImage().pixelColor(50, 50), QColor(Qt::magenta));
+}
+
+// A paint draws the frame fitted for the picture; only another picture or
+// another size fits it again (at full screen on a dense screen a frame is
+// tens of megabytes).
+void tst_PreviewArea::paintingKeepsTheFittedFrame()
+{
+    PreviewArea area;
+    area.resize(100, 100);
+    area.displayItem(m_red);
+    QVERIFY(settled(area));
+    area.grab();
+    const qint64 fitted = area.displayedPixmap().cacheKey();
+    for (int paint = 0; paint < 3; ++paint)
+        area.grab();
+    QCOMPARE(area.displayedPixmap().cacheKey(), fitted);
+
+    area.resize(160, 120);
+    area.grab();
+    const QPixmap resized = area.displayedPixmap();
+    QVERIFY(resized.cacheKey() != fitted);
+    QCOMPARE(resized.size(), QSize(160, 120) * area.devicePixelRatioF());
+    QCOMPARE(resized.toImage().pixelColor(resized.width() / 2, resized.height() / 2), QColor(Qt::red));
+
+    area.displayItem(m_blue);
+    QVERIFY(settled(area));
+    area.grab();
+    const QPixmap blue = area.displayedPixmap();
+    QCOMPARE(blue.toImage().pixelColor(blue.width() / 2, blue.height() / 2), QColor(Qt::blue));
+    // A frame handed out earlier keeps its picture when the next one is
+    // painted at the same size.
+    QCOMPARE(resized.toImage().pixelColor(resized.width() / 2, resized.height() / 2), QColor(Qt::red));
 }
 
 namespace {

@@ -36,6 +36,7 @@ struct PictureQueue::Shared
         quint64 id;
         QString path;
         QSize box;
+        Qt::AspectRatioMode fit;
     };
     struct Result
     {
@@ -90,7 +91,7 @@ public:
                 shared.jobs.pop_front();
             }
             const quint64 id = job.id;
-            ScaledPicture picture = ScaledPicture::read(job.path, job.box, Qt::KeepAspectRatio,
+            ScaledPicture picture = ScaledPicture::read(job.path, job.box, job.fit,
                                                         [&shared, id] { return id < shared.firstKept.load(); });
             QMutexLocker lock(&shared.mutex);
             if (!shared.receiver || job.id < shared.firstKept)
@@ -135,14 +136,14 @@ PictureQueue::~PictureQueue()
     QThreadPool::globalInstance()->start([] { PictureMemoryRelease::returnFreeMemory(); });
 }
 
-quint64 PictureQueue::add(const QString& path, const QSize& box)
+quint64 PictureQueue::add(const QString& path, const QSize& box, Qt::AspectRatioMode fit)
 {
     bool startWorker = false;
     quint64 id = 0;
     {
         QMutexLocker lock(&m_shared->mutex);
         id = m_shared->nextId++;
-        m_shared->jobs.push_back({id, path, box});
+        m_shared->jobs.push_back({id, path, box, fit});
         ++m_shared->undelivered;
         if (!m_shared->workerRunning) {
             m_shared->workerRunning = true;

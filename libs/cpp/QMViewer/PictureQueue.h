@@ -25,9 +25,9 @@ public:
     // result goes nowhere.
     ~PictureQueue() override;
 
-    // Queues `path` to be read fitted into `box` (ScaledPicture::read);
-    // returns the job's number, which `ready` carries.
-    quint64 add(const QString& path, const QSize& box);
+    // Queues `path` to be read fitted into `box` (ScaledPicture::read, with
+    // `fit` as it takes it); returns the job's number, which `ready` carries.
+    quint64 add(const QString& path, const QSize& box, Qt::AspectRatioMode fit = Qt::KeepAspectRatio);
     // Forgets every job not yet handed back; a running one is abandoned.
     void clear();
     // True from an add() until its result was handed back or cleared.

@@ -216,10 +216,27 @@ void PreviewArea::timerEvent(QTimerEvent* event)
 void PreviewArea::fitFramePicture()
 {
     // Fitted at the screen's own density, so that a dense screen shows the
-    // picture sharp rather than doubled.
+    // picture sharp rather than doubled. A full-screen frame at ratio 2 is
+    // tens of megabytes, so it is made again only when the picture, the size
+    // or the density changed, not at every paint.
     const qreal ratio = devicePixelRatioF();
-    framePicture = Thumbnail(qRound(width() * ratio), qRound(height() * ratio), sourcePicture);
-    framePicture.setDevicePixelRatio(ratio);
+    if (!framePicture.isNull() && fittedSource == sourcePicture.cacheKey() && fittedSize == size()
+        && qFuzzyCompare(fittedRatio, ratio))
+        return;
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    if (framePicture.size() == pixels && qFuzzyCompare(framePicture.devicePixelRatio(), ratio)) {
+        // Painted over in place when the size stays, as it does while the
+        // user pages through pictures: the first touches of a fresh frame's
+        // memory cost the GUI thread more than drawing into it.
+        framePicture.drawCentered(sourcePicture.isNull()
+                                      ? QPixmap()
+                                      : sourcePicture.scaled(pixels, Qt::KeepAspectRatio, Qt::FastTransformation));
+    } else {
+        framePicture = Thumbnail(width(), height(), sourcePicture, ratio);
+    }
+    fittedSource = sourcePicture.cacheKey();
+    fittedSize = size();
+    fittedRatio = ratio;
 }
 
 QSize PreviewArea::shownBox() const

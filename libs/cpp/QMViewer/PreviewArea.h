@@ -62,7 +62,7 @@ protected:
 
     QString currentItem;
     Thumbnail sourcePicture;
-    QPixmap framePicture;
+    Thumbnail framePicture;
     QMenu* contextMenu;
 
 private:
@@ -83,6 +83,11 @@ private:
     QBasicTimer sharpenTimer;
     QString placeholder;
     bool busyShown = false;
+    // What the frame was fitted from: the source's cache key, the area's
+    // size and its density.
+    qint64 fittedSource = 0;
+    QSize fittedSize;
+    qreal fittedRatio = 1;
     // The file's own size when the picture shown was read smaller.
     QSize readFromSize;
 };

@@ -1,3 +1,4 @@
+// The icon view: a folder's pictures as thumbnails, read off the GUI thread.
 #include "IconView.h"
 
 #include "IconViewDragPayload.h"
@@ -7,17 +8,21 @@
 #include <QMViewer/ScaledPicture.h>
 #include <QMViewer/Thumbnail.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 namespace QMWidgets {
@@ -32,15 +37,80 @@ QString filePathOf(const QListWidgetItem* item)
     return withPath ? withPath->filePath() : QString();
 }
 
+// The device pixels of a thumbnail drawn on a screen of that density.
+QSize thumbnailPixels(qreal ratio)
+{
+    return QSize(thumbnailSide, thumbnailSide) * ratio;
+}
+
+// An item's icon drawn from the thumbnail's own pixels. A plain QIcon hands
+// the view a copy of the icon size in pixels unless the whole application
+// asks for high-density pixmaps, so a dense screen would show the 160 x 160
+// thumbnail shrunk to 80 x 80 and doubled again: soft. Drawn from the
+// thumbnail, the pixels land one to one.
+class ThumbnailIconEngine : public QIconEngine
+{
+public:
+    explicit ThumbnailIconEngine(const QPixmap& picture)
+        : m_picture(picture)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->drawPixmap(rect, forMode(mode));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const QSize logical = m_picture.size() / m_picture.devicePixelRatio();
+        return logical.boundedTo(size).isEmpty() ? QSize() : logical.scaled(logical.boundedTo(size), Qt::KeepAspectRatio);
+    }
+
+    // For callers that ask for pixels: the thumbnail's, fitted to the size.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        QPixmap pixels = forMode(mode);
+        pixels.setDevicePixelRatio(1);
+        if (pixels.width() > size.width() || pixels.height() > size.height())
+            pixels = pixels.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return pixels;
+    }
+
+    QIconEngine* clone() const override { return new ThumbnailIconEngine(m_picture); }
+
+private:
+    // As a plain icon shows its pixmap: tinted when selected, greyed when
+    // disabled, by the style.
+    QPixmap forMode(QIcon::Mode mode)
+    {
+        if (mode == QIcon::Normal || mode == QIcon::Active || m_picture.isNull())
+            return m_picture;
+        if (m_moded.isNull() || m_mode != mode) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            m_moded = QApplication::style()->generatedIconPixmap(mode, m_picture, &option);
+            m_moded.setDevicePixelRatio(m_picture.devicePixelRatio());
+            m_mode = mode;
+        }
+        return m_moded;
+    }
+
+    QPixmap m_picture;
+    QPixmap m_moded;
+    QIcon::Mode m_mode = QIcon::Normal;
+};
+
 // What a picture that cannot be shown shows in place of its thumbnail: why,
 // in a word or two, and for a damaged one a torn picture frame above.
-QPixmap noteThumbnail(const QString& note, bool torn)
+QPixmap noteThumbnail(const QString& note, bool torn, qreal ratio)
 {
-    QMViewer::Thumbnail box(thumbnailSide, thumbnailSide);
+    // Drawn in logical pixels onto the screen's density.
+    QMViewer::Thumbnail box(thumbnailSide, thumbnailSide, ratio);
     box.fill(Qt::darkGray);
     QPainter painter(&box);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRect room = box.rect().adjusted(4, 4, -4, -4);
+    QRect room = QRect(0, 0, thumbnailSide, thumbnailSide).adjusted(4, 4, -4, -4);
     if (torn) {
         // A frame with a mountain in it, split by a jagged tear.
         const QRectF frame(22.5, 10.5, 35, 26);
@@ -178,8 +248,10 @@ void IconView::addItems(QString folder)
     // reads open nothing but regular files in any case.
     const QFileInfoList files
         = QDir(folder).entryInfoList(QStringList() << QStringLiteral("*.*"), QDir::Files, QDir::NoSort);
+    // Read for the screen the view is on, so that a dense one shows them sharp.
+    listingRatio = devicePixelRatioF();
     for (const QFileInfo& file : files)
-        pictureQueue->add(file.absoluteFilePath(), QSize(thumbnailSide, thumbnailSide));
+        pictureQueue->add(file.absoluteFilePath(), thumbnailPixels(listingRatio));
     if (pictureQueue->isBusy())
         viewport()->setCursor(Qt::BusyCursor);
     else
@@ -191,7 +263,7 @@ void IconView::pictureRead(const QString& path, const QMViewer::ScaledPicture& p
     if (!pictureQueue->isBusy())
         viewport()->unsetCursor();
     if (picture.status() == QMViewer::ScaledPicture::Read) {
-        addPiece(QMViewer::Thumbnail(thumbnailSide, thumbnailSide, QPixmap::fromImage(picture.image())),
+        addPiece(QMViewer::Thumbnail(thumbnailSide, thumbnailSide, QPixmap::fromImage(picture.image()), listingRatio),
                  QPoint(0, nextLocation++), path);
     } else if (picture.status() == QMViewer::ScaledPicture::TooLarge
                || picture.status() == QMViewer::ScaledPicture::Broken) {
@@ -199,7 +271,7 @@ void IconView::pictureRead(const QString& path, const QMViewer::ScaledPicture& p
         // shows none; other files are no pictures and are left out.
         const bool tooLarge = picture.status() == QMViewer::ScaledPicture::TooLarge;
         ListWidgetItem* piece
-            = makePiece(noteThumbnail(tooLarge ? tr("Too large to show") : tr("Cannot be read"), !tooLarge),
+            = makePiece(noteThumbnail(tooLarge ? tr("Too large to show") : tr("Cannot be read"), !tooLarge, listingRatio),
                         QPoint(0, nextLocation++), path);
         piece->setToolTip(picture.message());
         addItem(piece);
@@ -226,7 +298,7 @@ ListWidgetItem* IconView::makePiece(const QPixmap& pixmap, QPoint location, cons
     auto* item = new ListWidgetItem;
     // Everything but the extension: "holiday.2024.08.jpg" is "holiday.2024.08".
     item->setData(Qt::DisplayRole, QFileInfo(filePath).completeBaseName());
-    item->setData(Qt::DecorationRole, QIcon(pixmap));
+    item->setData(Qt::DecorationRole, QIcon(new ThumbnailIconEngine(pixmap)));
     item->setData(Qt::BackgroundRole, QColor(Qt::darkGray));
     item->setData(Qt::UserRole, pixmap);
     item->setData(Qt::UserRole + 1, location);
@@ -327,7 +399,10 @@ void IconView::startDrag(Qt::DropActions)
     auto* drag = new QDrag(this);
     drag->setMimeData(mimeData);
     drag->setPixmap(pixmap);
-    drag->setHotSpot(QPoint(pixmap.width() / 2, pixmap.height() / 2));
+    // The drag shows the picture at its logical size, and the hot spot is
+    // in logical pixels too.
+    const QSizeF shown = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
+    drag->setHotSpot(QPoint(int(shown.width()) / 2, int(shown.height()) / 2));
 
     // The drag runs its own event loop: a listing may clear the items, or
     // the view may go, before it returns.

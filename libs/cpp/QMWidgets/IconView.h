@@ -86,6 +86,8 @@ private:
     QMViewer::PictureQueue* pictureQueue;
     // The next item's place among the pictures listed.
     int nextLocation = 0;
+    // The device pixel ratio the listing reads its thumbnails for.
+    qreal listingRatio = 1;
 };
 
 } // namespace QMWidgets
