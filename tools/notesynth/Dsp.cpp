@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <deque>
 
 namespace notesynth {
 
@@ -142,11 +143,21 @@ double limitPeaks(std::vector<double>& signal, double ceiling, double releaseSec
         return 1;
     // ... held over a window either side of it, let back up slowly after a
     // peak (a gain that moves within a period would distort the tone) ...
+    // (The window's minimum comes from a queue of the samples that could
+    // still be one, in rising order: a note is limited several times over
+    // while its level is found, so each pass must be cheap.)
     const size_t half = static_cast<size_t>(0.0015 * kSampleRate);
     std::vector<double> held(n);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t a = i > half ? i - half : 0, b = std::min(n - 1, i + half);
-        held[i] = *std::min_element(need.begin() + static_cast<long>(a), need.begin() + static_cast<long>(b) + 1);
+    std::deque<size_t> lowest;
+    for (size_t i = 0, next = 0; i < n; ++i) {
+        for (; next < n && next <= i + half; ++next) {
+            while (!lowest.empty() && need[lowest.back()] >= need[next])
+                lowest.pop_back();
+            lowest.push_back(next);
+        }
+        while (lowest.front() + half < i)
+            lowest.pop_front();
+        held[i] = need[lowest.front()];
     }
     const double recover = 1 - std::exp(-1.0 / (releaseSeconds * kSampleRate));
     for (size_t i = 1; i < n; ++i)

@@ -120,14 +120,30 @@ const Voice kVoices[] = {
 // note's weighted loudness and its plain level over its first second. Either
 // alone misjudges part of the range: the weighting discounts most of a low
 // bass note's fundamental, which a level meter reads in full, and lifts a
-// high piano note that the meter finds quiet. -36.5 dB keeps the banjo, the
-// application's own instrument, where it has always been.
-constexpr double kLevelDb = -36.5;
+// high piano note or a bright balalaika that the meter finds quiet. Meters
+// of both kinds find the instruments' typical notes within 2 dB of each
+// other only near the middle between them; the plain level counts a little
+// more, as it is the one desktop sound is measured by. The level is that of
+// ordinary desktop sound, so a player need not turn the system's volume up
+// for this program alone: every note's plain RMS over its first second lies
+// between -23 and -18 dBFS, most near -21 dBFS.
+constexpr double kLevelDb = -20.4;
 constexpr double kLevelSeconds = 1.0;
+constexpr double kPlainShare = 0.52;
+
+// A note's own peaks stay this far below full scale, with room for the MP3
+// encoder's ringing around a sharp attack; chords are kept below full scale
+// by the player's mix, not by every sample giving up loudness for them.
+constexpr double kCeilingDb = -2.0;
+
+// The deepest cut of a note's first milliseconds that still keeps its pluck:
+// the shortest notes (the mandolin's and balalaika's top, whose ring is
+// gone within a fifth of a second) need the most to reach the level.
+constexpr double kAudibleCutDb = 11.0;
 
 } // namespace
 
-std::vector<double> synthesise(const std::string& voice, const Note& note, int together)
+std::vector<double> synthesise(const std::string& voice, const Note& note)
 {
     for (const Voice& v : kVoices) {
         if (voice != v.name)
@@ -136,7 +152,8 @@ std::vector<double> synthesise(const std::string& voice, const Note& note, int t
                                    : v.bowed ? renderBowed(*v.bowed, note)
                                              : v.render(note);
         auto levelOf = [](const std::vector<double>& s) {
-            return std::sqrt(weightedLoudness(s, kLevelSeconds) * plainLevel(s, kLevelSeconds));
+            return std::pow(plainLevel(s, kLevelSeconds), kPlainShare)
+                   * std::pow(weightedLoudness(s, kLevelSeconds), 1 - kPlainShare);
         };
         const double level = levelOf(sound);
         if (!(level > 1e-6) || !std::isfinite(level))
@@ -144,15 +161,14 @@ std::vector<double> synthesise(const std::string& voice, const Note& note, int t
         double peak = 0;
         for (double s : sound)
             peak = std::max(peak, std::fabs(s));
-        // A full chord's peaks, summed, stay below full scale. A plucked
-        // string's first periods stand well above its ring; they give way
-        // for a few milliseconds, and the note is lifted back to its level.
-        // A cut the ear could hear means the voice is wrong, and says so.
+        // A plucked string's first periods stand well above its ring; they
+        // give way for a few milliseconds, and the note is lifted back to its
+        // level. A cut the ear could hear means the voice is wrong, and says so.
         const double target = std::pow(10.0, kLevelDb / 20);
-        const double ceiling = 0.94 / std::max(1, together);
+        const double ceiling = std::pow(10.0, kCeilingDb / 20);
         const double release = std::max(0.005, 3 / note.frequency);
         double scale = target / level, total = 1;
-        for (int round = 0; round < 4 && std::fabs(scale - 1) > 0.002; ++round) {
+        for (int round = 0; round < 12 && std::fabs(scale - 1) > 0.001; ++round) {
             for (double& s : sound)
                 s *= scale;
             total *= scale;
@@ -160,9 +176,10 @@ std::vector<double> synthesise(const std::string& voice, const Note& note, int t
             scale = target / levelOf(sound);
         }
         limitPeaks(sound, ceiling, release);
-        if (peak * total > 2 * ceiling)
-            std::fprintf(stderr, "notesynth: %s %d loses %.1f dB of its attack to leave room for %d notes\n", v.name,
-                         note.midi, 20 * std::log10(peak * total / ceiling), together);
+        const double cutDb = 20 * std::log10(peak * total / ceiling);
+        if (cutDb > kAudibleCutDb)
+            std::fprintf(stderr, "notesynth: %s %d loses %.1f dB of its attack to reach its level\n", v.name,
+                         note.midi, cutDb);
         return sound;
     }
     return {};
