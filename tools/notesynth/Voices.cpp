@@ -136,10 +136,14 @@ constexpr double kPlainShare = 0.52;
 // by the player's mix, not by every sample giving up loudness for them.
 constexpr double kCeilingDb = -2.0;
 
-// The deepest cut of a note's first milliseconds that still keeps its pluck:
-// the shortest notes (the mandolin's and balalaika's top, whose ring is
-// gone within a fifth of a second) need the most to reach the level.
-constexpr double kAudibleCutDb = 11.0;
+// The deepest cut of a note's attack any voice needs to reach the level
+// below the ceiling: a short note carries its first second's sound in its
+// first tenth, so the attack of the high mandolin notes, gone within a fifth
+// of a second, loses up to 12 dB at its peaks and 3 to 5 dB over its first
+// 20 ms (the balalaika's up to 10 dB, the piano's top notes' 8, the banjo's
+// 4, the others' nothing). A deeper cut means a voice has gone wrong, and
+// says so.
+constexpr double kAudibleCutDb = 13.0;
 
 } // namespace
 
