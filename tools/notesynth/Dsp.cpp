@@ -129,45 +129,60 @@ double plainLevel(const std::vector<double>& signal, double seconds)
 double limitPeaks(std::vector<double>& signal, double ceiling, double releaseSeconds)
 {
     const size_t n = signal.size();
-    if (n == 0)
-        return 1;
     // The gain each sample needs on its own ...
-    std::vector<double> need(n);
+    std::vector<double> need(n, 1.0);
     double deepest = 1;
+    size_t first = n, last = 0;
     for (size_t i = 0; i < n; ++i) {
         const double a = std::fabs(signal[i]);
-        need[i] = a > ceiling ? ceiling / a : 1.0;
-        deepest = std::min(deepest, need[i]);
+        if (a > ceiling) {
+            need[i] = ceiling / a;
+            deepest = std::min(deepest, need[i]);
+            first = std::min(first, i);
+            last = i;
+        }
     }
-    if (deepest == 1)
+    if (first == n)
         return 1;
     // ... held over a window either side of it, let back up slowly after a
     // peak (a gain that moves within a period would distort the tone) ...
-    // (The window's minimum comes from a queue of the samples that could
-    // still be one, in rising order: a note is limited several times over
-    // while its level is found, so each pass must be cheap.)
+    // Only the stretch from the first peak's window to where the gain is
+    // back is worked on, the window's minimum taken from a queue of the
+    // samples that could still be one, in rising order: a note is limited
+    // several times over while its level is found.
     const size_t half = static_cast<size_t>(0.0015 * kSampleRate);
-    std::vector<double> held(n);
-    std::deque<size_t> lowest;
-    for (size_t i = 0, next = 0; i < n; ++i) {
-        for (; next < n && next <= i + half; ++next) {
-            while (!lowest.empty() && need[lowest.back()] >= need[next])
-                lowest.pop_back();
-            lowest.push_back(next);
-        }
-        while (lowest.front() + half < i)
-            lowest.pop_front();
-        held[i] = need[lowest.front()];
-    }
     const double recover = 1 - std::exp(-1.0 / (releaseSeconds * kSampleRate));
-    for (size_t i = 1; i < n; ++i)
-        held[i] = std::min(held[i], held[i - 1] + (1 - held[i - 1]) * recover);
+    const size_t from = first > half ? first - half : 0;
+    std::vector<double> held(n, 1.0);
+    std::deque<size_t> lowest;
+    size_t to = from;
+    for (size_t next = from; to < n; ++to) {
+        double gain = 1;
+        if (to <= last + half) {
+            for (; next < n && next <= to + half; ++next) {
+                while (!lowest.empty() && need[lowest.back()] >= need[next])
+                    lowest.pop_back();
+                lowest.push_back(next);
+            }
+            while (lowest.front() + half < to)
+                lowest.pop_front();
+            gain = need[lowest.front()];
+        }
+        if (to > from)
+            gain = std::min(gain, held[to - 1] + (1 - held[to - 1]) * recover);
+        held[to] = gain;
+        if (to > last + half && 1 - gain < 1e-12)
+            break;
+    }
     // ... and smoothed by the mean over the same window. Every value that
     // mean takes for a sample comes from a window that holds the sample
     // itself, so no sample ends above the ceiling.
+    const size_t end = std::min(n, to + 1);
     double sum = 0;
-    size_t count = 0, a = 0, b = 0;
-    for (size_t i = 0; i < n; ++i) {
+    size_t count = 0;
+    const size_t start = from > half ? from - half : 0;
+    size_t a = start > half ? start - half : 0, b = a;
+    for (size_t i = start; i < std::min(n, end + half); ++i) {
         const size_t want = std::min(n - 1, i + half);
         while (b <= want) {
             sum += held[b++];

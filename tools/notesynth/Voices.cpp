@@ -166,20 +166,31 @@ std::vector<double> synthesise(const std::string& voice, const Note& note)
         for (double s : sound)
             peak = std::max(peak, std::fabs(s));
         // A plucked string's first periods stand well above its ring; they
-        // give way for a few milliseconds, and the note is lifted back to its
-        // level. A cut the ear could hear means the voice is wrong, and says so.
+        // give way for a few milliseconds, and the note is lifted until it
+        // reaches its level. Held down, the attack gives less level for more
+        // gain, so each step goes by how the last one answered.
         const double target = std::pow(10.0, kLevelDb / 20);
         const double ceiling = std::pow(10.0, kCeilingDb / 20);
         const double release = std::max(0.005, 3 / note.frequency);
-        double scale = target / level, total = 1;
-        for (int round = 0; round < 12 && std::fabs(scale - 1) > 0.001; ++round) {
-            for (double& s : sound)
-                s *= scale;
-            total *= scale;
-            limitPeaks(sound, ceiling, release);
-            scale = target / levelOf(sound);
+        const std::vector<double> raw = std::move(sound);
+        auto at = [&](double gain) {
+            std::vector<double> s(raw);
+            for (double& v : s)
+                v *= gain;
+            limitPeaks(s, ceiling, release);
+            return s;
+        };
+        double total = target / level;
+        sound = at(total);
+        double reached = levelOf(sound), answer = 1;
+        for (int round = 0; round < 12 && std::fabs(reached / target - 1) > 0.002; ++round) {
+            const double step = std::pow(target / reached, 1 / answer);
+            sound = at(total * step);
+            const double now = levelOf(sound);
+            answer = std::clamp(std::log(now / reached) / std::log(step), 0.05, 1.0);
+            total *= step;
+            reached = now;
         }
-        limitPeaks(sound, ceiling, release);
         const double cutDb = 20 * std::log10(peak * total / ceiling);
         if (cutDb > kAudibleCutDb)
             std::fprintf(stderr, "notesynth: %s %d loses %.1f dB of its attack to reach its level\n", v.name,
