@@ -172,25 +172,29 @@ std::vector<double> synthesise(const std::string& voice, const Note& note)
         const double target = std::pow(10.0, kLevelDb / 20);
         const double ceiling = std::pow(10.0, kCeilingDb / 20);
         const double release = std::max(0.005, 3 / note.frequency);
-        const std::vector<double> raw = std::move(sound);
-        auto at = [&](double gain) {
-            std::vector<double> s(raw);
+        std::vector<double> raw = std::move(sound);
+        auto at = [&](std::vector<double> s, double gain) {
             for (double& v : s)
                 v *= gain;
             limitPeaks(s, ceiling, release);
             return s;
         };
+        // The tries limit only what the level reads, the first second and
+        // the limiter's few milliseconds of look-ahead past it, which gives
+        // that second exactly as the whole note would: a long low note is
+        // limited whole once, not at every try.
+        const size_t reach = std::min(raw.size(), static_cast<size_t>((kLevelSeconds + 0.01) * kSampleRate));
+        const std::vector<double> head(raw.begin(), raw.begin() + static_cast<long>(reach));
         double total = target / level;
-        sound = at(total);
-        double reached = levelOf(sound), answer = 1;
+        double reached = levelOf(at(head, total)), answer = 1;
         for (int round = 0; round < 12 && std::fabs(reached / target - 1) > 0.002; ++round) {
             const double step = std::pow(target / reached, 1 / answer);
-            sound = at(total * step);
-            const double now = levelOf(sound);
+            const double now = levelOf(at(head, total * step));
             answer = std::clamp(std::log(now / reached) / std::log(step), 0.05, 1.0);
             total *= step;
             reached = now;
         }
+        sound = at(std::move(raw), total);
         const double cutDb = 20 * std::log10(peak * total / ceiling);
         if (cutDb > kAudibleCutDb)
             std::fprintf(stderr, "notesynth: %s %d loses %.1f dB of its attack to reach its level\n", v.name,
