@@ -97,7 +97,6 @@ struct SampleSet
     int a4 = 0;
     int lowest = 0;  // MIDI numbers
     int highest = 0;
-    int together = 0;
 
     QString fileName(int midi) const
     {
@@ -127,22 +126,43 @@ inline std::vector<SampleSet> readSampleList(const QString& path, QString* error
         }
         const QStringList f = line.split(',');
         SampleSet set;
-        if (f.size() == 6) {
+        if (f.size() == 5) {
             set.prefix = f[0];
             set.voice = f[1];
             set.a4 = f[2].toInt();
             set.lowest = midiOf(f[3]);
             set.highest = midiOf(f[4]);
-            set.together = f[5].toInt();
         }
-        if (set.prefix.isEmpty() || set.a4 <= 0 || set.lowest < 0 || set.highest < set.lowest
-            || set.together <= 0) {
+        if (set.prefix.isEmpty() || set.a4 <= 0 || set.lowest < 0 || set.highest < set.lowest) {
             *error = "bad row: " + line;
             return {};
         }
         sets.push_back(set);
     }
     return sets;
+}
+
+// The data rows of a table of the build's (comments and the column names
+// left out), split at commas; empty when it cannot be read.
+inline QList<QStringList> readTableRows(const QString& path)
+{
+    QList<QStringList> rows;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    QTextStream in(&file);
+    bool header = true;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        rows << line.split(',');
+    }
+    return rows;
 }
 
 // ---- Measures ----------------------------------------------------------------
@@ -195,26 +215,46 @@ struct Biquad
     }
 };
 
-// The samples as broadcast loudness meters weigh them: a lift above 1.5 kHz
-// and a cut below 40 Hz.
+// The filter broadcast loudness meters weigh samples with: a lift above
+// 1.5 kHz and a cut below 40 Hz.
+struct Weighting
+{
+    Biquad shelf, highPass;
+
+    explicit Weighting(double rate)
+        : shelf(highShelf(rate)), highPass(cutBelow(rate))
+    {
+    }
+    double operator()(double v) { return highPass(shelf(v)); }
+
+private:
+    // High shelf, +4 dB from about 1.5 kHz.
+    static Biquad highShelf(double rate)
+    {
+        const double a = std::pow(10.0, 4.0 / 40), w = 2 * kPi * 1500 / rate;
+        const double alpha = std::sin(w) / 2 * std::sqrt(2.0), cw = std::cos(w), sa = 2 * std::sqrt(a) * alpha;
+        const double n0 = (a + 1) - (a - 1) * cw + sa;
+        return {a * ((a + 1) + (a - 1) * cw + sa) / n0, -2 * a * ((a - 1) + (a + 1) * cw) / n0,
+                a * ((a + 1) + (a - 1) * cw - sa) / n0, 2 * ((a - 1) - (a + 1) * cw) / n0,
+                ((a + 1) - (a - 1) * cw - sa) / n0};
+    }
+    // High-pass at 38 Hz.
+    static Biquad cutBelow(double rate)
+    {
+        const double wh = 2 * kPi * 38 / rate, ah = std::sin(wh) / (2 * 0.5), h0 = 1 + ah;
+        return {(1 + std::cos(wh)) / 2 / h0, -(1 + std::cos(wh)) / h0, (1 + std::cos(wh)) / 2 / h0,
+                -2 * std::cos(wh) / h0, (1 - ah) / h0};
+    }
+};
+
+// The samples as broadcast loudness meters weigh them.
 inline std::vector<double> weighted(const Decoded& s)
 {
-    const double rate = s.rate;
-    // High shelf, +4 dB from about 1.5 kHz.
-    const double a = std::pow(10.0, 4.0 / 40), w = 2 * kPi * 1500 / rate;
-    const double alpha = std::sin(w) / 2 * std::sqrt(2.0), cw = std::cos(w), sa = 2 * std::sqrt(a) * alpha;
-    const double n0 = (a + 1) - (a - 1) * cw + sa;
-    Biquad shelf{a * ((a + 1) + (a - 1) * cw + sa) / n0, -2 * a * ((a - 1) + (a + 1) * cw) / n0,
-                 a * ((a + 1) + (a - 1) * cw - sa) / n0, 2 * ((a - 1) - (a + 1) * cw) / n0,
-                 ((a + 1) - (a - 1) * cw - sa) / n0};
-    // High-pass at 38 Hz.
-    const double wh = 2 * kPi * 38 / rate, ah = std::sin(wh) / (2 * 0.5), h0 = 1 + ah;
-    Biquad highPass{(1 + std::cos(wh)) / 2 / h0, -(1 + std::cos(wh)) / h0, (1 + std::cos(wh)) / 2 / h0,
-                    -2 * std::cos(wh) / h0, (1 - ah) / h0};
+    Weighting weigh(s.rate);
     std::vector<double> out;
     out.reserve(s.samples.size());
     for (double v : s.samples)
-        out.push_back(highPass(shelf(v)));
+        out.push_back(weigh(v));
     return out;
 }
 
@@ -230,19 +270,45 @@ inline double weightedLoudness(const Decoded& s, double seconds = 0.5)
     return n > 0 ? std::sqrt(e / n) : 0;
 }
 
-// The weighted loudness of the loudest 400 ms, as the ear sums a short
-// sound: a click shorter than that counts with the silence after it.
+// The weighted loudness of the loudest 400 ms, in steps of 10 ms, as the
+// ear sums a short sound: a click shorter than that counts with the silence
+// after it. Fed a sample at a time, so that a file need not be held whole.
+class MomentaryMeter
+{
+public:
+    explicit MomentaryMeter(int rate) : m_weigh(rate), m_step(size_t(rate / 100)) {}
+
+    void add(double sample)
+    {
+        const double v = m_weigh(sample);
+        m_sum += v * v;
+        if (++m_count % m_step == 0)
+            m_energy.push_back(m_sum); // the energy before each step
+    }
+
+    double loudness() const
+    {
+        const size_t steps = 40, full = m_energy.size() - 1; // steps that end within the sound
+        double best = full < steps ? m_sum : 0;
+        for (size_t a = 0; a + steps <= full; ++a)
+            best = std::max(best, m_energy[a + steps] - m_energy[a]);
+        return std::sqrt(best / double(steps * m_step));
+    }
+
+private:
+    Weighting m_weigh;
+    size_t m_step;
+    size_t m_count = 0;
+    double m_sum = 0;
+    std::vector<double> m_energy{0.0};
+};
+
 inline double momentaryLoudness(const Decoded& s)
 {
-    const std::vector<double> v = weighted(s);
-    const size_t window = size_t(0.4 * s.rate), step = size_t(s.rate / 100);
-    std::vector<double> energy(v.size() + 1, 0.0);
-    for (size_t i = 0; i < v.size(); ++i)
-        energy[i + 1] = energy[i] + v[i] * v[i];
-    double best = 0;
-    for (size_t a = 0; a == 0 || a + window <= v.size(); a += step)
-        best = std::max(best, energy[std::min(a + window, v.size())] - energy[a]);
-    return std::sqrt(best / double(window));
+    MomentaryMeter meter(s.rate);
+    for (double v : s.samples)
+        meter.add(v);
+    return meter.loudness();
 }
 
 // The Hann-windowed spectrum of a stretch at any frequencies, for

@@ -1,8 +1,9 @@
 // The metronome's tick and bell as a player would check them: plain PCM the
 // mixer takes as it is, sounding from the very first frame (the beat's time
-// is the file's start), as loud as a chord of the note samples with room for
-// both at once, the bell a little louder than the tick, the tick short and
-// the bell ringing out to silence within a second, no click at the end.
+// is the file's start), with room for both at once, the bell a little louder
+// than the tick, the tick short and the bell ringing out to silence within a
+// second, no click at the end. How loud the tick is beside the note samples
+// is part of the table of every sound's loudness (tst_SampleLoudness).
 
 #include "SoundMeasures.h"
 
@@ -132,7 +133,7 @@ private slots:
     void tickIsShortAndBellRingsOutWithinASecond();
     void tickAndBellAreDifferentSounds();
     void tickIntoARingingBellDoesNotClip();
-    void levelAmongTheNotes();
+    void bellAccentsTheTick();
 };
 
 void tst_MetronomeSounds::format_data()
@@ -237,29 +238,16 @@ sound::Decoded asDecoded(const Wav& wav)
 
 } // namespace
 
-void tst_MetronomeSounds::levelAmongTheNotes()
+void tst_MetronomeSounds::bellAccentsTheTick()
 {
     // Heard as the ear sums short sounds (weighted, over the loudest
-    // 400 ms), the tick is about as loud as a full chord of the banjo page,
-    // the open G strummed: heard over playing, not above it. The bell on
-    // the first beat is an accent a little above the tick, not a blast.
+    // 400 ms), the bell on the first beat is an accent a little above the
+    // tick, not a blast.
     const Wav tick = readWav(soundPath("tick.wav"));
     const Wav bell = readWav(soundPath("bell.wav"));
     QVERIFY2(tick.error.isEmpty() && bell.error.isEmpty(), qPrintable(tick.error + bell.error));
-    sound::Decoded chord;
-    for (const char* note : {"G4", "D3", "G3", "B3", "D4"}) {
-        const sound::Decoded s = sound::decode(soundPath(qPrintable(QString("banjo_440_%1.mp3").arg(note))));
-        QVERIFY2(s.error.isEmpty(), qPrintable(QString(note) + ": " + s.error));
-        chord.rate = s.rate;
-        chord.samples.resize(std::max(chord.samples.size(), s.samples.size()), 0.0);
-        for (size_t i = 0; i < s.samples.size(); ++i)
-            chord.samples[i] += s.samples[i];
-    }
     const double tickDb = dbfs(sound::momentaryLoudness(asDecoded(tick)));
     const double bellDb = dbfs(sound::momentaryLoudness(asDecoded(bell)));
-    const double chordDb = dbfs(sound::momentaryLoudness(chord));
-    QVERIFY2(std::fabs(tickDb - chordDb) <= 4.0,
-             qPrintable(QString("tick %1 dB against the chord").arg(tickDb - chordDb, 0, 'f', 1)));
     QVERIFY2(bellDb - tickDb >= 1.0 && bellDb - tickDb <= 5.0,
              qPrintable(QString("bell %1 dB against the tick").arg(bellDb - tickDb, 0, 'f', 1)));
 }

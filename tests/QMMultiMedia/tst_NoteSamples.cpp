@@ -1,7 +1,7 @@
 // The note samples the build synthesises, listened to through Qt's decoder
 // as the program plays them: every file of the sample list there, of the
 // agreed format and length, sounding at once and ending in silence, in tune,
-// evenly loud with room for a full chord, every instrument as loud as the
+// evenly loud with peaks below full scale, every instrument as loud as the
 // others, and each instrument with its own character.
 
 #include "SoundMeasures.h"
@@ -186,9 +186,9 @@ private slots:
 
         // Not silent: every note sounds at the instruments' one level, at
         // which even a bowed note, whose peaks stand least above its level,
-        // peaks above -34 dBFS.
+        // peaks above -20 dBFS.
         const double top = sound::peak(s);
-        QVERIFY2(top > 0.02, qPrintable(QString("peak %1").arg(top)));
+        QVERIFY2(top > 0.1, qPrintable(QString("peak %1").arg(top)));
         // The tone starts with the file: no lead-in, no encoder delay.
         const double onset = sound::onsetMs(s);
         QVERIFY2(onset <= 3.0, qPrintable(QString("onset %1 ms").arg(onset)));
@@ -204,8 +204,9 @@ private slots:
     }
 
     // The notes of an instrument are equally loud, within 3 dB of each other
-    // by a level meter and by a loudness meter, and the loudest peaks of a
-    // full chord summed stay below full scale, whichever notes it holds.
+    // by a level meter and by a loudness meter, and even the loudest peak
+    // stays below full scale with room for the decoder's ringing. A chord's
+    // notes together are kept below it by the player's mix.
     void evenLevels_data()
     {
         QTest::addColumn<int>("set");
@@ -240,14 +241,11 @@ private slots:
                                                .arg(db, 0, 'f', 1)
                                                .arg(names[int(quietest)])));
         }
-        std::vector<double> peaks;
-        for (const Level& level : levels)
-            peaks.push_back(level.peak);
-        std::sort(peaks.rbegin(), peaks.rend());
-        double chord = 0;
-        for (int i = 0; i < samples.together && i < int(peaks.size()); ++i)
-            chord += peaks[size_t(i)];
-        QVERIFY2(chord < 1.0, qPrintable(QString("a full chord may reach %1").arg(chord)));
+        const auto loudest = std::max_element(levels.begin(), levels.end(),
+                                              [](const Level& a, const Level& b) { return a.peak < b.peak; });
+        QVERIFY2(loudest->peak < 0.9, qPrintable(QString("%1 peaks at %2 dBFS")
+                                                     .arg(names[int(loudest - levels.begin())])
+                                                     .arg(sound::decibels(loudest->peak), 0, 'f', 2)));
     }
 
     // Going from one instrument's page or board to another keeps the

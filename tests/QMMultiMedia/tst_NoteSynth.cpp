@@ -62,8 +62,7 @@ private slots:
         QTest::newRow("unknown voice") << QStringList{"harp", "A4", mp3};
         QTest::newRow("concert pitch not a number") << QStringList{"--a4", "high", "banjo", "A4", mp3};
         QTest::newRow("concert pitch out of range") << QStringList{"--a4", "4400", "banjo", "A4", mp3};
-        QTest::newRow("chord of no notes") << QStringList{"--together", "0", "banjo", "A4", mp3};
-        QTest::newRow("half a note in a chord") << QStringList{"--together", "2.5", "banjo", "A4", mp3};
+        QTest::newRow("an option it does not know") << QStringList{"--loud", "banjo", "A4", mp3};
         QTest::newRow("missing output") << QStringList{"banjo", "A4"};
     }
 
@@ -96,7 +95,7 @@ private slots:
         for (QByteArray& bytes : made) {
             const QString path = out(voice + ".mp3");
             QFile::remove(path);
-            const Run run = notesynth({"--together", "4", voice, "A4", path});
+            const Run run = notesynth({voice, "A4", path});
             QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));

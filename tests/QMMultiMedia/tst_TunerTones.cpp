@@ -19,28 +19,6 @@ namespace {
 
 QString tonePath(const QString& fileName) { return QStringLiteral(STRUMVALE_RESOURCES_DIR) + "/" + fileName; }
 
-// The data rows of one of the tuners' tables, split at commas.
-QList<QStringList> tableRows(const QString& path)
-{
-    QList<QStringList> rows;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return rows;
-    QTextStream in(&file);
-    bool header = true;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        rows << line.split(',');
-    }
-    return rows;
-}
-
 struct Tone
 {
     QString prefix;
@@ -53,7 +31,7 @@ QList<Tone> tones()
 {
     QList<Tone> list;
     QSet<QString> seen;
-    for (const QStringList& row : tableRows(QStringLiteral(STRUMVALE_TUNER_STRINGS))) {
+    for (const QStringList& row : sound::readTableRows(QStringLiteral(STRUMVALE_TUNER_STRINGS))) {
         for (const QString& note : row.value(3).split(' ', Qt::SkipEmptyParts)) {
             const QString key = row.value(2) + "_" + note;
             if (!seen.contains(key)) {
@@ -68,7 +46,7 @@ QList<Tone> tones()
 QList<int> pitches()
 {
     QList<int> list;
-    for (const QStringList& row : tableRows(QStringLiteral(STRUMVALE_TUNER_PITCHES)))
+    for (const QStringList& row : sound::readTableRows(QStringLiteral(STRUMVALE_TUNER_PITCHES)))
         list << row.value(0).toInt();
     return list;
 }
@@ -143,8 +121,8 @@ private slots:
         QCOMPARE(s.rate, 44100);
         const double top = sound::peak(s);
         // Not silent: the tones sound at the note samples' level, at which
-        // even a bowed tone peaks above -34 dBFS.
-        QVERIFY2(top > 0.02 && top < 1.0, qPrintable(QString("peak %1").arg(top)));
+        // even a bowed tone peaks above -20 dBFS; and not clipped.
+        QVERIFY2(top > 0.1 && top < 1.0, qPrintable(QString("peak %1").arg(top)));
         const double onset = sound::onsetMs(s);
         QVERIFY2(onset <= 3.0, qPrintable(QString("onset %1 ms").arg(onset)));
         QVERIFY2(std::fabs(s.samples[0]) < 0.1 * top, qPrintable(QString("starts at %1").arg(s.samples[0])));
@@ -171,7 +149,7 @@ private slots:
     {
         QFETCH(bool, weightedMeter);
         QMap<QString, double> typical;
-        for (const QStringList& row : tableRows(QStringLiteral(STRUMVALE_TUNER_STRINGS))) {
+        for (const QStringList& row : sound::readTableRows(QStringLiteral(STRUMVALE_TUNER_STRINGS))) {
             for (int a4 : pitches()) {
                 std::vector<double> values;
                 for (const QString& note : row.value(3).split(' ', Qt::SkipEmptyParts)) {

@@ -154,7 +154,7 @@ QMap<QString, QPair<int, int>> sampleRanges()
     };
     for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
         const QStringList cells = line.split(',');
-        if (!line.startsWith('#') && cells.size() == 6 && cells.at(0) != "prefix")
+        if (!line.startsWith('#') && cells.size() == 5 && cells.at(0) != "prefix")
             ranges.insert(cells.at(0), {pitch(cells.at(3)), pitch(cells.at(4))});
     }
     return ranges;

@@ -145,7 +145,7 @@ QMap<QString, QPair<int, int>> sampleRanges()
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     for (const QString& line : lines) {
         const QStringList cells = line.split(',');
-        if (line.startsWith('#') || cells.size() != 6 || cells.at(0) == "prefix")
+        if (line.startsWith('#') || cells.size() != 5 || cells.at(0) == "prefix")
             continue;
         ranges.insert(cells.at(0), {filePitch(cells.at(3)), filePitch(cells.at(4))});
     }

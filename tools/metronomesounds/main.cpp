@@ -2,11 +2,13 @@
 //   tick.wav  a short wooden click
 //   bell.wav  a bright bell for the first beat of a bar
 // Both begin at their first frame, because a beat's time is the file's start.
-// The tick peaks at -3 dBFS, which makes it about as loud as a full chord of
-// the note samples: heard over playing, not above it. The bell is an accent
-// a little louder than the tick, as the ear takes in both (weighted over
-// 400 ms); at the tick's peak its long ring would be far louder than any
-// chord. Together they stay clear of clipping.
+// The tick is about as loud as a typical note sample, as the ear sums a short
+// sound (weighted over 400 ms): the note samples play at the loudness of
+// ordinary desktop sound, and a click that short reaches it only with a body
+// that rings for some tens of milliseconds and a strike held down to its
+// peak of -3 dBFS. The bell is an accent a little louder than the tick; at
+// the tick's peak its long ring would be far louder than any note. A tick
+// into a ringing bell stays clear of clipping.
 //
 //   metronomesounds <folder>
 
@@ -23,7 +25,8 @@ using namespace notesynth;
 
 namespace {
 
-constexpr double kPeak = 0.7079; // -3 dBFS
+constexpr double kPeakDb = -3.0;
+constexpr double kStrikeDb = 6.0;  // how far the strike is held down to the peak
 constexpr double kAccentDb = 3.0;  // the bell above the tick
 constexpr double kHearingSeconds = 0.4;
 constexpr double kFadeInSeconds = 0.0005;
@@ -52,8 +55,8 @@ std::vector<double> partials(const std::vector<Partial>& list, double seconds)
 }
 
 // A short rise (a sharp edge would be a click of its own), a raised-cosine
-// fall to exact silence over the last tailSeconds, and the peak at kPeak.
-void shape(std::vector<double>& s, double tailSeconds)
+// fall to exact silence over the last tailSeconds, and the peak at peakDb.
+void shape(std::vector<double>& s, double tailSeconds, double peakDb)
 {
     const int rise = int(kFadeInSeconds * kSampleRate);
     for (int i = 0; i < rise && i < int(s.size()); ++i)
@@ -68,20 +71,21 @@ void shape(std::vector<double>& s, double tailSeconds)
     for (double v : s)
         peak = std::max(peak, std::fabs(v));
     if (peak > 0) {
+        const double gain = std::pow(10.0, peakDb / 20) / peak;
         for (double& v : s)
-            v *= kPeak / peak;
+            v *= gain;
     }
 }
 
 std::vector<double> tick()
 {
-    // A hard wood block: a few inharmonic body modes that die within
-    // milliseconds, over a burst of band-limited noise for the strike.
-    std::vector<double> s = partials({{1850, 1.0, 0.009},
-                                      {2960, 0.55, 0.006},
-                                      {4400, 0.3, 0.004},
-                                      {930, 0.35, 0.012}},
-                                     0.06);
+    // A hard wood block: a few inharmonic body modes that die within tens
+    // of milliseconds, over a burst of band-limited noise for the strike.
+    std::vector<double> s = partials({{1850, 1.0, 0.0225},
+                                      {2960, 0.55, 0.015},
+                                      {4400, 0.3, 0.01},
+                                      {930, 0.35, 0.03}},
+                                     0.095);
     Noise noise(7);
     Biquad band = Biquad::bandPass(3000, 1.2);
     const double k = std::exp(-1.0 / (0.002 * kSampleRate));
@@ -90,7 +94,10 @@ std::vector<double> tick()
         v += env * band.process(noise.next());
         env *= k;
     }
-    shape(s, 0.02);
+    // The strike's first milliseconds stand far above the ring; held down
+    // to the peak, they leave the click its edge and the ring its level.
+    shape(s, 0.03, kPeakDb + kStrikeDb);
+    limitPeaks(s, std::pow(10.0, kPeakDb / 20), 0.003);
     return s;
 }
 
@@ -109,7 +116,7 @@ std::vector<double> bell()
                                       {f * 3.0, 0.18, 0.05},
                                       {f * 4.2, 0.10, 0.03}},
                                      0.9);
-    shape(s, 0.25);
+    shape(s, 0.25, kPeakDb);
     return s;
 }
 

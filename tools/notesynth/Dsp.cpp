@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <deque>
 
 namespace notesynth {
 
@@ -128,42 +129,71 @@ double plainLevel(const std::vector<double>& signal, double seconds)
 double limitPeaks(std::vector<double>& signal, double ceiling, double releaseSeconds)
 {
     const size_t n = signal.size();
-    if (n == 0)
-        return 1;
     // The gain each sample needs on its own ...
-    std::vector<double> need(n);
-    double deepest = 1;
-    for (size_t i = 0; i < n; ++i) {
+    auto need = [&](size_t i) {
         const double a = std::fabs(signal[i]);
-        need[i] = a > ceiling ? ceiling / a : 1.0;
-        deepest = std::min(deepest, need[i]);
+        return a > ceiling ? ceiling / a : 1.0;
+    };
+    double deepest = 1;
+    size_t first = n, last = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (std::fabs(signal[i]) > ceiling) {
+            deepest = std::min(deepest, need(i));
+            first = std::min(first, i);
+            last = i;
+        }
     }
-    if (deepest == 1)
+    if (first == n)
         return 1;
     // ... held over a window either side of it, let back up slowly after a
     // peak (a gain that moves within a period would distort the tone) ...
+    // Only the stretch from the first peak's window to where the gain is
+    // back is worked on and held in memory, the window's minimum taken from
+    // a queue of the samples that could still be one, in rising order: a
+    // note is limited several times over while its level is found, and
+    // touching a whole long note's worth of fresh memory each time cost
+    // more than the limiting.
     const size_t half = static_cast<size_t>(0.0015 * kSampleRate);
-    std::vector<double> held(n);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t a = i > half ? i - half : 0, b = std::min(n - 1, i + half);
-        held[i] = *std::min_element(need.begin() + static_cast<long>(a), need.begin() + static_cast<long>(b) + 1);
-    }
     const double recover = 1 - std::exp(-1.0 / (releaseSeconds * kSampleRate));
-    for (size_t i = 1; i < n; ++i)
-        held[i] = std::min(held[i], held[i - 1] + (1 - held[i - 1]) * recover);
+    const size_t from = first > half ? first - half : 0;
+    std::vector<double> held;
+    std::deque<size_t> lowest;
+    size_t to = from;
+    for (size_t next = from; to < n; ++to) {
+        double gain = 1;
+        if (to <= last + half) {
+            for (; next < n && next <= to + half; ++next) {
+                while (!lowest.empty() && need(lowest.back()) >= need(next))
+                    lowest.pop_back();
+                lowest.push_back(next);
+            }
+            while (lowest.front() + half < to)
+                lowest.pop_front();
+            gain = need(lowest.front());
+        }
+        if (to > from)
+            gain = std::min(gain, held.back() + (1 - held.back()) * recover);
+        held.push_back(gain);
+        if (to > last + half && 1 - gain < 1e-12)
+            break;
+    }
+    auto heldAt = [&](size_t i) { return i >= from && i - from < held.size() ? held[i - from] : 1.0; };
     // ... and smoothed by the mean over the same window. Every value that
     // mean takes for a sample comes from a window that holds the sample
     // itself, so no sample ends above the ceiling.
+    const size_t end = std::min(n, to + 1);
     double sum = 0;
-    size_t count = 0, a = 0, b = 0;
-    for (size_t i = 0; i < n; ++i) {
+    size_t count = 0;
+    const size_t start = from > half ? from - half : 0;
+    size_t a = start > half ? start - half : 0, b = a;
+    for (size_t i = start; i < std::min(n, end + half); ++i) {
         const size_t want = std::min(n - 1, i + half);
         while (b <= want) {
-            sum += held[b++];
+            sum += heldAt(b++);
             ++count;
         }
         while (a + half < i) {
-            sum -= held[a++];
+            sum -= heldAt(a++);
             --count;
         }
         signal[i] *= std::min(1.0, sum / static_cast<double>(count));

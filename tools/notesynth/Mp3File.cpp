@@ -18,7 +18,10 @@ bool writeMp3(const std::string& path, const std::vector<double>& samples)
     lame_set_out_samplerate(lame.get(), kSampleRate);
     lame_set_num_channels(lame.get(), 1);
     lame_set_mode(lame.get(), MONO);
-    lame_set_brate(lame.get(), 128);
+    // At 128 kbit/s the first frames, which the encoder's bit reservoir
+    // cannot help yet, leave noise at a tenth of a held-down attack's peak
+    // on the very first samples; 160 halves it, and encodes no slower.
+    lame_set_brate(lame.get(), 160);
     lame_set_quality(lame.get(), 2);
     lame_set_findReplayGain(lame.get(), 0);
     lame_set_bWriteVbrTag(lame.get(), 1);

@@ -116,7 +116,9 @@ std::vector<double> renderPlucked(const PluckedVoice& voice, const Note& note)
             out[i] *= 1 - voice.plunkShare + voice.plunkShare * std::exp(-t / voice.plunkSeconds);
         }
     }
-    fadeIn(out, 0.001);
+    // Two milliseconds: a faster rise leaves the MP3 encoder's noise
+    // around the attack audible at the very first sample.
+    fadeIn(out, 0.002);
     fadeOut(out, voice.fadeOutSeconds);
     return out;
 }

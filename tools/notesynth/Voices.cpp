@@ -120,14 +120,34 @@ const Voice kVoices[] = {
 // note's weighted loudness and its plain level over its first second. Either
 // alone misjudges part of the range: the weighting discounts most of a low
 // bass note's fundamental, which a level meter reads in full, and lifts a
-// high piano note that the meter finds quiet. -36.5 dB keeps the banjo, the
-// application's own instrument, where it has always been.
-constexpr double kLevelDb = -36.5;
+// high piano note or a bright balalaika that the meter finds quiet. Meters
+// of both kinds find the instruments' typical notes within 2 dB of each
+// other only near the middle between them; the plain level counts a little
+// more, as it is the one desktop sound is measured by. The level is that of
+// ordinary desktop sound, so a player need not turn the system's volume up
+// for this program alone: every note's plain RMS over its first second lies
+// between -23 and -18 dBFS, most near -21 dBFS.
+constexpr double kLevelDb = -20.4;
 constexpr double kLevelSeconds = 1.0;
+constexpr double kPlainShare = 0.52;
+
+// A note's own peaks stay this far below full scale, with room for the MP3
+// encoder's ringing around a sharp attack; chords are kept below full scale
+// by the player's mix, not by every sample giving up loudness for them.
+constexpr double kCeilingDb = -2.0;
+
+// The deepest cut of a note's attack any voice needs to reach the level
+// below the ceiling: a short note carries its first second's sound in its
+// first tenth, so the attack of the high mandolin notes, gone within a fifth
+// of a second, loses up to 12 dB at its peaks and 3 to 5 dB over its first
+// 20 ms (the balalaika's up to 10 dB, the piano's top notes' 8, the banjo's
+// 4, the others' nothing). A deeper cut means a voice has gone wrong, and
+// says so.
+constexpr double kAudibleCutDb = 13.0;
 
 } // namespace
 
-std::vector<double> synthesise(const std::string& voice, const Note& note, int together)
+std::vector<double> synthesise(const std::string& voice, const Note& note)
 {
     for (const Voice& v : kVoices) {
         if (voice != v.name)
@@ -136,7 +156,8 @@ std::vector<double> synthesise(const std::string& voice, const Note& note, int t
                                    : v.bowed ? renderBowed(*v.bowed, note)
                                              : v.render(note);
         auto levelOf = [](const std::vector<double>& s) {
-            return std::sqrt(weightedLoudness(s, kLevelSeconds) * plainLevel(s, kLevelSeconds));
+            return std::pow(plainLevel(s, kLevelSeconds), kPlainShare)
+                   * std::pow(weightedLoudness(s, kLevelSeconds), 1 - kPlainShare);
         };
         const double level = levelOf(sound);
         if (!(level > 1e-6) || !std::isfinite(level))
@@ -144,25 +165,40 @@ std::vector<double> synthesise(const std::string& voice, const Note& note, int t
         double peak = 0;
         for (double s : sound)
             peak = std::max(peak, std::fabs(s));
-        // A full chord's peaks, summed, stay below full scale. A plucked
-        // string's first periods stand well above its ring; they give way
-        // for a few milliseconds, and the note is lifted back to its level.
-        // A cut the ear could hear means the voice is wrong, and says so.
+        // A plucked string's first periods stand well above its ring; they
+        // give way for a few milliseconds, and the note is lifted until it
+        // reaches its level. Held down, the attack gives less level for more
+        // gain, so each step goes by how the last one answered.
         const double target = std::pow(10.0, kLevelDb / 20);
-        const double ceiling = 0.94 / std::max(1, together);
+        const double ceiling = std::pow(10.0, kCeilingDb / 20);
         const double release = std::max(0.005, 3 / note.frequency);
-        double scale = target / level, total = 1;
-        for (int round = 0; round < 4 && std::fabs(scale - 1) > 0.002; ++round) {
-            for (double& s : sound)
-                s *= scale;
-            total *= scale;
-            limitPeaks(sound, ceiling, release);
-            scale = target / levelOf(sound);
+        std::vector<double> raw = std::move(sound);
+        auto at = [&](std::vector<double> s, double gain) {
+            for (double& v : s)
+                v *= gain;
+            limitPeaks(s, ceiling, release);
+            return s;
+        };
+        // The tries limit only what the level reads, the first second and
+        // the limiter's few milliseconds of look-ahead past it, which gives
+        // that second exactly as the whole note would: a long low note is
+        // limited whole once, not at every try.
+        const size_t reach = std::min(raw.size(), static_cast<size_t>((kLevelSeconds + 0.01) * kSampleRate));
+        const std::vector<double> head(raw.begin(), raw.begin() + static_cast<long>(reach));
+        double total = target / level;
+        double reached = levelOf(at(head, total)), answer = 1;
+        for (int round = 0; round < 12 && std::fabs(reached / target - 1) > 0.002; ++round) {
+            const double step = std::pow(target / reached, 1 / answer);
+            const double now = levelOf(at(head, total * step));
+            answer = std::clamp(std::log(now / reached) / std::log(step), 0.05, 1.0);
+            total *= step;
+            reached = now;
         }
-        limitPeaks(sound, ceiling, release);
-        if (peak * total > 2 * ceiling)
-            std::fprintf(stderr, "notesynth: %s %d loses %.1f dB of its attack to leave room for %d notes\n", v.name,
-                         note.midi, 20 * std::log10(peak * total / ceiling), together);
+        sound = at(std::move(raw), total);
+        const double cutDb = 20 * std::log10(peak * total / ceiling);
+        if (cutDb > kAudibleCutDb)
+            std::fprintf(stderr, "notesynth: %s %d loses %.1f dB of its attack to reach its level\n", v.name,
+                         note.midi, cutDb);
         return sound;
     }
     return {};

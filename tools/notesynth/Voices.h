@@ -14,9 +14,9 @@ struct Note
 
 // The sound of one note: mono at kSampleRate, sounding from its first
 // sample and silent at its last. Every note of every voice is equally loud,
-// and its peaks leave room for `together` notes (a full chord) to sound at
-// once below full scale. Empty when the voice is unknown or made no sound.
-std::vector<double> synthesise(const std::string& voice, const Note& note, int together);
+// at the loudness of ordinary desktop sound, and peaks below full scale.
+// Empty when the voice is unknown or made no sound.
+std::vector<double> synthesise(const std::string& voice, const Note& note);
 
 // The names synthesise() knows, for the usage text.
 std::vector<std::string> voiceNames();

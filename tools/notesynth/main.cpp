@@ -2,12 +2,11 @@
 // runs it for every note sample the program plays; the list is samples.csv
 // beside this file.
 //
-//   notesynth [--a4 <Hz>] [--together <n>] <voice> <note> <out.mp3|out.wav>
+//   notesynth [--a4 <Hz>] <voice> <note> <out.mp3|out.wav>
 //
 // <note> is a note file name: a letter A to G, "d" for a sharp, an octave
 // digit ("A4", "Cd3"). Pitches are equal-tempered from A4, 440 Hz unless
-// --a4 says otherwise. --together is how many notes may sound at once (a
-// full chord of the instrument); the note leaves room for them.
+// --a4 says otherwise.
 //
 // Anything it does not understand fails without writing a file, so a typo in
 // the list breaks the build instead of shipping a silent or mistuned note.
@@ -65,7 +64,7 @@ int usage()
     for (const std::string& v : notesynth::voiceNames())
         voices += (voices.empty() ? "" : ", ") + v;
     std::fprintf(stderr,
-                 "usage: notesynth [--a4 <Hz>] [--together <n>] <voice> <note> <out.mp3|out.wav>\n"
+                 "usage: notesynth [--a4 <Hz>] <voice> <note> <out.mp3|out.wav>\n"
                  "voices: %s\n",
                  voices.c_str());
     return 2;
@@ -76,20 +75,19 @@ int usage()
 int main(int argc, char** argv)
 {
     double a4 = 440;
-    double together = 1;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--a4" || arg == "--together") {
+        if (arg == "--a4") {
             if (i + 1 >= argc)
                 return usage();
-            const bool ok = arg == "--a4"
-                                ? parseNumber(argv[++i], 400, 480, a4)
-                                : parseNumber(argv[++i], 1, 24, together) && together == std::floor(together);
-            if (!ok) {
+            if (!parseNumber(argv[++i], 400, 480, a4)) {
                 std::fprintf(stderr, "notesynth: bad value for %s: %s\n", arg.c_str(), argv[i]);
                 return 2;
             }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "notesynth: unknown option %s\n", arg.c_str());
+            return usage();
         } else {
             args.push_back(arg);
         }
@@ -108,8 +106,7 @@ int main(int argc, char** argv)
         return usage();
     }
     const notesynth::Note note{midi, a4 * std::pow(2.0, (midi - 69) / 12.0)};
-    const std::vector<double> sound =
-        notesynth::synthesise(args[0], note, static_cast<int>(together));
+    const std::vector<double> sound = notesynth::synthesise(args[0], note);
     if (sound.empty()) {
         std::fprintf(stderr, "notesynth: %s made no sound for %s\n", args[0].c_str(), args[1].c_str());
         return 1;
