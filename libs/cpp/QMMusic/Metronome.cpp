@@ -239,15 +239,28 @@ void Metronome::serviceClock()
             }
             showPrepared(now);
         }
-        // Beats that passed unprepared (a blocked event loop) are left out.
+        // Beats that passed unprepared (a blocked event loop) are left out,
+        // face and sound alike.
         m_grid.skipPast(now);
-        if (now < m_grid.nextDueNs() - lead) {
-            arm(m_grid.nextDueNs() - lead, now);
+        while (m_frame0Known && dueOf(m_grid.next()) < now)
+            m_grid.advance();
+        if (now < dueOf(m_grid.next()) - lead) {
+            arm(dueOf(m_grid.next()) - lead, now);
             return;
         }
         prepareNextBeat();
         now = m_clock->nowNs();
     }
+}
+
+qint64 Metronome::dueOf(qint64 k) const
+{
+    // Once the beats have their frames, a beat is due when the device plays
+    // its frame: the faces keep with the sounds on the device's own clock,
+    // however fast or slow it runs against the monotonic one.
+    if (!m_frame0Known)
+        return m_grid.dueNs(k);
+    return m_clock->nsAtFrame(m_frame0 + m_grid.offsetFrames(k, QMMultiMedia::SoundSample::kRate));
 }
 
 void Metronome::prepareNextBeat()
@@ -261,7 +274,7 @@ void Metronome::prepareNextBeat()
     }
     m_prepared = Prepared();
     m_prepared.active = true;
-    m_prepared.dueNs = m_grid.dueNs(k);
+    m_prepared.dueNs = dueOf(k);
     m_prepared.tickCounterBefore = m_tickCounter;
     m_prepared.beatCounterBefore = m_beatCounter;
     m_deferring = true;
