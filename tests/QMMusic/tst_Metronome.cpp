@@ -51,6 +51,26 @@ public:
     qint64 frameAt(qint64 ns) const override { return (ns * kRate + 500000000) / 1000000000; }
 };
 
+// A device whose clock runs apart from the monotonic one: its stream's
+// frames come faster (ppm above 0) than the monotonic clock says they
+// should.
+class DriftingStreamClock : public QMMusic::MetronomeClock
+{
+public:
+    explicit DriftingStreamClock(int ppm)
+        : m_scale(1.0 + ppm * 1e-6)
+    {
+    }
+    qint64 nowNs() const override
+    {
+        return qint64(double(SampleEngine::instance()->framesRendered()) * 1e9 / (kRate * m_scale));
+    }
+    qint64 frameAt(qint64 ns) const override { return qint64(std::llround(double(ns) * kRate * m_scale / 1e9)); }
+
+private:
+    double m_scale;
+};
+
 // A device that holds a block: the stream is rendered that far ahead of
 // what is heard, as with a sound server's buffer, so a beat's sound begins
 // to be rendered before its face is due.
@@ -602,20 +622,27 @@ private slots:
     {
         QTest::addColumn<int>("beats");
         QTest::addColumn<bool>("soundOff");
-        QTest::newRow("4 beats") << 4 << false;
-        QTest::newRow("no accent") << 0 << false;
-        QTest::newRow("sound off") << 4 << true;
+        QTest::addColumn<int>("ppm"); // the device's clock against the monotonic one
+        QTest::newRow("4 beats") << 4 << false << 0;
+        QTest::newRow("no accent") << 0 << false << 0;
+        QTest::newRow("sound off") << 4 << true << 0;
+        // A beat placed by the monotonic clock would fall behind the
+        // stream by 0.3 s in five minutes, twice the lead.
+        QTest::newRow("device 0.1 % fast") << 4 << false << 1000;
+        QTest::newRow("device 0.1 % slow") << 4 << false << -1000;
     }
 
     void fiveMinutesAt208()
     {
         QFETCH(int, beats);
         QFETCH(bool, soundOff);
+        QFETCH(int, ppm);
         putSounds(true);
         SampleEngine* engine = SampleEngine::instance();
-        StreamClock clock;
+        StreamClock plain;
+        DriftingStreamClock drifting(ppm);
         Metronome m(nullptr);
-        m.setClock(&clock);
+        m.setClock(ppm == 0 ? static_cast<QMMusic::MetronomeClock*>(&plain) : &drifting);
         chooseBeats(m, beats);
         if (soundOff)
             toggle(m, "AudiableTickButton");

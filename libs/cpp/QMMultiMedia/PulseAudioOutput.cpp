@@ -270,6 +270,8 @@ void PulseAudioOutput::setActive(bool active)
             }
             if (pa_operation* op = pa_stream_cork(m_stream, active && !m_resting ? 0 : 1, nullptr, nullptr))
                 pa_operation_unref(op);
+            if (active && !m_resting)
+                catchUp();
         }
     }
     if (locked)
@@ -289,6 +291,8 @@ void PulseAudioOutput::setResting(bool resting)
         if (m_active && m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
             if (pa_operation* op = pa_stream_cork(m_stream, resting ? 1 : 0, nullptr, nullptr))
                 pa_operation_unref(op);
+            if (!resting)
+                catchUp();
         }
     }
     pa_threaded_mainloop_unlock(m_loop);
@@ -354,6 +358,15 @@ bool PulseAudioOutput::fill(size_t bytes)
         bytes -= size_t(frames) * kFrameBytes;
     }
     return true;
+}
+
+void PulseAudioOutput::catchUp()
+{
+    // What the server asked for while the stream did not play is owed
+    // still: it asks again only once that has come.
+    const size_t owed = pa_stream_writable_size(m_stream);
+    if (owed != size_t(-1) && owed >= size_t(kFrameBytes))
+        fill(owed);
 }
 
 void PulseAudioOutput::notePlaying()

@@ -88,6 +88,7 @@ private:
     // Renders bytes' worth from the mixer's write frame and writes them
     // where that frame lies in the stream; false on failure.
     bool fill(size_t bytes);
+    void catchUp();
     void notePlaying();
     void setState(State state);
     void setFailure(const QString& why);

@@ -234,6 +234,10 @@ void SampleEngine::startReadyBatches()
         // output (rewritten where the device still holds that frame) or
         // left out; the mixer tells which.
         m_mixer.start(starts);
+        // The server is asked at once where it reads, from this thread:
+        // the output's own thread may be slow to run on a busy machine.
+        if (SampleOutput* output = m_output)
+            output->nudge();
         if (SampleOutput* output = m_output)
             QMetaObject::invokeMethod(output, [output] { output->wake(); }, Qt::QueuedConnection);
     }
@@ -436,6 +440,7 @@ void SampleEngine::leaveOut(quint64 id)
         return;
     SampleVoiceListener* listener = it->listener;
     m_voices.erase(it);
+    emit soundLeftOut(id);
     if (listener)
         listener->sampleEnded();
 }

@@ -109,6 +109,9 @@ signals:
     // A sound's first frame left the mixer at that mixer frame; clockNs is
     // the monotonic clock (steady_clock) when its block was rendered.
     void soundStarted(quint64 id, qint64 frame, qint64 clockNs);
+    // A sound placed on a frame could not be given that frame (the stream
+    // had played past it) and was left out; its listener hears it ended.
+    void soundLeftOut(quint64 id);
     // The output is running, on a sound device or silently.
     void outputOpened(bool device);
     // No sound device plays (none could be opened, or the last one went

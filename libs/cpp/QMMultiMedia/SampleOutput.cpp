@@ -147,6 +147,7 @@ void SampleOutput::update()
             return;
         }
         if (m_current == m_primary) {
+            m_nudgeable = nullptr;
             // Just gone: the mixer keeps time on the silent clock while the
             // server is connected to again.
             qWarning("Sound: %s went away (%s); waiting for it", qPrintable(m_primary->name()),
@@ -252,6 +253,8 @@ void SampleOutput::activate(SampleBackend* device)
             }
         }
     }
+    if (device == m_primary)
+        m_nudgeable = device;
     emit opened(true);
     if (m_told) {
         m_told = false;
@@ -263,6 +266,7 @@ void SampleOutput::activate(SampleBackend* device)
 
 void SampleOutput::leaveCurrent()
 {
+    m_nudgeable = nullptr;
     if (!m_current)
         return;
     m_current->setActive(false);
@@ -290,6 +294,7 @@ void SampleOutput::watch()
         m_sinceSound.restart();
     else if (!m_resting && m_sinceSound.elapsed() >= kRestAfterMs) {
         m_resting = true;
+        m_nudgeable = nullptr;
         m_current->setResting(true);
     }
 }
@@ -336,6 +341,8 @@ void SampleOutput::wake()
             m_resting = false;
             m_sinceSound.restart();
             m_current->setResting(false);
+            if (m_current == m_primary)
+                m_nudgeable = m_current;
         }
         if (m_mixer->cutInWaiting())
             m_current->soundWaiting();
@@ -366,8 +373,17 @@ void SampleOutput::setKeepRunning(bool keep)
         wake();
 }
 
+void SampleOutput::nudge()
+{
+    // The server lives as long as the output is open; the pointer is
+    // cleared on this output's thread before it could go.
+    if (SampleBackend* server = m_nudgeable.load())
+        server->soundWaiting();
+}
+
 void SampleOutput::close()
 {
+    m_nudgeable = nullptr;
     if (m_watch)
         m_watch->stop();
     stopSilence();

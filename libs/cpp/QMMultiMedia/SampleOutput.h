@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -62,6 +63,10 @@ public:
     // clock and a sound can be placed at a frame ahead.
     void setKeepRunning(bool keep);
     void close();
+    // From any thread: a sound waits to cut in. The sound server, playing
+    // and awake, is asked at once where it reads, without waiting for this
+    // output's thread (wake() follows for everything else).
+    void nudge();
 
     // The way in use ("PulseAudio", "ALSA"), empty on the silent clock.
     QString deviceName() const;
@@ -122,6 +127,8 @@ private:
     // The way that reconnects by itself (the sound server), if any.
     SampleBackend* m_primary = nullptr;
     SampleBackend* m_current = nullptr;
+    // The server while it plays awake: nudge() asks it directly.
+    std::atomic<SampleBackend*> m_nudgeable{nullptr};
     QElapsedTimer m_awaySince;
     QElapsedTimer m_sinceSound;
     bool m_resting = false;

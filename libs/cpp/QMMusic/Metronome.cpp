@@ -72,6 +72,16 @@ Metronome::Metronome(QWidget* parent)
     // before the first beat needs them.
     QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::instance();
     engine->holdOutput();
+    // A beat whose sound could not be given its frame is not shown either:
+    // the face never ticks in silence.
+    connect(engine, &QMMultiMedia::SampleEngine::soundLeftOut, this, [this](quint64 id) {
+        if (m_prepared.active && m_prepared.sounds.contains(id)) {
+            qWarning("Metronome: a beat came too late for its frame and is left out");
+            m_tickCounter = m_prepared.tickCounterBefore;
+            m_beatCounter = m_prepared.beatCounterBefore;
+            m_prepared = Prepared();
+        }
+    });
     engine->warmUp({m_soundsFolder + kTick, m_soundsFolder + kBell});
 
     slotTickIntervalChanged(m_controls->tempo());
