@@ -159,6 +159,34 @@ qint64 departure(size_t from, const std::vector<float>& sound)
     return -1;
 }
 
+// The frame near `coarse` at which the new sound, added to what was
+// sounding, matches the recording best: a sound placed a frame off leaves
+// its own waves behind where a loud one still rings.
+qint64 refine(qint64 coarse, const std::vector<float>& sound)
+{
+    constexpr int search = 48, span = 2048;
+    std::vector<float> rest(span + 2 * search);
+    for (int i = 0; i < int(rest.size()); ++i) {
+        const qint64 f = coarse - search + i;
+        rest[size_t(i)] = f >= 0 ? float(g_rec.at(size_t(f))) - expectedAt(f) : 0.0f;
+    }
+    double best = -1;
+    qint64 bestAt = coarse;
+    for (int o = -search; o <= search; ++o) {
+        double cost = 0;
+        for (int i = 0; i < span + search; ++i) {
+            const int j = i - search - o; // index into the sound
+            const float s = j >= 0 && j < int(sound.size()) ? sound[size_t(j)] : 0.0f;
+            cost += std::fabs(rest[size_t(i)] - s);
+        }
+        if (best < 0 || cost < best) {
+            best = cost;
+            bestAt = coarse + o;
+        }
+    }
+    return bestAt;
+}
+
 // Asks for the files while the last ones may still ring and waits for the
 // sink to leave what was sounding.
 Press pressRinging(const QStringList& files)
@@ -183,8 +211,12 @@ Press pressRinging(const QStringList& files)
     size_t looked = from;
     while (t.elapsed() < 1000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const qint64 onset = departure(looked, sound);
+        qint64 onset = departure(looked, sound);
         if (onset >= 0) {
+            // Its whole first stretch is there to compare with.
+            while (g_rec.frames() < size_t(onset) + 2200 && t.elapsed() < 1500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            onset = refine(onset, sound);
             p.onset = onset;
             p.toServerMs = (g_rec.timeOfFrame(onset) - double(t0)) / 1e6;
             g_placed.push_back(Placed{onset, sound});
