@@ -39,7 +39,11 @@ public:
     // waited for this long before another way is tried and the user told.
     static constexpr int kWaitForServerMs = 3000;
     // A device rests after this long without sound, unless kept running.
-    static constexpr int kRestAfterMs = 3000;
+    // Woken, a rested stream (a PipeWire node above all) takes up to half
+    // a second to sound, so a player's next press after a pause of some
+    // seconds finds it awake; an awake stream costs a few hundred tiny
+    // renders of silence a second.
+    static constexpr int kRestAfterMs = 60000;
 
     // latencyMs: the sound written ahead of the device (0: each way's own).
     SampleOutput(SampleMixer* mixer, bool useDevice, QObject* parent = nullptr, int latencyMs = 0);
