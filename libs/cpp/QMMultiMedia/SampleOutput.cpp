@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace QMMultiMedia {
 
@@ -62,8 +64,26 @@ qint64 SampleOutput::rewindFor(qint64 earliest) { return m_mixer->rewindFor(earl
 
 void SampleOutput::playingAt(qint64 frame, qint64 clockNs)
 {
+    // The device's word is followed, but only so fast: between two reports
+    // the mapping moves at the mixer's rate, give or take 1 %. A device
+    // whose clock runs apart is followed within seconds, while a report
+    // that stands still for a moment (a server held up, a stream it plays
+    // late) neither stops the metronome's faces nor makes them jump; a
+    // new device or stream, far off, is taken at its word.
     QMutexLocker lock(&m_playingLock);
-    m_playing = Playing{frame, clockNs};
+    if (m_playing.clockNs == 0 || clockNs <= m_playing.clockNs) {
+        m_playing = Playing{frame, clockNs};
+        return;
+    }
+    const qint64 elapsed = clockNs - m_playing.clockNs;
+    const qint64 predicted = m_playing.frame + elapsed * SoundSample::kRate / 1000000000;
+    const qint64 error = frame - predicted;
+    if (std::abs(error) > SoundSample::kRate / 2) {
+        m_playing = Playing{frame, clockNs};
+        return;
+    }
+    const qint64 slew = std::max<qint64>(1, elapsed * SoundSample::kRate / 100 / 1000000000);
+    m_playing = Playing{predicted + std::clamp(error, -slew, slew), clockNs};
 }
 
 SampleOutput::Playing SampleOutput::playing() const

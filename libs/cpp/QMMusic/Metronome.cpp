@@ -251,7 +251,11 @@ void Metronome::serviceClock()
         }
         // Beats that passed unprepared (a blocked event loop) are left out,
         // face and sound alike.
-        m_grid.skipPast(now);
+        // Once the beats have their frames they are due by the device's
+        // clock, which may run behind the monotonic one for a while (a
+        // server held up): skipped by that clock, not by the monotonic grid.
+        if (!m_frame0Known)
+            m_grid.skipPast(now);
         while (m_frame0Known && dueOf(m_grid.next()) < now)
             m_grid.advance();
         if (now < dueOf(m_grid.next()) - lead) {
