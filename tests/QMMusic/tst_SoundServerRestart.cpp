@@ -9,6 +9,7 @@
 #include "AppTestMain.h"
 
 #include <QMMultiMedia/SampleEngine.h>
+#include <QMMultiMedia/SampleOutput.h>
 #include <QMMultiMedia/SoundNotice.h>
 #include <QMMusic/Metronome.h>
 #include <QMMusic/MetronomeControls.h>
@@ -150,6 +151,8 @@ private slots:
     {
         QFETCH(bool, wholeServer);
         QSignalSpy unavailable(QMMultiMedia::SoundNotice::instance(), &QMMultiMedia::SoundNotice::soundUnavailable);
+        QSignalSpy available(QMMultiMedia::SoundNotice::instance(), &QMMultiMedia::SoundNotice::soundAvailable);
+        QElapsedTimer away;
         QMMusic::Metronome metronome(nullptr);
         metronome.findChild<QMMusic::MetronomeControls*>()->setTempo(208);
         {
@@ -158,6 +161,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(before.heardSince(0), 5000);
         }
         bool ok = false;
+        away.start();
         if (wholeServer) {
             QVERIFY(runScript(QStringLiteral("stop"), m_server));
             QTest::qWait(1000);
@@ -180,6 +184,7 @@ private slots:
             pactl({QStringLiteral("set-default-sink"), QStringLiteral("strumvale_null")}, &ok);
         }
         // The server takes clients from here on.
+        const qint64 absence = away.elapsed();
         QElapsedTimer back;
         back.start();
         Recorder after;
@@ -187,8 +192,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(after.heardSince(0), 6000);
         qInfo("ticks heard %lld ms after the server took clients", back.elapsed());
         QVERIFY2(back.elapsed() <= 4000, qPrintable(QString::number(back.elapsed())));
-        // An absence this short is no reason to tell the user anything.
-        QCOMPARE(unavailable.count(), 0);
+        // An absence shorter than the wait is no reason to tell the user
+        // anything (a busy machine may take longer to start the server);
+        // whatever was told is taken back.
+        if (absence < QMMultiMedia::SampleOutput::kWaitForServerMs - 500)
+            QCOMPARE(unavailable.count(), 0);
+        QTRY_COMPARE(available.count(), unavailable.count());
         QVERIFY(SampleEngine::instance()->deviceOpen());
     }
 };

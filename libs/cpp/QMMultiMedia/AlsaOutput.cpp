@@ -55,6 +55,16 @@ bool AlsaOutput::start(Source* source, QString* why)
     // Opened without blocking: a device held by another program answers
     // "busy" at once instead of holding the engine.
     int error = snd_pcm_open(&m_pcm, m_device.toUtf8().constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    // A device that is a sound server's own plugin (PulseAudio's or
+    // PipeWire's) is no way around that server: it is away, or plays
+    // already through the program's own stream.
+    if (error >= 0 && snd_pcm_type(m_pcm) == SND_PCM_TYPE_IOPLUG) {
+        if (why)
+            *why = QCoreApplication::translate("QMMultiMedia::SampleOutput", "its default device plays through the sound server");
+        snd_pcm_close(m_pcm);
+        m_pcm = nullptr;
+        return false;
+    }
     if (error >= 0)
         error = snd_pcm_set_params(m_pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
                                    SampleMixer::kChannels, SoundSample::kRate, 1, m_latencyMs * 1000);

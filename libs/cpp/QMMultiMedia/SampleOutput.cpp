@@ -241,7 +241,8 @@ void SampleOutput::giveUp()
     QStringList reasons;
     for (int i = 0; i < m_factories.size(); ++i) {
         if (m_ways[size_t(i)] && m_ways[size_t(i)].get() == m_primary) {
-            reasons << tr("%1: %2").arg(m_primary->name(), m_primary->failure());
+            const QString why = m_primary->failure();
+            reasons << tr("%1: %2").arg(m_primary->name(), why.isEmpty() ? tr("the sound server is away") : why);
             continue;
         }
         if (m_failed[size_t(i)] && !m_names[i].isEmpty())

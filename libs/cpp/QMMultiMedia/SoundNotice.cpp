@@ -34,8 +34,10 @@ void SoundNotice::tellTheUser()
     if (connected)
         return;
     connected = true;
-    static QPointer<QMWidgets::MMessageBox> unavailableBox;
-    const auto show = [](const QString& text) {
+    // Kept as a plain widget: the sound module that carries this code
+    // takes the message box's code from the program, and only its calls.
+    static QPointer<QWidget> unavailableBox;
+    const auto show = [](const QString& text) -> QWidget* {
         auto* box = new QMWidgets::MMessageBox(2, QCoreApplication::applicationName(), text, QMessageBox::Ok,
                                                QApplication::activeWindow());
         box->setAttribute(Qt::WA_DeleteOnClose);
