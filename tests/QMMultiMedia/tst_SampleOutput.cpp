@@ -64,6 +64,9 @@ public:
             QVector<qint16> out(441 * 2);
             const auto begun = std::chrono::steady_clock::now();
             bool wasAway = false;
+            // A device's clock runs on however late its thread wakes: it
+            // takes what is due by the time passed, in pieces.
+            qint64 took = 0;
             while (!m_stop) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 // A server coming and going tells of it, as libpulse does.
@@ -78,11 +81,16 @@ public:
                     m_state = State::Away;
                     notifyState();
                 }
+                const qint64 due = std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 441 / 10000;
                 if (!m_active || m_state == State::Away || m_device->kind == FakeDevice::TakesNothing
-                    || (m_device->kind == FakeDevice::StopsTaking && since > std::chrono::milliseconds(800)))
+                    || (m_device->kind == FakeDevice::StopsTaking && since > std::chrono::milliseconds(800))) {
+                    took = due;
                     continue;
-                m_source->render(out.data(), 441);
-                m_device->taken += 441;
+                }
+                for (; took + 441 <= due && !m_stop; took += 441) {
+                    m_source->render(out.data(), 441);
+                    m_device->taken += 441;
+                }
             }
         });
         return true;
