@@ -445,12 +445,17 @@ void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
     // allows for. The buffer grows (a little more latency) rather than the
     // gaps going on, once per stall: a server held up reports running dry
     // again and again until it runs. A stream that has just been started
-    // or woken runs dry by design and says nothing here.
+    // or woken may run dry by design: no reason to grow, but a gap heard
+    // all the same (a chord pressed then loses its first milliseconds), so
+    // it is counted.
     auto* output = static_cast<PulseAudioOutput*>(self);
     SoundTrace::note(SoundTrace::RanDry, pa_stream_get_underflow_index(stream), output->m_latencyMs);
-    if (stream != output->m_stream || output->m_resting || !output->m_active
-        || output->m_sinceActive.elapsed() < 200)
+    if (stream != output->m_stream || output->m_resting || !output->m_active)
         return;
+    if (output->m_sinceActive.elapsed() < 200) {
+        ++gapCounter();
+        return;
+    }
     const bool sameStall = output->m_sinceUnderflow.isValid() && output->m_sinceUnderflow.elapsed() < kStallGapMs;
     output->m_sinceUnderflow.start();
     output->m_sinceDry.start();
