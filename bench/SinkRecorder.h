@@ -81,9 +81,14 @@ public:
         bool ok = false;
         if (pactl({QStringLiteral("info")}, &ok).isEmpty() || !ok)
             return false;
-        m_module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                          QStringLiteral("sink_name=") + name, QStringLiteral("rate=44100")},
-                         &ok);
+        // STRUMVALE_BENCH_SINK_RATE=default leaves the sink at the server's
+        // own rate (PipeWire's 48 kHz graph, as a desktop runs it); the
+        // recording is then resampled to the program's rate by the server.
+        QStringList args = {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                            QStringLiteral("sink_name=") + name};
+        if (qgetenv("STRUMVALE_BENCH_SINK_RATE") != "default")
+            args << QStringLiteral("rate=44100");
+        m_module = pactl(args, &ok);
         if (!ok)
             return false;
         m_sink = name;
@@ -104,6 +109,8 @@ public:
     }
 
     QString sink() const { return m_sink; }
+    // Records a sink made by someone else (which it leaves on the server).
+    void useSink(const QString& name) { m_sink = name; }
 
     bool start(QString* error)
     {

@@ -7,10 +7,14 @@
 // tick). The faces are timed by the monotonic clock as before.
 //
 // Usage (in a folder holding Resources/tick.wav and bell.wav):
-//   bench_Metronome [seconds] [bpm] [--changes]
+//   bench_Metronome [seconds] [bpm] [--changes] [--underrun] [--window S]
 //     seconds: default 300; bpm: default 208;
 //     --changes: three tempo changes (120, 60, then bpm) five seconds apart
-//     first; the grid is measured after the last.
+//     first; the grid is measured after the last;
+//     --underrun: another program's stream on the same sink that keeps
+//     running dry (pacat at 20 ms, fed silence too slowly);
+//     --window S: beats counted per window of S seconds (default 30), the
+//     fewest and most reported.
 // Needs a sound server (scripts/sound-server.sh starts one); without one only
 // the faces are measured.
 
@@ -24,6 +28,7 @@
 #include <QMWidgets/App.h>
 
 #include <QFile>
+#include <QProcess>
 
 #include <pthread.h>
 #include <sched.h>
@@ -169,11 +174,16 @@ int main(int argc, char** argv)
 {
     QMWidgets::App app(argc, argv, "Halvory", "StrumvaleBench");
     int seconds = 300, bpm = 208;
-    bool changes = false;
+    bool changes = false, underrun = false;
+    int window = 30;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--changes")
             changes = true;
+        else if (QByteArray(argv[i]) == "--underrun")
+            underrun = true;
+        else if (QByteArray(argv[i]) == "--window" && i + 1 < argc)
+            window = std::max(1, atoi(argv[++i]));
         else if (positional++ == 0)
             seconds = std::max(5, atoi(argv[i]));
         else
@@ -193,6 +203,17 @@ int main(int argc, char** argv)
     }
     if (!recording)
         std::printf("no sound server reachable (scripts/sound-server.sh starts one): faces only\n");
+    QProcess dry;
+    if (recording && underrun) {
+        // 10 ms of silence every 12 ms or more: the stream runs dry again
+        // and again, as a stuttering program's does.
+        dry.start(QStringLiteral("sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("while :; do head -c 1764 /dev/zero; sleep 0.012; done | pacat --latency-msec=20 "
+                                  "--raw --format=s16le --rate=44100 --channels=2 --device=%1")
+                       .arg(recorder.sink())});
+        dry.waitForStarted(5000);
+    }
 
     QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::instance();
     QString device = "none";
@@ -230,8 +251,13 @@ int main(int argc, char** argv)
     app.exec();
 
     const double periodNs = 60e9 / bpm;
-    std::printf("output: %s; %d s at %d bpm%s\n", qPrintable(device), seconds, bpm,
-                changes ? ", after changes to 120 and 60 bpm" : "");
+    if (dry.state() != QProcess::NotRunning) {
+        dry.kill();
+        dry.waitForFinished(3000);
+    }
+    std::printf("output: %s; %d s at %d bpm%s%s\n", qPrintable(device), seconds, bpm,
+                changes ? ", after changes to 120 and 60 bpm" : "",
+                underrun ? ", beside a stream that keeps running dry" : "");
     const size_t n = faces.size();
     if (n >= 3) {
         const qint64 t0 = faces[0].due - qint64(std::llround(periodNs));
@@ -307,6 +333,21 @@ int main(int argc, char** argv)
         worstJitter = std::max(worstJitter, std::fabs(off));
         sumSq += off * off;
         ++intervals;
+    }
+    // Beats heard in each window of the sink's clock against the beats due.
+    {
+        const qint64 span = qint64(window) * 44100;
+        size_t fewest = size_t(-1), most = 0, windows = 0;
+        for (qint64 from = onsets.front().frame; from + span <= onsets.back().frame; from += span, ++windows) {
+            size_t n = 0;
+            for (const Onset& o : onsets)
+                n += o.frame >= from && o.frame < from + span;
+            fewest = std::min(fewest, n);
+            most = std::max(most, n);
+        }
+        if (windows > 0)
+            std::printf("beats heard per %d s window: fewest %zu, most %zu, due %.1f (%zu windows)\n", window, fewest,
+                        most, double(span) / period, windows);
     }
     const double lastBeats = std::round(double(onsets.back().frame - onsets.front().frame) / period);
     const double drift = (double(onsets.back().frame - onsets.front().frame) - lastBeats * period) * 1000.0 / 44100;

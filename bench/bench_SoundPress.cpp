@@ -2,14 +2,20 @@
 // them, measured where a listener hears them: at the sound server. A null
 // sink of the benchmark's own is recorded (bench/SinkRecorder.h); each press
 // is dated from the moment the pool is asked to the moment the sink renders
-// the first sample. The floor, in the same run, is a plain PulseAudio stream
-// of the chord's first note opened per press. Also: how far apart the
-// chord's five strings begin in the recording, the longest stall of the GUI
-// thread around a press, threads and memory.
+// its first sample. Presses come after a rest, and in rhythm while the last
+// one still rings (1.5 s and 0.3 s apart): there the press's onset is where
+// the recording leaves what was already sounding. The floor, in the same
+// run, is a plain PulseAudio stream of the chord's first note opened per
+// press. Also: how far apart the chord's five strings begin in the
+// recording, the longest stall of the GUI thread around a press, threads
+// and memory.
 //
-// Usage: bench_SoundPress <resources folder> [--cold] [presses]
+// Usage: bench_SoundPress <resources folder> [--cold] [--first MS] [presses]
 //   --cold: the output is open (as after the program's first paint) but no
 //           note is decoded: the first press decodes its notes.
+//   --first MS: a page's first press: the page's sounds are decoded after
+//           its first frame as a page does, MS later the chord is pressed,
+//           1.5 s after that again; only those two are measured.
 // Needs a sound server (scripts/sound-server.sh starts one); without one it
 // says so and stops. Every wait has a time-out.
 
@@ -30,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -102,6 +109,124 @@ struct Press
     double toServerMs = -1;
     qint64 onset = -1;
 };
+
+// What the benchmark has pressed and where it began in the recording: what
+// the sink should hold until the next press, at the pool's volume.
+struct Placed
+{
+    qint64 onset;
+    std::vector<float> sound;
+};
+std::vector<Placed> g_placed;
+std::map<QString, std::vector<qint16>> g_pcm;
+
+const std::vector<qint16>& pcmOf(const QString& file)
+{
+    auto it = g_pcm.find(file);
+    if (it == g_pcm.end())
+        it = g_pcm.emplace(file, bench::readFirstChannel(file)).first;
+    return it->second;
+}
+
+float expectedAt(qint64 frame)
+{
+    float sum = 0;
+    for (const Placed& p : g_placed) {
+        const qint64 i = frame - p.onset;
+        if (i >= 0 && i < qint64(p.sound.size()))
+            sum += p.sound[size_t(i)];
+    }
+    return sum;
+}
+
+// The first frame from `from` on where the recording leaves what was
+// sounding by more than a whisper (and more than a mix limited near the
+// ceiling may differ), less the frames the new sound takes to rise that far.
+qint64 departure(size_t from, const std::vector<float>& sound)
+{
+    const size_t frames = g_rec.frames();
+    for (size_t f = from; f < frames; ++f) {
+        const float expected = expectedAt(qint64(f));
+        const float diff = std::fabs(float(g_rec.at(f)) - expected);
+        if (diff <= 200 + 0.05f * std::fabs(expected))
+            continue;
+        for (size_t i = 0; i < sound.size(); ++i) {
+            if (std::fabs(sound[i]) > 200)
+                return qint64(f) - qint64(i);
+        }
+        return qint64(f);
+    }
+    return -1;
+}
+
+// The frame near `coarse` at which the new sound, added to what was
+// sounding, matches the recording best: a sound placed a frame off leaves
+// its own waves behind where a loud one still rings.
+qint64 refine(qint64 coarse, const std::vector<float>& sound)
+{
+    constexpr int search = 48, span = 2048;
+    std::vector<float> rest(span + 2 * search);
+    for (int i = 0; i < int(rest.size()); ++i) {
+        const qint64 f = coarse - search + i;
+        rest[size_t(i)] = f >= 0 ? float(g_rec.at(size_t(f))) - expectedAt(f) : 0.0f;
+    }
+    double best = -1;
+    qint64 bestAt = coarse;
+    for (int o = -search; o <= search; ++o) {
+        double cost = 0;
+        for (int i = 0; i < span + search; ++i) {
+            const int j = i - search - o; // index into the sound
+            const float s = j >= 0 && j < int(sound.size()) ? sound[size_t(j)] : 0.0f;
+            cost += std::fabs(rest[size_t(i)] - s);
+        }
+        if (best < 0 || cost < best) {
+            best = cost;
+            bestAt = coarse + o;
+        }
+    }
+    return bestAt;
+}
+
+// Asks for the files while the last ones may still ring and waits for the
+// sink to leave what was sounding.
+Press pressRinging(const QStringList& files)
+{
+    Press p;
+    std::vector<float> sound;
+    for (const QString& f : files) {
+        const std::vector<qint16>& pcm = pcmOf(f);
+        if (sound.size() < pcm.size())
+            sound.resize(pcm.size(), 0.0f);
+        for (size_t i = 0; i < pcm.size(); ++i)
+            sound[i] += pcm[i] * 0.5f;
+    }
+    const size_t from = g_rec.frames();
+    g_lastBeat = steadyNs();
+    g_watching = true;
+    const qint64 t0 = steadyNs();
+    for (const QString& f : files)
+        QMMultiMedia::AudioPoolPlayer::instance()->play(f);
+    QElapsedTimer t;
+    t.start();
+    size_t looked = from;
+    while (t.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        qint64 onset = departure(looked, sound);
+        if (onset >= 0) {
+            // Its whole first stretch is there to compare with.
+            while (g_rec.frames() < size_t(onset) + 2200 && t.elapsed() < 1500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            onset = refine(onset, sound);
+            p.onset = onset;
+            p.toServerMs = (g_rec.timeOfFrame(onset) - double(t0)) / 1e6;
+            g_placed.push_back(Placed{onset, sound});
+            break;
+        }
+        looked = std::max(from, g_rec.frames() > 64 ? g_rec.frames() - 64 : from);
+    }
+    g_watching = false;
+    return p;
+}
 
 // Asks for the files and waits for the first sample at the sink.
 Press press(const QStringList& files)
@@ -214,10 +339,12 @@ int main(int argc, char** argv)
     }
     const QDir resources(args[1]);
     const bool cold = args.contains("--cold");
+    const int firstAt = args.indexOf("--first");
+    const int firstMs = firstAt > 0 ? args.value(firstAt + 1).toInt() : -1;
     int presses = 20;
-    for (const QString& a : args.mid(2))
-        if (a.toInt() > 0)
-            presses = a.toInt();
+    for (int i = 2; i < args.size(); ++i)
+        if (args[i].toInt() > 0 && i != firstAt + 1)
+            presses = args[i].toInt();
     QStringList chord;
     for (const char* note : {"G4", "D3", "G3", "B3", "D4"})
         chord << resources.filePath(QString("banjo_440_%1.mp3").arg(note));
@@ -255,6 +382,21 @@ int main(int argc, char** argv)
     QString device = "none";
     QObject::connect(QMMultiMedia::SampleEngine::instance(), &QMMultiMedia::SampleEngine::outputOpened,
                      [&](bool d) { device = d ? "sound server" : "silent clock"; });
+    if (firstMs >= 0) {
+        // A page shows: after its first frame it opens the output and
+        // decodes the sounds it has (here: the chord's strings), and the
+        // player presses a while later.
+        QMMultiMedia::SampleEngine::instance()->warmUp(chord);
+        wait(firstMs);
+        const Press first = pressRinging(chord);
+        wait(1500);
+        const Press second = pressRinging(chord);
+        std::printf("output: %s; a page's first press %d ms after it showed: %.1f ms; the next, 1.5 s later: %.1f ms\n",
+                    qPrintable(device), firstMs, first.toServerMs, second.toServerMs);
+        std::fflush(stdout);
+        g_rec.removeSink();
+        std::_Exit(0);
+    }
     if (!cold) {
         // What the program does in the idle moment after its first paint.
         QStringList all;
@@ -306,6 +448,33 @@ int main(int argc, char** argv)
         if (f.toServerMs >= 0)
             floorStats.add(f.toServerMs);
     }
+    // In rhythm while the last press rings: the press must not wait behind
+    // what the server holds.
+    struct Rhythm
+    {
+        int spacingMs;
+        Stats chord, board, tuner;
+    };
+    std::vector<Rhythm> rhythms = {{1500, {}, {}, {}}, {300, {}, {}, {}}};
+    for (Rhythm& r : rhythms) {
+        for (int source = 0; source < 3; ++source) {
+            const QStringList files = source == 0 ? chord : QStringList{source == 1 ? boardNote : tunerString};
+            Stats& stats = source == 0 ? r.chord : source == 1 ? r.board : r.tuner;
+            timeouts += !waitQuiet(10000);
+            g_placed.clear();
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < presses; ++i) {
+                while (clock.elapsed() < qint64(i) * r.spacingMs)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                const Press p = pressRinging(files);
+                if (p.toServerMs >= 0)
+                    stats.add(p.toServerMs);
+                else
+                    ++timeouts;
+            }
+        }
+    }
     waitQuiet(10000);
     const long rssAfter = procStatus("VmRSS:");
     const long threads = procStatus("Threads:");
@@ -323,6 +492,12 @@ int main(int argc, char** argv)
     std::printf("  board note (guitar F#2): first %.1f ms; %s\n", boardFirst, qPrintable(boardStats.line()));
     std::printf("  tuner string (guitar E2): first %.1f ms; %s\n", tunerFirst, qPrintable(tunerStats.line()));
     std::printf("  floor, a plain PulseAudio stream per press: %s\n", qPrintable(floorStats.line()));
+    for (const Rhythm& r : rhythms) {
+        std::printf("press to first sample while the last press rings, %d ms apart:\n", r.spacingMs);
+        std::printf("  banjo chord: %s\n", qPrintable(r.chord.line()));
+        std::printf("  board note: %s\n", qPrintable(r.board.line()));
+        std::printf("  tuner string: %s\n", qPrintable(r.tuner.line()));
+    }
     std::printf("chord strings' onsets in the recording, spread: median %.3f ms, max %.3f ms\n", spread.pct(0.5),
                 spread.pct(1));
     std::printf("GUI thread: longest stall around a press %.1f ms\n", g_stallMs);

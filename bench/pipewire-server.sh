@@ -4,11 +4,16 @@
 # PulseAudio. A session bus of its own (dbus-launch), pipewire, wireplumber
 # and pipewire-pulse, and a null sink as the default.
 #
-#   eval "$(bench/pipewire-server.sh start DIR)"
+#   eval "$(bench/pipewire-server.sh start DIR [RATE])"
 #   bench/pipewire-server.sh stop DIR
+#
+# RATE: the graph's rate, 44100 by default (the program's own: nothing is
+# resampled, so the recording holds the program's samples exactly), or
+# "default" for PipeWire's own 48 kHz graph as a desktop runs it.
 set -euo pipefail
 action=${1:-}
 dir=${2:-}
+rate=${3:-44100}
 if [ -z "$action" ] || [ -z "$dir" ]; then
     echo "usage: $0 start|stop DIR" >&2
     exit 2
@@ -25,11 +30,13 @@ start)
     mkdir -p "$dir/runtime"
     chmod 700 "$dir/runtime"
     printf 'autospawn = no\n' >"$dir/client.conf"
-    # The graph at the program's rate: nothing is resampled, so the
-    # recording holds the program's samples exactly.
     mkdir -p "$dir/config/pipewire/pipewire.conf.d"
-    printf 'context.properties = { default.clock.rate = 44100 }\n' \
-        >"$dir/config/pipewire/pipewire.conf.d/rate.conf"
+    sink_rate=""
+    if [ "$rate" != default ]; then
+        printf 'context.properties = { default.clock.rate = %s }\n' "$rate" \
+            >"$dir/config/pipewire/pipewire.conf.d/rate.conf"
+        sink_rate="rate=$rate"
+    fi
     export XDG_RUNTIME_DIR="$dir/runtime" PULSE_CLIENTCONFIG="$dir/client.conf" XDG_CONFIG_HOME="$dir/config"
     eval "$(dbus-launch --sh-syntax)"
     echo "$DBUS_SESSION_BUS_PID" >"$dir/pids"
@@ -43,7 +50,7 @@ start)
         pactl info >/dev/null 2>&1 && break
         sleep 0.1
     done
-    pactl load-module module-null-sink sink_name=strumvale_null rate=44100 >/dev/null
+    pactl load-module module-null-sink sink_name=strumvale_null $sink_rate >/dev/null
     pactl set-default-sink strumvale_null
     echo "export PULSE_SERVER=$PULSE_SERVER PULSE_CLIENTCONFIG=$PULSE_CLIENTCONFIG"
     ;;

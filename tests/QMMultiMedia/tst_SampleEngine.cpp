@@ -260,6 +260,33 @@ private slots:
         QVERIFY(pool.players().isEmpty());
     }
 
+    void damagedFileIsRememberedUntilItChanges()
+    {
+        // A damaged sound fails at once from its second press on, and is
+        // named each time to whoever tells the user (who hears of it once);
+        // repaired on disk, it is decoded afresh.
+        QVERIFY(wav::write(path("damaged.wav"), QByteArray("RIFF\x10\0\0\0WAVEjunkjunk", 20).repeated(40)));
+        QSignalSpy missing(engine(), &SampleEngine::soundMissing);
+        NativeAudioPlayer player;
+        player.setVolume(100);
+        QSignalSpy failed(&player, &NativeAudioPlayer::failed);
+        player.play(path("damaged.wav"));
+        QVERIFY(failed.wait(10000));
+        player.play(path("damaged.wav"));
+        QCoreApplication::processEvents();
+        QCOMPARE(failed.count(), 2);
+        QCOMPARE(engine()->waitingCount(), 0);
+        QCOMPARE(missing.count(), 2);
+        QCOMPARE(missing.at(0).at(0).toString(), path("damaged.wav"));
+
+        QTest::qWait(20);
+        QVERIFY(wav::writeLevel(path("damaged.wav"), 333, kBlock));
+        player.play(path("damaged.wav"));
+        QVERIFY(settle());
+        QCOMPARE(renderAll().value(0), 333);
+        QCOMPARE(failed.count(), 2);
+    }
+
     void volumeAndMuteReachTheMixer_data()
     {
         // Level 1000 at full volume; the mixer scales linearly.

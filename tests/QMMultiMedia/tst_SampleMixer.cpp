@@ -110,8 +110,9 @@ private slots:
         SampleMixer::Start start{7, level(100, 1000)};
         start.atFrame = atFrame;
         start.onlyOnItsFrame = onlyOnItsFrame;
-        const QVector<quint64> leftOut = mixer.start({start});
+        mixer.start({start});
         const QVector<int> left = renderLeft(mixer, 6);
+        const QVector<quint64> leftOut = mixer.takeLeftOut();
         if (expectedFirst < 0) {
             QCOMPARE(leftOut, QVector<quint64>{7});
             QVERIFY(std::all_of(left.begin(), left.end(), [](int v) { return v == 0; }));
@@ -137,8 +138,9 @@ private slots:
         QTest::newRow("silent") << 1 << 1000 << 0.0f << 1 << 0;
         QTest::newRow("stereo") << 2 << -2000 << 1.0f << 1 << -2000;
         QTest::newRow("sum") << 1 << 3000 << 1.0f << 3 << 9000;
-        QTest::newRow("clipped high") << 1 << 20000 << 1.0f << 3 << 32767;
-        QTest::newRow("clipped low") << 2 << -20000 << 1.0f << 3 << -32768;
+        // The limiter holds a mix over -1 dBFS at -1 dBFS.
+        QTest::newRow("limited high") << 1 << 20000 << 1.0f << 3 << int(SampleMixer::kCeiling);
+        QTest::newRow("limited low") << 2 << -20000 << 1.0f << 3 << -int(SampleMixer::kCeiling);
     }
 
     void channelsGainAndClipping()
@@ -155,9 +157,13 @@ private slots:
         mixer.start(starts);
         QVector<qint16> block(kBlock * 2);
         mixer.renderBlock(block.data());
-        QCOMPARE(int(block[0]), expected);
-        QCOMPARE(int(block[1]), expected);
-        QCOMPARE(int(block[2 * kBlock - 1]), expected);
+        // A limited mix sits just under the ceiling, never over it.
+        const bool limited = std::abs(value * copies) > SampleMixer::kCeiling;
+        for (int i : {0, 1, 2 * kBlock - 1}) {
+            const int got = block[i];
+            QVERIFY2(limited ? std::abs(got) <= std::abs(expected) && std::abs(got - expected) <= 16 : got == expected,
+                     qPrintable(QString::number(got)));
+        }
     }
 
     void pauseSeekStopAndGain()
@@ -211,7 +217,7 @@ private slots:
         const int frames = rate / 10; // 100 ms
         QVector<qint16> pcm(frames * channels);
         for (int f = 0; f < frames; ++f) {
-            pcm[f * channels] = qint16(f * 100 % 30000);
+            pcm[f * channels] = qint16(f * 100 % 25000); // below the limiter's ceiling
             if (channels == 2)
                 pcm[f * 2 + 1] = qint16(-1000);
         }
@@ -227,8 +233,8 @@ private slots:
         QVERIFY2(std::abs(last - 4409) <= 2, qPrintable(QString::number(last)));
         const double step = 100.0 * rate / 44100;
         for (int f : {10, 100, 1000}) {
-            const double expected = std::fmod(f * step, 30000.0);
-            QVERIFY2(std::abs(out[2 * f] - expected) <= 1.0 + (expected < step ? 30000 : 0),
+            const double expected = std::fmod(f * step, 25000.0);
+            QVERIFY2(std::abs(out[2 * f] - expected) <= 1.0 + (expected < step ? 25000 : 0),
                      qPrintable(QString("%1: %2 against %3").arg(f).arg(out[2 * f]).arg(expected)));
             QCOMPARE(int(out[2 * f + 1]), channels == 2 ? -1000 : int(out[2 * f]));
         }
@@ -238,21 +244,32 @@ private slots:
     void growingSoundEndsOnlyOnceFinished()
     {
         // A note handed out while its decoder still appends to it: what is
-        // there plays, and the sound ends only when no more can come.
-        auto growing = std::make_shared<SoundSample>(1, SoundSample::kRate, 3 * kBlock);
+        // there by its time plays, on time (a frame decoded too late is
+        // skipped rather than pushing the rest of the note back), and the
+        // sound ends only when no more can come.
+        auto growing = std::make_shared<SoundSample>(1, SoundSample::kRate, 5 * kBlock);
         const QVector<qint16> ones(kBlock, 7);
         growing->append(ones.constData(), kBlock);
         SampleMixer mixer;
         mixer.start({{1, growing}});
-        QVector<int> left = renderLeft(mixer, 2);
+        QVector<int> left = renderLeft(mixer, 1);
         QCOMPARE(int(std::count(left.begin(), left.end(), 7)), kBlock);
+        growing->append(ones.constData(), kBlock);
+        growing->append(ones.constData(), kBlock);
+        left = renderLeft(mixer, 2);
+        QCOMPARE(int(std::count(left.begin(), left.end(), 7)), 2 * kBlock);
         QVERIFY(mixer.takeEnded().isEmpty());
         QCOMPARE(mixer.voiceCount(), 1);
+        // Its fourth block comes too late for its time; the fifth in time.
+        left = renderLeft(mixer, 1);
+        QCOMPARE(firstNonZero(left), -1);
+        growing->append(ones.constData(), kBlock);
         growing->append(ones.constData(), kBlock);
         growing->finish();
         left = renderLeft(mixer, 2);
         QCOMPARE(int(std::count(left.begin(), left.end(), 7)), kBlock);
-        QCOMPARE(mixer.takeEnded().size(), 1);
+        QCOMPARE(firstNonZero(left), 0);
+        QCOMPARE(mixer.takeEnded().value(0).frame, qint64(5 * kBlock));
         QCOMPARE(mixer.voiceCount(), 0);
     }
 
@@ -269,52 +286,204 @@ private slots:
         QCOMPARE(calls, 2);
     }
 
-    // What the device may drop for a sound that breaks a silence: never a
-    // frame in which anything sounded (a tail still queued would be cut),
-    // and nothing when the frames keep time for sounds placed ahead.
-    void droppableSilenceBeforeASound_data()
+    // A device that still holds frames it has not played asks the mixer to
+    // render them again from a frame on, with the waiting sound in them:
+    // whatever else was in those frames comes out exactly as before.
+    void rewriteKeepsEveryOtherFrame_data()
     {
-        QTest::addColumn<int>("sounding");     // frames of an earlier sound, 0: none
-        QTest::addColumn<int>("silentBlocks"); // blocks rendered after it
-        QTest::addColumn<bool>("mayCutIn");
-        QTest::addColumn<qint64>("atFrame"); // -1: now; else blocks on from the start
-        QTest::addColumn<bool>("soundingWhenStarted");
-        QTest::addColumn<qint64>("droppable");
-        QTest::newRow("after a rest") << 0 << 5 << true << qint64(-1) << false << qint64(5 * kBlock);
-        QTest::newRow("not allowed") << 0 << 5 << false << qint64(-1) << false << qint64(0);
-        QTest::newRow("placed ahead") << 0 << 5 << true << qint64(2) << false << qint64(0);
-        QTest::newRow("after a sound's end") << kBlock + 100 << 3 << true << qint64(-1) << false
-                                             << qint64(2 * kBlock);
-        QTest::newRow("over a sounding one") << 50 * kBlock << 3 << true << qint64(-1) << true << qint64(0);
+        QTest::addColumn<qint64>("earliest"); // blocks from the write position back; the first frame the device can change
+        QTest::addColumn<qint64>("atFrame");  // -1: as soon as possible; else frames from the start
+        QTest::addColumn<bool>("onlyOnItsFrame");
+        QTest::addColumn<qint64>("rewrittenFrom"); // expected, frames from the start
+        QTest::addColumn<qint64>("begins");        // expected start of the new sound, -1: left out
+        constexpr qint64 written = 6 * kBlock;
+        constexpr int look = SampleMixer::kLookAheadFrames;
+        QTest::newRow("press cuts in") << qint64(2 * kBlock) << qint64(-1) << false << qint64(2 * kBlock)
+                                       << qint64(2 * kBlock + look);
+        QTest::newRow("placed on a held frame keeps it")
+            << qint64(2 * kBlock) << qint64(4 * kBlock + 17) << true << qint64(4 * kBlock + 17 - look)
+            << qint64(4 * kBlock + 17);
+        QTest::newRow("placed just after earliest") << qint64(2 * kBlock) << qint64(2 * kBlock + 5) << true
+                                                   << qint64(2 * kBlock) << qint64(2 * kBlock + 5);
+        QTest::newRow("keeping time, frame already played") << qint64(2 * kBlock) << qint64(kBlock) << true
+                                                            << written << qint64(-1);
+        QTest::newRow("late but need not keep time") << qint64(2 * kBlock) << qint64(kBlock) << false
+                                                     << qint64(2 * kBlock) << qint64(2 * kBlock + look);
+        QTest::newRow("nothing held: next frames") << written << qint64(-1) << false << written << written;
     }
 
-    void droppableSilenceBeforeASound()
+    void rewriteKeepsEveryOtherFrame()
     {
-        QFETCH(int, sounding);
-        QFETCH(int, silentBlocks);
-        QFETCH(bool, mayCutIn);
+        QFETCH(qint64, earliest);
         QFETCH(qint64, atFrame);
-        QFETCH(bool, soundingWhenStarted);
-        QFETCH(qint64, droppable);
-        SampleMixer mixer;
-        QVector<qint16> block(kBlock * SampleMixer::kChannels);
-        qint64 reported = 0;
-        if (sounding > 0) {
-            mixer.start({{1, level(10, sounding)}}, true);
-            reported += mixer.render(block.data(), kBlock);
+        QFETCH(bool, onlyOnItsFrame);
+        QFETCH(qint64, rewrittenFrom);
+        QFETCH(qint64, begins);
+        // A ringing sound that began at frame 0, a beat placed ahead at
+        // frame 5 blocks + 3, a sound stopped at 3 blocks and one paused at
+        // 4 blocks: each a level of its own bit.
+        const auto setUp = [](SampleMixer& mixer) {
+            SampleMixer::Start ring{1, level(16, 40 * kBlock)};
+            SampleMixer::Start beat{2, level(32, 2 * kBlock)};
+            beat.atFrame = 5 * kBlock + 3;
+            beat.onlyOnItsFrame = true;
+            SampleMixer::Start stopped{3, level(64, 40 * kBlock)};
+            SampleMixer::Start paused{4, level(128, 40 * kBlock)};
+            mixer.start({ring, beat, stopped, paused});
+        };
+        const auto render = [](SampleMixer& mixer, int blocks) {
+            QVector<int> out = renderLeft(mixer, blocks);
+            if (mixer.framesRendered() == 3 * kBlock)
+                mixer.stop(3);
+            return out;
+        };
+        SampleMixer plain, rewritten;
+        setUp(plain);
+        setUp(rewritten);
+        QVector<int> expected;
+        for (int b = 0; b < 12; ++b) {
+            expected += render(plain, 1);
+            if (b == 3)
+                plain.setPaused(4, true);
         }
-        for (int b = 0; b < silentBlocks; ++b)
-            reported += mixer.render(block.data(), kBlock);
-        QCOMPARE(mixer.voiceCount() > 0, soundingWhenStarted);
-        SampleMixer::Start start{2, level(20, 3 * kBlock)};
-        if (atFrame >= 0)
-            start.atFrame = mixer.framesRendered() + atFrame * kBlock;
-        mixer.start({start}, mayCutIn);
-        QCOMPARE(mixer.cutInWaiting(), droppable > 0);
-        for (int b = 0; b < 6; ++b)
-            reported += mixer.render(block.data(), kBlock);
-        QCOMPARE(reported, droppable);
-        QVERIFY(!mixer.cutInWaiting());
+        QVector<int> got;
+        for (int b = 0; b < 6; ++b) {
+            got += render(rewritten, 1);
+            if (b == 3)
+                rewritten.setPaused(4, true);
+        }
+        rewritten.setRewriting(true);
+        SampleMixer::Start press{9, level(256, 3 * kBlock)};
+        press.atFrame = atFrame;
+        press.onlyOnItsFrame = onlyOnItsFrame;
+        rewritten.start({press});
+        QVERIFY(rewritten.cutInWaiting() == (atFrame < 6 * kBlock));
+        const qint64 from = rewritten.rewindFor(earliest);
+        QCOMPARE(from, rewrittenFrom);
+        QCOMPARE(rewritten.framesRendered(), from);
+        got.resize(int(from));
+        got += renderLeft(rewritten, int((12 * kBlock - from) / kBlock) + 1);
+        got.resize(12 * kBlock);
+        // Taken out again, the new sound leaves the frames as they were.
+        const int first = begins < 0 ? -1 : int(std::find_if(got.begin(), got.end(), [](int v) { return v & 256; }) - got.begin());
+        QCOMPARE(qint64(first == got.size() ? -1 : first), begins);
+        for (int f = 0; f < got.size(); ++f) {
+            const int without = got[f] & ~256;
+            if (without != expected[f])
+                QFAIL(qPrintable(QString("frame %1: %2 against %3").arg(f).arg(without).arg(expected[f])));
+            if ((got[f] & 256) && (f < begins || f >= begins + 3 * kBlock))
+                QFAIL(qPrintable(QString("the new sound at frame %1").arg(f)));
+        }
+        QCOMPARE(rewritten.takeLeftOut(), begins < 0 ? QVector<quint64>{9} : QVector<quint64>{});
+        // Each sound is told to have begun once, however often its frames
+        // were rendered.
+        QVector<quint64> started;
+        for (const SampleMixer::Event& e : rewritten.takeStarted())
+            started.append(e.id);
+        std::sort(started.begin(), started.end());
+        QCOMPARE(started, begins < 0 ? QVector<quint64>({1, 2, 3, 4}) : QVector<quint64>({1, 2, 3, 4, 9}));
+    }
+
+    // A strum of loud strings: the limiter turns the mix down ahead of the
+    // strike (no frame above -1 dBFS, none held flat at it), lets it back
+    // up as the strings ring out, leaves a quiet mix exactly as it is, and
+    // gives the same frames when they are rendered again from a frame in
+    // the middle.
+    void limiterHoldsAStrumUnderTheCeiling_data()
+    {
+        QTest::addColumn<double>("amplitude"); // of each of the five strings
+        QTest::newRow("quiet: untouched") << 4000.0;
+        QTest::newRow("12 dB over") << 16000.0;
+        QTest::newRow("levelled samples, five strings at full volume") << 30000.0;
+    }
+
+    void limiterHoldsAStrumUnderTheCeiling()
+    {
+        QFETCH(double, amplitude);
+        constexpr int strike = 3000;
+        constexpr int length = SoundSample::kRate;
+        const double frequencies[] = {146.8, 196.0, 246.9, 293.7, 392.0};
+        QVector<double> raw(strike + length, 0.0);
+        QVector<SampleMixer::Start> strum;
+        for (int i = 0; i < 5; ++i) {
+            QVector<qint16> pcm(length);
+            for (int f = 0; f < length; ++f) {
+                const double t = double(f) / SoundSample::kRate;
+                const double attack = std::min(1.0, t / 0.002);
+                pcm[f] = qint16(std::lround(amplitude * attack * std::exp(-t / 0.3)
+                                            * std::sin(2 * M_PI * frequencies[i] * t + i)));
+                raw[strike + f] += pcm[f];
+            }
+            SampleMixer::Start s{quint64(i + 1), std::make_shared<const SoundSample>(pcm, 1)};
+            s.atFrame = strike;
+            strum.append(s);
+        }
+        const int blocks = (strike + length) / kBlock;
+        SampleMixer mixer;
+        mixer.start(strum);
+        const QVector<int> out = renderLeft(mixer, blocks);
+
+        double loudest = 0;
+        for (double v : raw)
+            loudest = std::max(loudest, std::fabs(v));
+        int atCeiling = 0, peak = 0;
+        for (int f = 0; f < out.size(); ++f) {
+            peak = std::max(peak, std::abs(out[f]));
+            atCeiling += std::abs(out[f]) == SampleMixer::kCeiling;
+            // Nothing moves before the look-ahead of the strike.
+            if (f < strike - SampleMixer::kLookAheadFrames || loudest <= SampleMixer::kCeiling)
+                QCOMPARE(out[f], int(std::lround(raw[f])));
+        }
+        QVERIFY2(peak <= SampleMixer::kCeiling, qPrintable(QString::number(peak)));
+        if (loudest <= SampleMixer::kCeiling)
+            return;
+        // Turned down by a ramp, not clipped: a clipped mix sits on the
+        // ceiling for runs of frames.
+        QVERIFY2(atCeiling <= 2, qPrintable(QString("%1 frames at the ceiling").arg(atCeiling)));
+        // The gain, where the mix is loud enough to read it: it comes back
+        // up as the strings decay, and never goes above unity.
+        const auto gainAround = [&](int frame) {
+            double sumOut = 0, sumRaw = 0;
+            for (int f = frame; f < frame + 2048; ++f) {
+                sumOut += std::fabs(out[f]);
+                sumRaw += std::fabs(raw[f]);
+            }
+            return sumOut / sumRaw;
+        };
+        const double early = gainAround(strike + 100), late = gainAround(strike + length - 4000);
+        QVERIFY2(early < 0.95 && late > early && late <= 1.001,
+                 qPrintable(QString("gain %1 after the strike, %2 at the end").arg(early).arg(late)));
+
+        // Rendered again from the middle of the strike (a silent sound
+        // cutting in), every frame comes out the same.
+        SampleMixer again;
+        again.start(strum);
+        QVector<int> second = renderLeft(again, 8);
+        again.setRewriting(true);
+        again.start({{99, level(0, kBlock)}});
+        const qint64 from = again.rewindFor(strike + 200);
+        QCOMPARE(from, qint64(strike + 200));
+        second.resize(int(from));
+        QVector<qint16> rest((strike + length - int(from)) * SampleMixer::kChannels);
+        again.render(rest.data(), strike + length - int(from));
+        for (int f = 0; f < rest.size() / 2; ++f)
+            second.append(rest[2 * f]);
+        second.resize(out.size());
+        QCOMPARE(second, out);
+    }
+
+    void waitingSoundIsPlacedWhenTheDeviceDoesNotRewrite()
+    {
+        // A device that rewrites places the sound itself; if it never asks,
+        // the sound does not wait for ever.
+        SampleMixer mixer;
+        mixer.setRewriting(true);
+        renderLeft(mixer, 2);
+        mixer.start({{1, level(9, kBlock)}});
+        const QVector<int> left = renderLeft(mixer, SampleMixer::kMaxWaitFrames / kBlock + 3);
+        const int first = firstNonZero(left);
+        QVERIFY2(first >= SampleMixer::kMaxWaitFrames && first <= SampleMixer::kMaxWaitFrames + kBlock,
+                 qPrintable(QString::number(first)));
     }
 };
 

@@ -39,6 +39,45 @@ private slots:
         box->close();
     }
 
+    void toldAgainOnlyAfterSoundReturned()
+    {
+        // Sound came back: the notice is taken back, its box closed, and a
+        // later loss is told again.
+        SoundNotice* notice = SoundNotice::instance();
+        QSignalSpy told(notice, &SoundNotice::soundUnavailable);
+        QSignalSpy back(notice, &SoundNotice::soundAvailable);
+        notice->withdraw();
+        notice->withdraw();
+        QCOMPARE(back.count(), 1);
+        notice->report(QStringLiteral("PulseAudio: the sound server closed the connection"));
+        QCOMPARE(told.count(), 1);
+        const auto visibleBoxes = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += qobject_cast<QMWidgets::MMessageBox*>(w) && w->isVisible() ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(visibleBoxes(), 1);
+        notice->withdraw();
+        QCOMPARE(back.count(), 2);
+        QTRY_COMPARE(visibleBoxes(), 0);
+    }
+
+    void missingSoundNamedOnce()
+    {
+        // The first sound that cannot be played is named to the user; the
+        // rest of the session's only go to the console.
+        SoundNotice* notice = SoundNotice::instance();
+        QSignalSpy missing(notice, &SoundNotice::soundMissing);
+        notice->reportMissing(QStringLiteral("/somewhere/Resources/banjo_440_G3.mp3"));
+        notice->reportMissing(QStringLiteral("/somewhere/Resources/banjo_440_G3.mp3"));
+        notice->reportMissing(QStringLiteral("/somewhere/Resources/tick.wav"));
+        QCOMPARE(missing.count(), 1);
+        QVERIFY(missing.at(0).at(0).toString().contains(QStringLiteral("\"banjo_440_G3.mp3\"")));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+    }
+
     void missingModuleIsToldOnce()
     {
         // A copy of this program where no sound module lies beside it.

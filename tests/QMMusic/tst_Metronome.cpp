@@ -30,6 +30,8 @@ using QMMusic::MetronomeControls;
 namespace {
 
 constexpr qint64 kRate = QMMultiMedia::SoundSample::kRate;
+// A frame's time, rounded up.
+constexpr qint64 kFrameNs = (1000000000 + kRate - 1) / kRate;
 
 // A clock the test moves by hand; frames follow it exactly.
 class HandClock : public QMMusic::MetronomeClock
@@ -47,6 +49,26 @@ class StreamClock : public QMMusic::MetronomeClock
 public:
     qint64 nowNs() const override { return SampleEngine::instance()->framesRendered() * 1000000000 / kRate; }
     qint64 frameAt(qint64 ns) const override { return (ns * kRate + 500000000) / 1000000000; }
+};
+
+// A device whose clock runs apart from the monotonic one: its stream's
+// frames come faster (ppm above 0) than the monotonic clock says they
+// should.
+class DriftingStreamClock : public QMMusic::MetronomeClock
+{
+public:
+    explicit DriftingStreamClock(int ppm)
+        : m_scale(1.0 + ppm * 1e-6)
+    {
+    }
+    qint64 nowNs() const override
+    {
+        return qint64(double(SampleEngine::instance()->framesRendered()) * 1e9 / (kRate * m_scale));
+    }
+    qint64 frameAt(qint64 ns) const override { return qint64(std::llround(double(ns) * kRate * m_scale / 1e9)); }
+
+private:
+    double m_scale;
 };
 
 // A device that holds a block: the stream is rendered that far ahead of
@@ -428,8 +450,10 @@ private slots:
         for (clock.now = t0; clock.now <= t0 + 3000000000LL; clock.now += 1000000)
             m.serviceClock();
         QCOMPARE(shown.size(), 10); // 3 s / 288.46 ms
+        // Due when the stream plays the beat's frame: on the grid within a
+        // frame.
         for (int i = 0; i < shown.size(); ++i) {
-            QCOMPARE(shown[i].first, due(i + 1));
+            QVERIFY(std::llabs(shown[i].first - due(i + 1)) <= kFrameNs);
             QVERIFY(shown[i].second >= shown[i].first && shown[i].second < shown[i].first + 1000000);
         }
         // A 2 s stall: the beats it covered are dropped, not played in a
@@ -446,7 +470,8 @@ private slots:
         QVERIFY(shown.size() > before + 2);
         for (int i = before; i < shown.size(); ++i) {
             const qint64 k = (shown[i].first - t0) * 208 / 60000000000LL + 1;
-            QVERIFY2(shown[i].first == due(k) || shown[i].first == due(k - 1), qPrintable(QString::number(i)));
+            QVERIFY2(std::llabs(shown[i].first - due(k)) <= kFrameNs || std::llabs(shown[i].first - due(k - 1)) <= kFrameNs,
+                     qPrintable(QString::number(i)));
         }
         // Only a beat already placed before the stall comes late; every
         // other one is due after it.
@@ -455,9 +480,9 @@ private slots:
             late += shown[i].first < stallEnd ? 1 : 0;
         QVERIFY(late <= 1);
         // Consecutive faces after the stall are one period apart, give or
-        // take the rounding to whole nanoseconds.
+        // take the rounding to whole frames.
         for (int i = before + 1; i < shown.size(); ++i)
-            QVERIFY(std::llabs(shown[i].first - shown[i - 1].first - 288461538) <= 1);
+            QVERIFY(std::llabs(shown[i].first - shown[i - 1].first - 288461538) <= 2 * kFrameNs);
     }
 
     void tempoChangeRestartsTheGrid()
@@ -473,12 +498,21 @@ private slots:
         clock.now = 1480000000LL;
         // Beat 3 (at 1.5 s) is already in the stream; a new tempo takes it
         // back and the next beat comes one full period after the change.
-        QCOMPARE(shown, (QList<qint64>{500000000, 1000000000}));
+        const auto near = [](const QList<qint64>& got, const QList<qint64>& expected) {
+            if (got.size() != expected.size())
+                return false;
+            for (int i = 0; i < got.size(); ++i) {
+                if (std::llabs(got[i] - expected[i]) > kFrameNs)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(near(shown, {500000000, 1000000000}));
         QSignalSpy sounds(&m, &Metronome::soundRequested);
         controlsOf(m)->setTempo(60);
         for (; clock.now <= 3000000000LL; clock.now += 1000000)
             m.serviceClock();
-        QCOMPARE(shown, (QList<qint64>{500000000, 1000000000, 2480000000}));
+        QVERIFY(near(shown, {500000000, 1000000000, 2480000000}));
     }
 
     void tempoChangeAsABeatBeginsToSound()
@@ -588,20 +622,27 @@ private slots:
     {
         QTest::addColumn<int>("beats");
         QTest::addColumn<bool>("soundOff");
-        QTest::newRow("4 beats") << 4 << false;
-        QTest::newRow("no accent") << 0 << false;
-        QTest::newRow("sound off") << 4 << true;
+        QTest::addColumn<int>("ppm"); // the device's clock against the monotonic one
+        QTest::newRow("4 beats") << 4 << false << 0;
+        QTest::newRow("no accent") << 0 << false << 0;
+        QTest::newRow("sound off") << 4 << true << 0;
+        // A beat placed by the monotonic clock would fall behind the
+        // stream by 0.3 s in five minutes, twice the lead.
+        QTest::newRow("device 0.1 % fast") << 4 << false << 1000;
+        QTest::newRow("device 0.1 % slow") << 4 << false << -1000;
     }
 
     void fiveMinutesAt208()
     {
         QFETCH(int, beats);
         QFETCH(bool, soundOff);
+        QFETCH(int, ppm);
         putSounds(true);
         SampleEngine* engine = SampleEngine::instance();
-        StreamClock clock;
+        StreamClock plain;
+        DriftingStreamClock drifting(ppm);
         Metronome m(nullptr);
-        m.setClock(&clock);
+        m.setClock(ppm == 0 ? static_cast<QMMusic::MetronomeClock*>(&plain) : &drifting);
         chooseBeats(m, beats);
         if (soundOff)
             toggle(m, "AudiableTickButton");

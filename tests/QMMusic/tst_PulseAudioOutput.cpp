@@ -15,11 +15,14 @@
 
 #include "../QMMultiMedia/SoundMeasures.h"
 #include "../QMMultiMedia/WavFixture.h"
+#include "../../bench/SinkRecorder.h"
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMMultiMedia/NativeAudioPlayer.h>
 #include <QMMultiMedia/SampleBackend.h>
 #include <QMMultiMedia/SampleEngine.h>
+#include <QMMultiMedia/SampleMixer.h>
+#include <QMMultiMedia/PulseAudioOutput.h>
 #include <QMMusic/BanjoChordsMainPage.h>
 #include <QMMusic/GuitarBoard.h>
 #include <QMMusic/GuitarTuner.h>
@@ -42,6 +45,7 @@
 using QMMultiMedia::AudioPoolPlayer;
 using QMMultiMedia::NativeAudioPlayer;
 using QMMultiMedia::SampleEngine;
+using QMMultiMedia::SoundSample;
 
 namespace {
 
@@ -152,6 +156,28 @@ QVector<int> mixedAt(const QVector<QVector<qint16>>& sounds, float gain, int len
     for (int i = 0; i < length; ++i)
         out[i] = int(std::clamp(std::lround(sum[i]), -32768L, 32767L));
     return out;
+}
+
+// The notes as the program's mixer renders them from silence, each group at
+// its frame: what the sink must hold, limiter and all.
+QVector<int> mixerRender(const QVector<QPair<int, QVector<QVector<qint16>>>>& groups, float gain, int length)
+{
+    QMMultiMedia::SampleMixer mixer;
+    quint64 id = 1;
+    for (const auto& group : groups) {
+        for (const QVector<qint16>& note : group.second) {
+            QMMultiMedia::SampleMixer::Start start{id++, std::make_shared<const QMMultiMedia::SoundSample>(note, 1),
+                                                   gain};
+            start.atFrame = group.first;
+            mixer.start({start});
+        }
+    }
+    QVector<qint16> out(length * 2);
+    mixer.render(out.data(), length);
+    QVector<int> left(length);
+    for (int i = 0; i < length; ++i)
+        left[i] = out[2 * i];
+    return left;
 }
 
 // Where the recording differs from what should have sounded, and the longest
@@ -315,8 +341,84 @@ private slots:
             }
             // The page plays at volume 50. Any string a frame off, any gap
             // or a wrong level shows here.
-            const Difference d = compare(recorded, onset, mixedAt(notes, 0.5f, length));
+            const Difference d = compare(recorded, onset, mixerRender({{0, notes}}, 0.5f, length));
             CHECK(d.worst <= 2 && d.longestGap == 0, describe(d));
+        }());
+    }
+
+    // A chord pressed while the last one still rings: it is heard within a
+    // few milliseconds of the press, not behind the 100 ms the stream holds
+    // here, and the ringing chord goes on untouched around it.
+    void pressCutsIntoARingingChord()
+    {
+        RECORDED_CASE([&] {
+            bench::SinkRecorder recorder;
+            recorder.useSink(m_sink);
+            QString error;
+            CHECK(recorder.start(&error), "the recording did not start: " + error);
+            QMMusic::BanjoChordsMainPage page;
+            QSignalSpy asked(AudioPoolPlayer::instance(), &AudioPoolPlayer::playRequested);
+            auto* play = page.findChild<QPushButton*>(QStringLiteral("PlayButton"));
+            const size_t before = recorder.frames();
+            QTest::mouseClick(play, Qt::LeftButton);
+            QElapsedTimer wait;
+            wait.start();
+            while (recorder.firstSound(before) < 0 && wait.elapsed() < 5000)
+                QTest::qWait(5);
+            const qint64 first = recorder.firstSound(before);
+            CHECK(first >= 0, "the first chord was not heard");
+            QTest::qWait(400);
+            const qint64 pressed = bench::steadyNs();
+            QTest::mouseClick(play, Qt::LeftButton);
+            CHECK(poolIdle(15000), "the chords did not end");
+            QTest::qWait(100);
+            recorder.stop();
+            double origin = 0;
+            const std::vector<qint16> taken = recorder.take(&origin);
+            const QVector<int> recorded(taken.begin(), taken.end());
+            QVector<QVector<qint16>> notes;
+            int length = 0;
+            for (const QList<QVariant>& call : asked) {
+                if (notes.size() == asked.size() / 2)
+                    break;
+                notes << readPcm(call.at(0).toString());
+                length = std::max(length, notes.last().size());
+            }
+            CHECK(asked.size() >= 6 && notes.size() * 2 == asked.size(), "not two chords asked for");
+            // Where the recording leaves the first chord: the second's onset.
+            const QVector<int> alone = mixerRender({{0, notes}}, 0.5f, length + SoundSample::kRate);
+            int second = -1;
+            for (int i = 0; i < alone.size() && first + i < recorded.size(); ++i) {
+                if (std::abs(recorded[int(first) + i] - alone[i]) > 2) {
+                    second = int(first) + i;
+                    break;
+                }
+            }
+            CHECK(second > first, "the second chord was not heard");
+            // The strings rise from silence: the onset is a few frames
+            // before they leave the first chord by more than 2.
+            const double lateMs = (recorder.timeOfFrame(second) - double(pressed)) / 1e6;
+            qInfo("press to the second chord at the sink: %.1f ms", lateMs);
+            CHECK(lateMs < 50, QString("the second chord came %1 ms after its press").arg(lateMs));
+            // Both chords whole, each string on its frame, nothing lost
+            // where the second cut in: it begins within a block of its
+            // frame, which the mixer's own render of both finds exactly.
+            int lead = 0;
+            const QVector<int> lone = mixerRender({{0, notes}}, 0.5f, 4410);
+            while (lead < lone.size() && std::abs(lone[lead]) <= 2)
+                ++lead;
+            Difference best;
+            best.worst = -1;
+            for (int at = second - lead - 2; at <= second - lead + QMMultiMedia::SampleMixer::kLookAheadFrames + 2; ++at) {
+                const int span = at - int(first) + 4410;
+                const QVector<int> both = mixerRender({{0, notes}, {at - int(first), notes}}, 0.5f, span);
+                const Difference d = compare(recorded, int(first), both, span);
+                if (best.worst < 0 || d.worst < best.worst)
+                    best = d;
+                if (d.worst <= 2)
+                    break;
+            }
+            CHECK(best.worst <= 2 && best.longestGap == 0, describe(best));
         }());
     }
 
@@ -359,7 +461,7 @@ private slots:
             const int onset = firstSound(recorded);
             CHECK(onset >= 0, "the recording is silent");
             const QVector<qint16> note = readPcm(file);
-            const Difference d = compare(recorded, onset, mixedAt({note}, 0.5f, note.size()));
+            const Difference d = compare(recorded, onset, mixerRender({{0, {note}}}, 0.5f, note.size()));
             CHECK(d.worst <= 1 && d.longestGap == 0, describe(d));
             // The note's name is the last part of its file name.
             const QString name = QFileInfo(file).completeBaseName().section('_', -1);

@@ -29,9 +29,13 @@ QString AlsaOutput::name() const { return QStringLiteral("ALSA"); }
 
 void AlsaOutput::fail(const QString& why)
 {
-    QMutexLocker lock(&m_failureLock);
-    if (m_failure.isEmpty())
-        m_failure = why;
+    {
+        QMutexLocker lock(&m_failureLock);
+        if (m_failure.isEmpty())
+            m_failure = why;
+    }
+    if (m_state.exchange(State::Away) != State::Away)
+        notifyState();
 }
 
 QString AlsaOutput::failure() const
@@ -40,17 +44,27 @@ QString AlsaOutput::failure() const
     return m_failure;
 }
 
-bool AlsaOutput::start(const Render& render, QString* why)
+bool AlsaOutput::start(Source* source, QString* why)
 {
     stop();
     {
         QMutexLocker lock(&m_failureLock);
         m_failure.clear();
     }
-    m_render = render;
+    m_source = source;
     // Opened without blocking: a device held by another program answers
     // "busy" at once instead of holding the engine.
     int error = snd_pcm_open(&m_pcm, m_device.toUtf8().constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    // A device that is a sound server's own plugin (PulseAudio's or
+    // PipeWire's) is no way around that server: it is away, or plays
+    // already through the program's own stream.
+    if (error >= 0 && snd_pcm_type(m_pcm) == SND_PCM_TYPE_IOPLUG) {
+        if (why)
+            *why = QCoreApplication::translate("QMMultiMedia::SampleOutput", "its default device plays through the sound server");
+        snd_pcm_close(m_pcm);
+        m_pcm = nullptr;
+        return false;
+    }
     if (error >= 0)
         error = snd_pcm_set_params(m_pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
                                    SampleMixer::kChannels, SoundSample::kRate, 1, m_latencyMs * 1000);
@@ -68,8 +82,39 @@ bool AlsaOutput::start(const Render& render, QString* why)
     }
     m_periodFrames = int(std::max<snd_pcm_uframes_t>(period, 32));
     m_stop = false;
+    m_state = State::Ready;
     m_thread = std::thread([this] { run(); });
     return true;
+}
+
+void AlsaOutput::setActive(bool active)
+{
+    m_active = active;
+    State expected = active ? State::Ready : State::Playing;
+    if (m_state.compare_exchange_strong(expected, active ? State::Playing : State::Ready))
+        notifyState();
+}
+
+void AlsaOutput::cutIn()
+{
+    // What the device holds and may still be taken back, less a period
+    // for the time the rewrite takes, is rendered again from where the
+    // waiting sound begins.
+    const snd_pcm_sframes_t rewindable = snd_pcm_rewindable(m_pcm);
+    const qint64 written = m_source->writeFrame();
+    const qint64 from = m_source->rewindFor(written - std::max<qint64>(0, rewindable - m_periodFrames));
+    if (from >= written)
+        return;
+    const snd_pcm_sframes_t back = snd_pcm_rewind(m_pcm, snd_pcm_uframes_t(written - from));
+    // The device took back less than asked: the frames it kept are
+    // rendered again and dropped, so its position and the mixer's agree.
+    qint64 keep = written - from - std::max<snd_pcm_sframes_t>(0, back);
+    QVector<qint16> scratch(m_periodFrames * SampleMixer::kChannels);
+    while (keep > 0) {
+        const int n = int(std::min<qint64>(keep, m_periodFrames));
+        m_source->render(scratch.data(), n);
+        keep -= n;
+    }
 }
 
 void AlsaOutput::run()
@@ -78,7 +123,7 @@ void AlsaOutput::run()
     QVector<qint16> block(m_periodFrames * SampleMixer::kChannels);
     bool prepared = true;
     while (!m_stop.load()) {
-        if (m_resting.load()) {
+        if (m_resting.load() || !m_active.load()) {
             if (prepared) {
                 snd_pcm_drop(m_pcm);
                 prepared = false;
@@ -90,6 +135,8 @@ void AlsaOutput::run()
             snd_pcm_prepare(m_pcm);
             prepared = true;
         }
+        if (m_cutIn.exchange(false))
+            cutIn();
         // Woken when a period fits, or every 100 ms to look at m_stop.
         const int waited = snd_pcm_wait(m_pcm, 100);
         snd_pcm_sframes_t room = snd_pcm_avail_update(m_pcm);
@@ -101,8 +148,13 @@ void AlsaOutput::run()
             }
             continue;
         }
+        snd_pcm_sframes_t delay = 0;
+        if (snd_pcm_delay(m_pcm, &delay) == 0)
+            m_source->playingAt(m_source->writeFrame() - delay, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                  std::chrono::steady_clock::now().time_since_epoch())
+                                                                  .count());
         while (room >= m_periodFrames && !m_stop.load()) {
-            m_render(block.data(), m_periodFrames);
+            m_source->render(block.data(), m_periodFrames);
             const snd_pcm_sframes_t written = snd_pcm_writei(m_pcm, block.constData(), m_periodFrames);
             if (written < 0) {
                 // An underrun: the frames rendered are dropped, the device
@@ -132,6 +184,7 @@ void AlsaOutput::stop()
         m_pcm = nullptr;
     }
     m_resting = false;
+    m_active = false;
 }
 
 } // namespace QMMultiMedia

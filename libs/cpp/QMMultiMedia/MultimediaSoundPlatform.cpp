@@ -13,11 +13,16 @@ AudioPlayerPlatform* MultimediaSoundPlatform::createPlayer(QObject* owner)
 
 void MultimediaSoundPlatform::warmUp(const QStringList& preload) { SampleEngine::instance()->warmUp(preload); }
 
-void MultimediaSoundPlatform::forwardNotices(std::function<void(const QString& why)> report)
+void MultimediaSoundPlatform::forwardNotices(std::function<void(Notice, const QString& text)> report)
 {
     SoundNotice::instance()->handOn();
-    QObject::connect(SampleEngine::instance(), &SampleEngine::soundUnavailable, SampleEngine::instance(),
-                     [report](const QString& why) { report(why); });
+    SampleEngine* engine = SampleEngine::instance();
+    QObject::connect(engine, &SampleEngine::soundUnavailable, engine,
+                     [report](const QString& why) { report(Notice::Unavailable, why); });
+    QObject::connect(engine, &SampleEngine::soundAvailable, engine,
+                     [report] { report(Notice::Available, QString()); });
+    QObject::connect(engine, &SampleEngine::soundMissing, engine,
+                     [report](const QString& path) { report(Notice::Missing, path); });
 }
 
 } // namespace QMMultiMedia

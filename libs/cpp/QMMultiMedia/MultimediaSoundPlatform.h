@@ -11,7 +11,7 @@ class MultimediaSoundPlatform : public SoundPlatform
 public:
     AudioPlayerPlatform* createPlayer(QObject* owner) override;
     void warmUp(const QStringList& preload) override;
-    void forwardNotices(std::function<void(const QString& why)> report) override;
+    void forwardNotices(std::function<void(Notice, const QString& text)> report) override;
 };
 
 } // namespace QMMultiMedia

@@ -6,10 +6,13 @@
 #include <QMutex>
 #include <QVector>
 
+#include <atomic>
+
 struct pa_buffer_attr;
 struct pa_context;
 struct pa_stream;
 struct pa_threaded_mainloop;
+struct pa_time_event;
 
 namespace QMMultiMedia {
 
@@ -17,15 +20,24 @@ namespace QMMultiMedia {
 // asynchronous API: PulseAudio itself, or PipeWire through its PulseAudio
 // service. One playback stream with a small target latency; the server asks
 // for frames on libpulse's own thread as it plays them, and they are
-// rendered there and then, so a press reaches the server's buffer at once
-// and the server's clock paces the stream. The stream goes to the server's
-// default sink (PULSE_SINK names another).
+// rendered there and then, so the server's clock paces the stream.
+//
+// The stream's byte index is the mixer's frame count from the frame the
+// stream began at, so a sound that must begin before what the server holds
+// has played rewrites it in place (PA_SEEK_ABSOLUTE): the server's read
+// position is asked for, and the mixer renders again from a little after it
+// with the new sound mixed in.
+//
+// A server that goes away (stopped, restarted, the stream's sink removed)
+// is connected to again on libpulse's own loop, after 0.1 s and then after
+// twice as long each time, up to 2 s; the stream goes to the server's
+// default sink and follows it (PULSE_SINK names another, which the server
+// then keeps), and the sink's mute and volume are the desktop's to keep.
 class PulseAudioOutput : public SampleBackend
 {
 public:
-    // Sound written ahead of the server's playing position: what a new
-    // sound waits behind, and what keeps the stream whole when the machine
-    // is busy.
+    // Sound written ahead of the server's playing position: what keeps the
+    // stream whole when the machine is busy.
     static constexpr int kLatencyMs = 20;
     // Where the buffer stops growing on a machine too busy for it.
     static constexpr int kMaxLatencyMs = 160;
@@ -34,17 +46,28 @@ public:
     // A length that ran dry is shrunk to again only after this long
     // without running dry.
     static constexpr int kForgetDryMs = 120000;
-    // A server that has not answered by then counts as absent.
-    static constexpr int kConnectTimeoutMs = 3000;
+    // The server tells of running dry again and again while it is held up:
+    // reports closer together than this are one stall.
+    static constexpr int kStallGapMs = 1000;
+    // A sound cutting in begins this long after the server's read position
+    // (and the mixer's look-ahead after that): the time for the rewrite to
+    // reach the server before the sink reads that far.
+    static constexpr int kCutInMarginMs = 4;
+    static constexpr int kFirstRetryMs = 100;
+    static constexpr int kLastRetryMs = 2000;
 
     explicit PulseAudioOutput(int latencyMs = kLatencyMs);
     ~PulseAudioOutput() override;
 
     QString name() const override;
-    bool start(const Render& render, QString* why) override;
+    bool start(Source* source, QString* why) override;
     void stop() override;
+    void setActive(bool active) override;
     void setResting(bool resting) override;
     void soundWaiting() override;
+    bool rewrites() const override { return true; }
+    bool reconnects() const override { return true; }
+    State state() const override { return m_state.load(); }
     QString failure() const override;
 
 private:
@@ -52,14 +75,23 @@ private:
     static void streamChanged(pa_stream* stream, void* self);
     static void streamWants(pa_stream* stream, size_t bytes, void* self);
     static void streamRanDry(pa_stream* stream, void* self);
+    static void timingKnown(pa_stream* stream, int success, void* self);
     static pa_buffer_attr bufferFor(int latencyMs);
-    void setLatency(pa_stream* stream, int latencyMs);
-    // Renders and writes up to bytes (less what it wrote); 0 on failure.
-    size_t write(pa_stream* stream, size_t& bytes);
-    size_t queuedAtMost(pa_stream* stream) const;
 
-    bool waitFor(bool (*ready)(PulseAudioOutput*), QString* why);
-    void fail(const QString& why);
+    // All of these run on libpulse's thread or under its lock.
+    void connectToServer();
+    void openStream();
+    void lose(const QString& why);
+    void retryLater();
+    void dropConnection();
+    void setLatency(int latencyMs);
+    // Renders bytes' worth from the mixer's write frame and writes them
+    // where that frame lies in the stream; false on failure.
+    bool fill(size_t bytes);
+    void catchUp();
+    void notePlaying();
+    void setState(State state);
+    void setFailure(const QString& why);
     QString lastError() const;
 
     int m_baseLatencyMs;
@@ -69,14 +101,23 @@ private:
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
-    Render m_render;
-    QVector<qint16> m_buffer;
+    pa_time_event* m_retry = nullptr;
+    int m_retryMs = kFirstRetryMs;
+    Source* m_source = nullptr;
+    std::atomic<State> m_state{State::Opening};
+    bool m_everPlayed = false;
+    bool m_active = false;
     bool m_resting = false;
+    bool m_timingAsked = false;
+    // The mixer frame at the stream's index 0, and the stream index (in
+    // frames) the next write goes to.
+    qint64 m_origin = 0;
+    qint64 m_index = 0;
+    QVector<qint16> m_buffer;
     bool m_preferred = false;
-    bool m_connected = false;
-    QElapsedTimer m_sinceStart;
+    QElapsedTimer m_sinceActive;
     QElapsedTimer m_sinceDry;
-    bool m_timedOut = false;
+    QElapsedTimer m_sinceUnderflow;
     mutable QMutex m_failureLock;
     QString m_failure;
 };

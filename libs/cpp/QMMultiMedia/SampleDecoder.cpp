@@ -53,6 +53,16 @@ bool readable(const QAudioFormat& f)
 
 enum class FileResult { Decoded, Failed, TooLong, Unknown };
 
+// Files named as formats libsndfile reads: one it cannot open is damaged,
+// and Qt's back end (slower, and tried three times) would not do better.
+bool sndfileFormat(const QString& path)
+{
+    static const QStringList suffixes = {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("flac"),
+                                         QStringLiteral("ogg"), QStringLiteral("oga"), QStringLiteral("opus"),
+                                         QStringLiteral("aif"), QStringLiteral("aiff"), QStringLiteral("au")};
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
 // Decodes a file libsndfile knows on the calling thread. A file that
 // announces its length grows in place and is offered by playable() after
 // its first stretch; done() gets the final sample.
@@ -63,7 +73,7 @@ FileResult decodeFile(const QString& path, const std::atomic<bool>& cancelled,
     SF_INFO info{};
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file)
-        return FileResult::Unknown;
+        return sndfileFormat(path) ? FileResult::Failed : FileResult::Unknown;
     struct Closer
     {
         SNDFILE* f;

@@ -66,9 +66,12 @@ SampleEngine::SampleEngine(Output output)
         connect(m_output, &SampleOutput::opened, this, &SampleEngine::outputOpened);
         connect(m_output, &SampleOutput::opened, this, [this](bool device) { m_device = device; });
         connect(m_output, &SampleOutput::unavailable, this, &SampleEngine::soundUnavailable);
+        connect(m_output, &SampleOutput::available, this, &SampleEngine::soundAvailable);
         // Whoever shows the program's messages hears of it through the
         // notice, which also outlives a program's engine.
         connect(this, &SampleEngine::soundUnavailable, SoundNotice::instance(), &SoundNotice::report);
+        connect(this, &SampleEngine::soundAvailable, SoundNotice::instance(), &SoundNotice::withdraw);
+        connect(this, &SampleEngine::soundMissing, SoundNotice::instance(), &SoundNotice::reportMissing);
     }
     m_mixer.setNotifier([this] {
         // One queued delivery at a time, however many blocks end sounds.
@@ -152,6 +155,7 @@ quint64 SampleEngine::play(const QString& path, int volume, SampleVoiceListener*
     voice.volume = volume;
     voice.offsetMs = std::max<qint64>(0, offsetMs);
     voice.atFrame = atFrame;
+    voice.path = path;
 
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
@@ -162,6 +166,14 @@ quint64 SampleEngine::play(const QString& path, int volume, SampleVoiceListener*
         return id;
     }
     voice.key = info.absoluteFilePath();
+    if (const auto bad = m_failed.constFind(voice.key);
+        bad != m_failed.constEnd() && bad->size == info.size() && bad->modified == info.lastModified()) {
+        // Known not to decode: failed at once, not decoded again at every
+        // press (a changed file is tried afresh).
+        m_voices.insert(id, voice);
+        QMetaObject::invokeMethod(this, [this, id] { fail(id, false); }, Qt::QueuedConnection);
+        return id;
+    }
     auto hit = m_cache.find(voice.key);
     const auto growing = m_decoding.constFind(voice.key);
     if (hit != m_cache.end() && hit->size == info.size() && hit->modified == info.lastModified()) {
@@ -218,14 +230,14 @@ void SampleEngine::startReadyBatches()
         m_batches.removeAt(b);
         if (starts.isEmpty())
             continue;
-        // Sounds placed by the mixer's frames (a metronome holds the output)
-        // need every frame played; otherwise a press after a rest may cut in.
-        const QVector<quint64> leftOut = m_mixer.start(starts, m_holds == 0);
-        for (quint64 id : leftOut) {
-            // Told on the next turn, as every other outcome: the listener
-            // may play again while being told.
-            QMetaObject::invokeMethod(this, [this, id] { leaveOut(id); }, Qt::QueuedConnection);
-        }
+        // A sound placed on a frame the stream has passed is placed by the
+        // output (rewritten where the device still holds that frame) or
+        // left out; the mixer tells which.
+        m_mixer.start(starts);
+        // The server is asked at once where it reads, from this thread:
+        // the output's own thread may be slow to run on a busy machine.
+        if (SampleOutput* output = m_output)
+            output->nudge();
         if (SampleOutput* output = m_output)
             QMetaObject::invokeMethod(output, [output] { output->wake(); }, Qt::QueuedConnection);
     }
@@ -248,6 +260,8 @@ void SampleEngine::decoded(const QString& key, int result, std::shared_ptr<const
         return;
     }
     const Pending pending = m_decoding.take(key);
+    if (result == int(SampleDecoder::Result::Failed))
+        m_failed.insert(key, Cached{nullptr, pending.size, pending.modified, 0});
     if (result == int(SampleDecoder::Result::Decoded) && sample) {
         Cached& entry = m_cache[key];
         m_cachedBytes -= entry.sample ? entry.sample->bytes() : 0;
@@ -276,8 +290,14 @@ void SampleEngine::fail(quint64 id, bool tooLong)
     if (it == m_voices.end())
         return;
     SampleVoiceListener* listener = it->listener;
+    const QString path = it->path.isEmpty() ? it->key : it->path;
     m_voices.erase(it);
     m_openPass.removeAll(id);
+    // The rest of a chord sounds without it; the user hears once which
+    // sound is missing (a sound too long for the engine is streamed
+    // instead, and is not missing).
+    if (!tooLong && !path.isEmpty())
+        emit soundMissing(path);
     if (listener)
         listener->sampleFailed(tooLong);
 }
@@ -388,6 +408,13 @@ void SampleEngine::releaseOutput()
 
 qint64 SampleEngine::frameAtClock(qint64 clockNs) const
 {
+    // Where the device said it was playing, carried on to clockNs at the
+    // mixer's rate; the device says so every few milliseconds.
+    if (m_output) {
+        const SampleOutput::Playing playing = m_output->playing();
+        if (playing.clockNs != 0)
+            return playing.frame + (clockNs - playing.clockNs) * SoundSample::kRate / 1000000000;
+    }
     const SampleMixer::Event block = m_mixer.lastBlock();
     if (block.frame < 0)
         return m_mixer.framesRendered();
@@ -413,6 +440,7 @@ void SampleEngine::leaveOut(quint64 id)
         return;
     SampleVoiceListener* listener = it->listener;
     m_voices.erase(it);
+    emit soundLeftOut(id);
     if (listener)
         listener->sampleEnded();
 }
@@ -422,6 +450,8 @@ void SampleEngine::deliver()
     m_deliverQueued = false;
     const QVector<SampleMixer::Event> started = m_mixer.takeStarted();
     const QVector<SampleMixer::Event> ended = m_mixer.takeEnded();
+    for (quint64 id : m_mixer.takeLeftOut())
+        leaveOut(id);
     // Listeners may play or release sounds while being told; every id is
     // looked up afresh.
     for (const SampleMixer::Event& e : started) {

@@ -93,8 +93,9 @@ public:
     // keeps time); every hold is matched by a release.
     void holdOutput();
     void releaseOutput();
-    // The mixer frame that plays at the given monotonic time (steady_clock,
-    // ns), from the last block rendered; framesRendered() before the first.
+    // The mixer frame heard at the given monotonic time (steady_clock, ns),
+    // as the device last measured it (from the last block rendered where no
+    // device measures; framesRendered() before the first).
     qint64 frameAtClock(qint64 clockNs) const;
     // True once the output runs on a sound device.
     bool deviceOpen() const { return m_device; }
@@ -108,17 +109,26 @@ signals:
     // A sound's first frame left the mixer at that mixer frame; clockNs is
     // the monotonic clock (steady_clock) when its block was rendered.
     void soundStarted(quint64 id, qint64 frame, qint64 clockNs);
+    // A sound placed on a frame could not be given that frame (the stream
+    // had played past it) and was left out; its listener hears it ended.
+    void soundLeftOut(quint64 id);
     // The output is running, on a sound device or silently.
     void outputOpened(bool device);
-    // No sound device plays (none could be opened, or the last one failed):
-    // why, once per process.
+    // No sound device plays (none could be opened, or the last one went
+    // and no other plays): why, once until sound returns.
     void soundUnavailable(const QString& why);
+    // A device plays again after soundUnavailable().
+    void soundAvailable();
+    // A sound file could not be played (missing, or it does not decode);
+    // the others play on.
+    void soundMissing(const QString& path);
 
 private:
     struct Voice
     {
         SampleVoiceListener* listener = nullptr;
         QString key;
+        QString path;
         std::shared_ptr<const SoundSample> sample;
         int volume = 0;
         bool paused = false;
@@ -173,6 +183,8 @@ private:
     QHash<QString, Cached> m_cache;
     qint64 m_cachedBytes = 0;
     QHash<QString, Pending> m_decoding;
+    // Files that did not decode, by their size and time when they failed.
+    QHash<QString, Cached> m_failed;
     std::atomic<bool> m_deliverQueued{false};
 };
 

@@ -10,6 +10,16 @@ namespace QMMultiMedia {
 
 namespace {
 
+constexpr qint64 kUnity = 1 << 16; // the limiter's gains, Q16
+constexpr int kHistoryMask = SampleMixer::kHistoryFrames - 1;
+static_assert((SampleMixer::kHistoryFrames & kHistoryMask) == 0, "the history is a ring of a power of two");
+
+// The limiter lets the gain back up with a time constant of 150 ms: fast
+// enough that a chord's ring is not held down after its strike, slow enough
+// that the gain does not follow the waves of a low string (heard as a
+// buzz) or pump audibly between strums.
+const float kRelease = float(1.0 - std::exp(-1.0 / (0.150 * SoundSample::kRate)));
+
 qint64 clockNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -33,41 +43,63 @@ const SampleMixer::Voice* SampleMixer::find(quint64 id) const
     return const_cast<SampleMixer*>(this)->find(id);
 }
 
-QVector<quint64> SampleMixer::start(const QVector<Start>& starts, bool mayCutIn)
+qint64 SampleMixer::offsetAt(const Voice& v, qint64 frame)
 {
-    QVector<quint64> leftOut;
+    const Segment* s = &v.segments.first();
+    for (const Segment& candidate : v.segments) {
+        if (candidate.from <= frame)
+            s = &candidate;
+    }
+    if (!v.placed || s->paused || frame <= s->from)
+        return s->offset;
+    return s->offset + (frame - s->from) * qint64(v.step);
+}
+
+qint64 SampleMixer::endFrame(const Voice& v)
+{
+    if (!v.placed || !v.sample->complete())
+        return -1;
+    const Segment& s = v.segments.last();
+    if (s.paused)
+        return -1;
+    const qint64 remaining = (v.sample->frames() << 32) - s.offset;
+    if (remaining <= 0)
+        return s.from;
+    return s.from + (remaining + qint64(v.step) - 1) / qint64(v.step);
+}
+
+bool SampleMixer::active(const Voice& v) const { return !v.ended && v.stopAt < 0; }
+
+void SampleMixer::start(const QVector<Start>& starts)
+{
     QMutexLocker lock(&m_mutex);
-    // Only a silence may be dropped, and only for sounds that begin now: a
-    // sound placed at a frame ahead keeps the frames' times.
-    const bool now = std::all_of(starts.begin(), starts.end(), [this](const Start& s) { return s.atFrame < m_frames; });
-    m_cutIn = mayCutIn && now && (m_cutIn || m_voices.isEmpty());
     for (const Start& s : starts) {
         if (!s.sample)
             continue;
-        // Checked under the lock the renderer takes, so no block can slip
-        // in between and make the sound late after all.
-        if (s.onlyOnItsFrame && s.atFrame >= 0 && s.atFrame < m_frames) {
-            leftOut.append(s.id);
-            continue;
-        }
-        const qint64 offset = std::clamp<qint64>(s.offsetFrames, 0, s.sample->frames());
-        // Voices never begin inside a block already rendered: "now" is the
-        // next block for every voice of the list alike.
-        const qint64 at = std::max(s.atFrame, m_frames);
+        const qint64 offset = std::clamp<qint64>(s.offsetFrames, 0, s.sample->frames()) << 32;
         const quint64 step = (quint64(s.sample->rate()) << 32) / quint64(SoundSample::kRate);
-        m_voices.append(Voice{s.id, s.sample, s.gain, s.paused, offset, 0, step, at, false});
+        // A frame still ahead is simply kept; anything else waits to be
+        // placed (rewindFor(), or the next render()).
+        const bool ahead = s.atFrame >= 0 && s.atFrame >= m_frames;
+        m_voices.append(Voice{s.id, s.sample, step, s.onlyOnItsFrame, ahead, s.atFrame,
+                              {Segment{ahead ? s.atFrame : -1, offset, s.gain, s.paused}}, -1, 0, false, false});
     }
-    return leftOut;
 }
 
 void SampleMixer::stop(quint64 id)
 {
     QMutexLocker lock(&m_mutex);
     for (int i = 0; i < m_voices.size(); ++i) {
-        if (m_voices[i].id == id) {
+        Voice& v = m_voices[i];
+        if (v.id != id)
+            continue;
+        // One that has not begun is simply forgotten; one that has keeps
+        // what it rendered, for rewrites of those frames.
+        if (!v.placed || v.segments.first().from >= m_frames)
             m_voices.removeAt(i);
-            return;
-        }
+        else if (v.stopAt < 0)
+            v.stopAt = m_frames;
+        return;
     }
 }
 
@@ -85,26 +117,45 @@ bool SampleMixer::stopUnlessBegun(quint64 id)
     return true;
 }
 
+void SampleMixer::change(Voice& v, const std::function<void(Segment&)>& edit)
+{
+    // Before the voice begins, its start changes; once it plays, a change
+    // takes effect at the frame the stream has reached, and the frames
+    // before keep what they had.
+    if (!v.placed || v.segments.first().from >= m_frames) {
+        edit(v.segments.first());
+        return;
+    }
+    Segment next = v.segments.last();
+    next.offset = offsetAt(v, m_frames);
+    next.from = m_frames;
+    edit(next);
+    if (v.segments.last().from == m_frames)
+        v.segments.last() = next;
+    else
+        v.segments.append(next);
+}
+
 void SampleMixer::setGain(quint64 id, float gain)
 {
     QMutexLocker lock(&m_mutex);
-    if (Voice* v = find(id))
-        v->gain = gain;
+    if (Voice* v = find(id); v && active(*v))
+        change(*v, [gain](Segment& s) { s.gain = gain; });
 }
 
 void SampleMixer::setPaused(quint64 id, bool paused)
 {
     QMutexLocker lock(&m_mutex);
-    if (Voice* v = find(id))
-        v->paused = paused;
+    if (Voice* v = find(id); v && active(*v))
+        change(*v, [paused](Segment& s) { s.paused = paused; });
 }
 
 void SampleMixer::seek(quint64 id, qint64 frame)
 {
     QMutexLocker lock(&m_mutex);
-    if (Voice* v = find(id)) {
-        v->position = std::clamp<qint64>(frame, 0, v->sample->frames());
-        v->fraction = 0;
+    if (Voice* v = find(id); v && active(*v)) {
+        const qint64 offset = std::clamp<qint64>(frame, 0, v->sample->frames()) << 32;
+        change(*v, [offset](Segment& s) { s.offset = offset; });
     }
 }
 
@@ -112,7 +163,9 @@ qint64 SampleMixer::position(quint64 id) const
 {
     QMutexLocker lock(&m_mutex);
     const Voice* v = find(id);
-    return v ? v->position : -1;
+    if (!v || !active(*v))
+        return -1;
+    return std::min(offsetAt(*v, m_frames) >> 32, v->sample->frames());
 }
 
 qint64 SampleMixer::framesRendered() const
@@ -130,123 +183,283 @@ SampleMixer::Event SampleMixer::lastBlock() const
 int SampleMixer::voiceCount() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_voices.size();
+    return int(std::count_if(m_voices.begin(), m_voices.end(), [this](const Voice& v) { return active(v); }));
 }
 
 bool SampleMixer::cutInWaiting() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_cutIn;
+    return std::any_of(m_voices.begin(), m_voices.end(), [](const Voice& v) { return !v.placed; });
+}
+
+void SampleMixer::setRewriting(bool rewriting)
+{
+    QMutexLocker lock(&m_mutex);
+    m_rewriting = rewriting;
+}
+
+qint64 SampleMixer::rewindFor(qint64 earliest)
+{
+    bool leftOut = false;
+    std::function<void()> notifier;
+    qint64 target;
+    {
+        QMutexLocker lock(&m_mutex);
+        target = m_frames;
+        // The limiter's state is kept this far back; frames before 0 were
+        // never rendered.
+        earliest = std::max({earliest, m_furthest - kHistoryFrames + kLookAheadFrames + 1, qint64(0)});
+        if (earliest >= m_frames) {
+            // Nothing held to rewrite: they begin with the next frames.
+            for (Voice& v : m_voices)
+                v.waited = v.placed ? v.waited : kMaxWaitFrames;
+            return m_frames;
+        }
+        for (int i = 0; i < m_voices.size();) {
+            Voice& v = m_voices[i];
+            if (v.placed) {
+                ++i;
+                continue;
+            }
+            qint64 at;
+            if (v.atFrame >= earliest) {
+                // Rewritten from a look-ahead before it, so that the
+                // limiter turns the mix down ahead of its strike.
+                at = v.atFrame;
+                target = std::min(target, std::max(earliest, at - kLookAheadFrames));
+            } else if (v.atFrame >= 0 && v.onlyOnItsFrame) {
+                m_leftOut.append(v.id);
+                m_voices.removeAt(i);
+                leftOut = true;
+                continue;
+            } else {
+                at = earliest + kLookAheadFrames;
+                target = std::min(target, earliest);
+            }
+            v.placed = true;
+            v.segments.first().from = at;
+            ++i;
+        }
+        if (target < m_frames) {
+            m_frames = target;
+            m_heldSum = 0;
+            for (qint64 f = target - kLookAheadFrames; f < target; ++f)
+                m_heldSum += f < 0 ? kUnity : m_heldRing[int(f & kHistoryMask)];
+        }
+        if (leftOut)
+            notifier = m_notifier;
+    }
+    if (notifier)
+        notifier();
+    return target;
+}
+
+void SampleMixer::placeWaiting(qint64 at)
+{
+    for (int i = 0; i < m_voices.size();) {
+        Voice& v = m_voices[i];
+        if (v.placed) {
+            ++i;
+            continue;
+        }
+        // A device that rewrites what it holds places it soon; one that
+        // has not done so for a while is not going to.
+        if (m_rewriting && v.waited < kMaxWaitFrames) {
+            ++i;
+            continue;
+        }
+        if (v.atFrame >= 0 && v.atFrame < at && v.onlyOnItsFrame) {
+            m_leftOut.append(v.id);
+            m_voices.removeAt(i);
+            continue;
+        }
+        v.placed = true;
+        v.segments.first().from = std::max(v.atFrame, at);
+        ++i;
+    }
 }
 
 void SampleMixer::renderBlock(qint16* out) { render(out, kBlockFrames); }
 
-namespace {
-
-// Mixes count frames of a sample kept at the mixer's rate.
-void mixNative(const SoundSample& s, qint64 position, int count, float g, float* dst)
+void SampleMixer::mixVoice(const Voice& v, qint64 from, int count, float* dst) const
 {
-    const qint16* src = s.data() + position * s.channels();
-    if (s.channels() == 1) {
-        for (int f = 0; f < count; ++f) {
-            const float x = src[f] * g;
-            dst[2 * f] += x;
-            dst[2 * f + 1] += x;
+    const SoundSample& s = *v.sample;
+    // A sample still being decoded plays what is there; its decoder runs far
+    // ahead of the mixer.
+    const qint64 available = s.frames();
+    const int ch = s.channels();
+    const qint16* src = s.data();
+    const qint64 to = from + count;
+    for (int k = 0; k < v.segments.size(); ++k) {
+        const Segment& seg = v.segments[k];
+        qint64 begin = std::max(seg.from, from);
+        qint64 end = k + 1 < v.segments.size() ? v.segments[k + 1].from : to;
+        end = std::min(end, to);
+        if (v.stopAt >= 0)
+            end = std::min(end, v.stopAt);
+        if (seg.paused || begin >= end)
+            continue;
+        float* out = dst + (begin - from) * kChannels;
+        const float g = seg.gain;
+        if (v.step == (quint64(1) << 32)) {
+            const qint64 first = (seg.offset >> 32) + (begin - seg.from);
+            const qint64 n = std::clamp<qint64>(std::min(end - begin, available - first), 0, end - begin);
+            const qint16* in = src + first * ch;
+            if (ch == 1) {
+                for (qint64 f = 0; f < n; ++f) {
+                    const float x = in[f] * g;
+                    out[2 * f] += x;
+                    out[2 * f + 1] += x;
+                }
+            } else {
+                for (qint64 f = 0; f < 2 * n; ++f)
+                    out[f] += in[f] * g;
+            }
+            continue;
         }
-    } else {
-        for (int f = 0; f < 2 * count; ++f)
-            dst[f] += src[f] * g;
+        // Linear interpolation between the sample's own frames: the few
+        // sounds not made at the mixer's rate stay compact.
+        const qint64 last = available - 1;
+        for (qint64 f = begin; f < end; ++f, out += kChannels) {
+            const qint64 pos = seg.offset + (f - seg.from) * qint64(v.step);
+            const qint64 at = pos >> 32;
+            if (at >= available)
+                break;
+            const float t = float(quint32(pos & 0xffffffff)) * (1.0f / 4294967296.0f);
+            const qint16* a = src + at * ch;
+            const qint16* b = at < last ? a + ch : a;
+            const float l = (a[0] + (b[0] - a[0]) * t) * g;
+            const float r = ch == 2 ? (a[1] + (b[1] - a[1]) * t) * g : l;
+            out[0] += l;
+            out[1] += r;
+        }
     }
 }
 
-} // namespace
+void SampleMixer::limit(qint64 from, int frames, int count, qint16* out)
+{
+    // The gain each frame would need to stay under the ceiling (Q16), then
+    // the lowest of those over the look-ahead, smoothed over it: the gain
+    // is down by the peak's frame, reached along a ramp rather than a step.
+    // It aims a little under the ceiling, so that rounding the gain never
+    // lands a frame on it; the ceiling itself only holds frames the
+    // look-ahead could not see coming.
+    constexpr double aim = kCeiling - 8;
+    const float* mix = m_mix.constData();
+    m_wanted.resize(count);
+    bool loud = false;
+    for (int i = 0; i < count; ++i) {
+        const float peak = std::max(std::fabs(mix[2 * i]), std::fabs(mix[2 * i + 1]));
+        if (peak > aim) {
+            m_wanted[i] = qint32(std::floor(aim * double(kUnity) / double(peak)));
+            loud = true;
+        } else {
+            m_wanted[i] = qint32(kUnity);
+        }
+    }
+    if (m_heldRing.isEmpty()) {
+        m_heldRing.fill(qint32(kUnity), kHistoryFrames);
+        m_gainRing.fill(1.0f, kHistoryFrames);
+    }
+    // The lowest wanted gain over [i, i + look-ahead]; only a loud stretch
+    // has any below unity to look for.
+    const int window = kLookAheadFrames + 1;
+    for (int i = 0; i < frames; ++i) {
+        const qint64 f = from + i;
+        qint32 held = qint32(kUnity);
+        if (loud) {
+            for (int j = i; j < i + window && j < count; ++j)
+                held = std::min(held, m_wanted[j]);
+        }
+        m_heldSum += held;
+        const float smooth = float(m_heldSum) / float(qint64(window) * kUnity);
+        const float before = f > 0 ? m_gainRing[int((f - 1) & kHistoryMask)] : 1.0f;
+        const float gain = std::min(smooth, before + (1.0f - before) * kRelease);
+        m_heldRing[int(f & kHistoryMask)] = held;
+        m_gainRing[int(f & kHistoryMask)] = gain;
+        const qint64 leaving = f - kLookAheadFrames;
+        m_heldSum -= leaving < 0 ? kUnity : m_heldRing[int(leaving & kHistoryMask)];
+        for (int c = 0; c < kChannels; ++c) {
+            const long x = std::lround(mix[2 * i + c] * gain);
+            out[2 * i + c] = qint16(std::clamp(x, long(-kCeiling), long(kCeiling)));
+        }
+    }
+}
 
-qint64 SampleMixer::render(qint16* out, int frames)
+void SampleMixer::render(qint16* out, int frames)
 {
     if (frames <= 0)
-        return 0;
-    qint64 droppable = 0;
+        return;
     bool notify = false;
     std::function<void()> notifier;
     {
         QMutexLocker lock(&m_mutex);
-        const int n = frames;
-        m_mix.fill(0.0f, n * kChannels);
-        float* mix = m_mix.data();
         const qint64 blockStart = m_frames;
+        const qint64 blockEnd = blockStart + frames;
         const qint64 now = clockNs();
-        bool sounded = false;
-        bool began = false;
+        const int leftOutBefore = m_leftOut.size();
+        placeWaiting(blockStart);
+        for (Voice& v : m_voices) {
+            if (!v.placed)
+                v.waited += frames;
+        }
+        notify = m_leftOut.size() != leftOutBefore;
+        // The look-ahead's frames are mixed as well, for the limiter; the
+        // next render mixes them again, as any rewrite would.
+        const int count = frames + kLookAheadFrames;
+        m_mix.fill(0.0f, count * kChannels);
+        for (const Voice& v : qAsConst(m_voices)) {
+            if (v.placed)
+                mixVoice(v, blockStart, count, m_mix.data());
+        }
+        limit(blockStart, frames, count, out);
+
         for (int i = 0; i < m_voices.size();) {
             Voice& v = m_voices[i];
-            if (v.atFrame >= blockStart + n || v.paused) {
+            if (!v.placed) {
                 ++i;
                 continue;
             }
-            sounded = true;
-            const int from = int(std::max<qint64>(0, v.atFrame - blockStart));
             if (!v.started) {
-                v.started = true;
-                began = true;
-                m_started.append(Event{v.id, blockStart + from, now});
-                notify = true;
-            }
-            const SoundSample& s = *v.sample;
-            float* dst = mix + from * kChannels;
-            const float g = v.gain;
-            int count = 0;
-            // A sample still being decoded plays what is there; its decoder
-            // runs far ahead of the mixer.
-            // Complete is read first: frames published before it are then
-            // all seen.
-            const bool complete = s.complete();
-            const qint64 available = s.frames();
-            if (v.step == (quint64(1) << 32)) {
-                count = int(std::clamp<qint64>(available - v.position, 0, n - from));
-                mixNative(s, v.position, count, g, dst);
-                v.position += count;
-            } else {
-                // Linear interpolation between the sample's own frames: the
-                // few sounds not made at the mixer's rate stay compact.
-                const int ch = s.channels();
-                const qint16* src = s.data();
-                const qint64 last = available - 1;
-                for (; count < n - from && v.position < available; ++count) {
-                    const float t = float(v.fraction) * (1.0f / 4294967296.0f);
-                    const qint16* a = src + v.position * ch;
-                    const qint16* b = v.position < last ? a + ch : a;
-                    const float l = (a[0] + (b[0] - a[0]) * t) * g;
-                    const float r = ch == 2 ? (a[1] + (b[1] - a[1]) * t) * g : l;
-                    dst[2 * count] += l;
-                    dst[2 * count + 1] += r;
-                    const quint64 next = quint64(v.fraction) + v.step;
-                    v.position += qint64(next >> 32);
-                    v.fraction = quint32(next & 0xffffffffu);
+                // Its first frame that sounds: the first segment not paused,
+                // unless it was stopped before.
+                qint64 first = -1;
+                for (const Segment& s : qAsConst(v.segments)) {
+                    if (!s.paused) {
+                        first = s.from;
+                        break;
+                    }
+                }
+                if (first >= 0 && first < blockEnd && (v.stopAt < 0 || first < v.stopAt)) {
+                    v.started = true;
+                    m_started.append(Event{v.id, std::max(first, blockStart), now});
+                    notify = true;
                 }
             }
-            v.atFrame = blockStart; // once begun, a voice runs from block to block
-            if (complete && v.position >= available) {
-                m_ended.append(Event{v.id, blockStart + from + count, now});
+            if (v.started && !v.ended && v.stopAt < 0) {
+                const qint64 end = endFrame(v);
+                if (end >= 0 && end <= blockEnd) {
+                    v.ended = true;
+                    m_ended.append(Event{v.id, std::max(end, blockStart), now});
+                    notify = true;
+                }
+            }
+            // Kept while a rewrite may still reach its frames.
+            const qint64 over = v.stopAt >= 0 ? v.stopAt : (v.ended ? endFrame(v) : -1);
+            if (over >= 0 && over < std::max(m_furthest, blockEnd) - kHistoryFrames) {
                 m_voices.removeAt(i);
-                notify = true;
                 continue;
             }
             ++i;
         }
-        for (int k = 0; k < n * kChannels; ++k)
-            out[k] = qint16(std::clamp(std::lround(mix[k]), -32768L, 32767L));
         m_lastBlock = Event{0, blockStart, now};
-        m_frames += n;
-        if (m_cutIn && began)
-            droppable = m_silentRun;
-        m_cutIn = m_cutIn && !sounded;
-        m_silentRun = sounded ? 0 : m_silentRun + n;
+        m_frames = blockEnd;
+        m_furthest = std::max(m_furthest, blockEnd);
         if (notify)
             notifier = m_notifier;
     }
     if (notifier)
         notifier();
-    return droppable;
 }
 
 QVector<SampleMixer::Event> SampleMixer::takeStarted()
@@ -263,6 +476,14 @@ QVector<SampleMixer::Event> SampleMixer::takeEnded()
     QVector<Event> events;
     events.swap(m_ended);
     return events;
+}
+
+QVector<quint64> SampleMixer::takeLeftOut()
+{
+    QMutexLocker lock(&m_mutex);
+    QVector<quint64> ids;
+    ids.swap(m_leftOut);
+    return ids;
 }
 
 void SampleMixer::setNotifier(std::function<void()> notifier)

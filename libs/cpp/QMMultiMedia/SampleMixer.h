@@ -12,17 +12,37 @@ namespace QMMultiMedia {
 
 // Mixes any number of decoded sounds into one 16-bit stereo stream at
 // SoundSample::kRate, as many frames at a time as the sound device asks for
-// (a block of kBlockFrames where nothing asks). Sounds handed over together
-// begin in the same block, so the strings of a chord are struck at once; a
-// sound kept at another rate is converted as it plays. Thread-safe: the
-// sound output renders from its device's thread while the GUI thread
-// starts, pauses and stops voices.
+// (a block of kBlockFrames where nothing asks), through a limiter that keeps
+// the mix at or below -1 dBFS. Sounds handed over together begin on the same
+// frame, so the strings of a chord are struck at once; a sound kept at
+// another rate is converted as it plays.
+//
+// What a frame holds follows from the sounds' start frames and the changes
+// made to them (each taking effect at the frame the stream had reached)
+// alone, never from how the stream got there: a device that still holds
+// frames it has not played can be given them again, re-rendered from any
+// frame with a new sound in them (rewindFor()), and every other sound comes
+// out exactly as before. That is how a press cuts into a ringing chord
+// without the sounds placed ahead (a metronome's) moving by a frame.
+//
+// Thread-safe: the sound output renders from its device's thread while the
+// GUI thread starts, pauses and stops voices.
 class SampleMixer
 {
 public:
     static constexpr int kChannels = 2;
     // 10 ms: the block of the silent clock and of offline rendering.
     static constexpr int kBlockFrames = SoundSample::kRate / 100;
+    // The limiter's look-ahead (3 ms): it turns the mix down over this
+    // many frames before a peak instead of clipping it. A sound cutting into
+    // frames already rendered begins this far after the frame the rewrite
+    // begins at, so the limiter sees it coming.
+    static constexpr int kLookAheadFrames = 128;
+    // How far back from the furthest frame rendered a rewrite may begin
+    // (about 1.5 s, ten times the longest buffer a device keeps).
+    static constexpr int kHistoryFrames = 65536;
+    // The mix never goes above this (-1 dBFS).
+    static constexpr int kCeiling = 29204;
 
     struct Start
     {
@@ -31,11 +51,12 @@ public:
         float gain = 1;
         bool paused = false;
         qint64 offsetFrames = 0; // where in the sample to begin, in its own frames
-        // The mixer frame to begin at, for sounds scheduled ahead; -1 (or a
-        // frame already past) means the next block.
+        // The mixer frame to begin at, for sounds placed ahead; -1 means as
+        // soon as the device can play it (see rewindFor()). A frame already
+        // rendered is rendered again if the device still holds it.
         qint64 atFrame = -1;
-        // A sound that keeps time (a metronome's beat): if its frame has
-        // already been rendered, it is left out rather than sounding late.
+        // A sound that keeps time (a metronome's beat): if its frame can no
+        // longer be reached, it is left out rather than sounding late.
         bool onlyOnItsFrame = false;
     };
 
@@ -46,12 +67,9 @@ public:
         qint64 clockNs = 0; // monotonic clock when the block was rendered
     };
 
-    // Every voice of the list begins in the same block (or at its atFrame).
-    // mayCutIn: nobody keeps time by the mixer's frames, so when these
-    // sounds break a silence, the silence already handed to the device
-    // may be dropped for them (see render()). Returns the ids of the
-    // onlyOnItsFrame sounds left out because their frame had passed.
-    QVector<quint64> start(const QVector<Start>& starts, bool mayCutIn = false);
+    // Every voice of the list begins on the same frame (or at its atFrame).
+    void start(const QVector<Start>& starts);
+    // Stops the voice from the frame the stream has reached.
     void stop(quint64 id);
     // Stops the voice unless its first frames have been rendered; false
     // when it has begun (it goes on). Checked and done under one lock, so
@@ -60,61 +78,101 @@ public:
     void setGain(quint64 id, float gain);
     void setPaused(quint64 id, bool paused);
     void seek(quint64 id, qint64 frame);
-    // Frames into the voice's sample (at the sample's rate), -1 for an
-    // unknown voice.
+    // Frames into the voice's sample (at the sample's rate) at the frame the
+    // stream has reached, -1 for an unknown voice.
     qint64 position(quint64 id) const;
 
     // Renders the next block, kBlockFrames * kChannels samples.
     void renderBlock(qint16* out);
-    // Renders the next frames (frames * kChannels samples): a block of
-    // the size the device asked for. Returns how many frames of silence
-    // rendered just before these the device may drop instead of playing:
-    // non-zero only when these frames begin sounds started with mayCutIn
-    // after nothing sounded, so that a press after a rest is not queued
-    // behind the silence the device holds.
-    qint64 render(qint16* out, int frames);
-    // A start with mayCutIn waits for its first frames.
+    // Renders the next frames (frames * kChannels samples): a block of the
+    // size the device asked for.
+    void render(qint16* out, int frames);
+    // A sound waits for frames already rendered, or for the next ones as
+    // soon as possible: a device that still holds rendered frames may
+    // rewrite them (rewindFor()).
     bool cutInWaiting() const;
+    // Set by a device that rewrites what it holds: render() then leaves a
+    // waiting sound for rewindFor() (for up to kMaxWaitFrames rendered),
+    // rather than placing it behind the frames the device holds.
+    void setRewriting(bool rewriting);
+    static constexpr int kMaxWaitFrames = SoundSample::kRate / 10;
+    // For the sounds waiting: earliest is the first frame the device can
+    // still change. Moves the stream back to the frame its rewrite begins
+    // at and returns it; the frame the stream had reached when nothing
+    // needs rewriting. A sound asked for as soon as possible begins
+    // kLookAheadFrames after earliest; one placed at a frame before earliest
+    // that keeps time is left out (takeLeftOut()).
+    qint64 rewindFor(qint64 earliest);
+    // The frame the next render begins at.
     qint64 framesRendered() const;
     // The first frame of the last block rendered and the monotonic clock
     // (steady_clock, ns) when it was rendered; frame -1 before the first.
     Event lastBlock() const;
-    // Voices waiting for their block or sounding (paused ones included).
+    // Voices waiting for their frame or sounding (paused ones included).
     int voiceCount() const;
 
     QVector<Event> takeStarted();
     QVector<Event> takeEnded();
+    // Sounds that kept time and whose frame could not be reached.
+    QVector<quint64> takeLeftOut();
     // Called from the rendering thread, outside the lock, whenever a block
-    // started or ended a voice.
+    // started, ended or left out a voice.
     void setNotifier(std::function<void()> notifier);
 
 private:
+    // From frame `from` on, the voice plays its sample from `offset` (32.32
+    // fixed point, in the sample's frames) at `gain`, or holds it there
+    // while paused.
+    struct Segment
+    {
+        qint64 from;
+        qint64 offset;
+        float gain;
+        bool paused;
+    };
     struct Voice
     {
         quint64 id;
         std::shared_ptr<const SoundSample> sample;
-        float gain;
-        bool paused;
-        qint64 position;
-        quint32 fraction; // between position and the next frame, of 2^32
-        quint64 step;     // sample frames per mixer frame, 32.32 fixed point
-        qint64 atFrame;
+        quint64 step; // sample frames per mixer frame, 32.32 fixed point
+        bool onlyOnItsFrame;
+        bool placed;  // the first segment's frame is known
+        qint64 atFrame; // asked for: -1 as soon as possible
+        QVector<Segment> segments;
+        qint64 stopAt; // -1: plays to its end
+        qint64 waited; // frames rendered while it waited to be placed
         bool started;
+        bool ended;
     };
 
     Voice* find(quint64 id);
     const Voice* find(quint64 id) const;
+    // Where the voice is in its sample at frame (32.32), from its segments.
+    static qint64 offsetAt(const Voice& v, qint64 frame);
+    // The frame after its last sounding one, -1 while not known.
+    static qint64 endFrame(const Voice& v);
+    bool active(const Voice& v) const;
+    void change(Voice& v, const std::function<void(Segment&)>& edit);
+    void mixVoice(const Voice& v, qint64 from, int count, float* dst) const;
+    void limit(qint64 from, int frames, int count, qint16* out);
+    void placeWaiting(qint64 at);
 
     mutable QMutex m_mutex;
     QVector<Voice> m_voices;
     QVector<float> m_mix;
+    QVector<qint32> m_wanted;
     qint64 m_frames = 0;
+    qint64 m_furthest = 0;
     Event m_lastBlock{0, -1, 0};
-    // Frames rendered since the last one any voice sounded in.
-    qint64 m_silentRun = 0;
-    bool m_cutIn = false;
+    // The limiter's state per frame, kept for rewrites: the lowest gain the
+    // look-ahead asked for (Q16) and the gain applied.
+    QVector<qint32> m_heldRing;
+    QVector<float> m_gainRing;
+    qint64 m_heldSum = qint64(kLookAheadFrames) << 16;
+    bool m_rewriting = false;
     QVector<Event> m_started;
     QVector<Event> m_ended;
+    QVector<quint64> m_leftOut;
     std::function<void()> m_notifier;
 };
 

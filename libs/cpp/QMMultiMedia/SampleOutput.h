@@ -1,6 +1,9 @@
 #pragma once
 
+#include "SampleBackend.h"
+
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -13,41 +16,48 @@ class QTimer;
 
 namespace QMMultiMedia {
 
-class SampleBackend;
 class SampleMixer;
 
 // Carries the mixer to a sound device: the desktop's sound server
 // (PulseAudio, or PipeWire's PulseAudio service), then ALSA where no server
-// runs, each asking for frames at its device's pace. A way that cannot be
-// opened, that fails, or that takes no sound for a second while sounds
-// play, is left for the next; after the last, a silent clock renders into
-// nothing at real-time pace, so sounds still end when they would have been
-// heard to end (as on a machine without sound, or in tests), and the user is
-// told once why nothing is heard. Lives on the sound engine's thread.
-class SampleOutput : public QObject
+// runs, each asking for frames at its device's pace. A device that rests or
+// wakes slowly is waited for: only the device itself saying it has gone
+// counts. While the server is away the mixer runs on a silent clock at
+// real-time pace, so sounds still end when they would have been heard to
+// end and sounds placed ahead keep their frames; the server is connected to
+// again in the background, and taken back the moment it returns. Only when
+// it has not returned for a few seconds are the other ways tried; where
+// none plays the user is told once why nothing is heard, and told again
+// that sound is back when it returns. Lives on the sound engine's thread.
+class SampleOutput : public QObject, private SampleBackend::Source
 {
     Q_OBJECT
 public:
     using BackendFactory = std::function<std::unique_ptr<SampleBackend>()>;
 
-    // A device that takes nothing for this long while sounds play has
-    // failed.
-    static constexpr int kStallMs = 1000;
-    // A device just opened may wait this long before it begins to take
-    // sound: a sound server's idle sink can be that far ahead of the clock.
-    static constexpr int kStartGraceMs = 3000;
+    // A sound server that went away (or is not there at the start) is
+    // waited for this long before another way is tried and the user told.
+    static constexpr int kWaitForServerMs = 3000;
     // A device rests after this long without sound, unless kept running.
-    static constexpr int kRestAfterMs = 3000;
+    // Woken, a rested stream (a PipeWire node above all) takes up to half
+    // a second to sound, so a player's next press after a pause of some
+    // seconds finds it awake; an awake stream costs a few hundred tiny
+    // renders of silence a second.
+    static constexpr int kRestAfterMs = 60000;
 
     // latencyMs: the sound written ahead of the device (0: each way's own).
     SampleOutput(SampleMixer* mixer, bool useDevice, QObject* parent = nullptr, int latencyMs = 0);
     ~SampleOutput() override;
 
     // The ways tried, in order, before the silent clock; by default the
-    // sound server and ALSA. Only before open().
+    // sound server and ALSA. The first is waited for and taken back when it
+    // returns if it reconnects by itself. Only before open().
     void setBackends(QVector<BackendFactory> backends);
+    // How long a server that reconnects by itself is waited for; only
+    // before open().
+    void setWaitForServerMs(int milliseconds) { m_waitMs = milliseconds; }
 
-    // Both run on the output's thread. open() is idempotent.
+    // All run on the output's thread. open() is idempotent.
     void open();
     // New sounds wait in the mixer: a silent clock or a device that went
     // idle resumes.
@@ -57,44 +67,83 @@ public:
     // clock and a sound can be placed at a frame ahead.
     void setKeepRunning(bool keep);
     void close();
+    // From any thread: a sound waits to cut in. The sound server, playing
+    // and awake, is asked at once where it reads, without waiting for this
+    // output's thread (wake() follows for everything else).
+    void nudge();
 
     // The way in use ("PulseAudio", "ALSA"), empty on the silent clock.
     QString deviceName() const;
 
+    // The mixer frame heard at the monotonic time clockNs, as the device
+    // (or the silent clock) last measured it; clockNs 0 before any.
+    // Read from any thread.
+    struct Playing
+    {
+        qint64 frame = 0;
+        qint64 clockNs = 0;
+    };
+    Playing playing() const;
+
 signals:
-    // The output is running; device says whether a sound device takes it.
+    // The output runs on a device (true), or on the silent clock after
+    // every device was tried (false).
     void opened(bool device);
-    // No device plays: why, once, when the silent clock takes over.
+    // No device plays: why, once, until sound returns.
     void unavailable(const QString& why);
+    // A device plays again after unavailable().
+    void available();
 
 private:
-    bool startNext();
-    void fallBack(const QString& why);
-    void switchToSilence();
+    // SampleBackend::Source, for the device's thread.
+    void render(qint16* out, int frames) override;
+    qint64 writeFrame() const override;
+    bool cutInWaiting() const override;
+    qint64 rewindFor(qint64 earliest) override;
+    void playingAt(qint64 frame, qint64 clockNs) override;
+
+    SampleBackend* backend(int index);
+    void update();
+    void activate(SampleBackend* device);
+    void leaveCurrent();
+    bool tryFallbacks();
+    void giveUp();
+    void keepTime();
+    void startSilence();
+    void stopSilence();
     void tick();
     void watch();
 
     SampleMixer* m_mixer;
     bool m_useDevice;
+    int m_latencyMs;
     bool m_open = false;
     bool m_keepRunning = false;
     bool m_told = false;
+    bool m_gaveUp = false;
+    int m_waitMs = kWaitForServerMs;
     QVector<BackendFactory> m_factories;
-    int m_next = 0;
-    std::unique_ptr<SampleBackend> m_backend;
+    std::vector<std::unique_ptr<SampleBackend>> m_ways;
+    std::vector<bool> m_failed;
+    // Each way's name and why it did not play, for the user.
+    QStringList m_names;
     QStringList m_reasons;
-    std::atomic<qint64> m_taken{0};
-    qint64 m_lastTaken = 0;
-    QElapsedTimer m_sinceTaken;
-    QElapsedTimer m_sinceStart;
-    qint64 m_takenAtStart = 0;
+    // The way that reconnects by itself (the sound server), if any.
+    SampleBackend* m_primary = nullptr;
+    SampleBackend* m_current = nullptr;
+    // The server while it plays awake: nudge() asks it directly.
+    std::atomic<SampleBackend*> m_nudgeable{nullptr};
+    QElapsedTimer m_awaySince;
     QElapsedTimer m_sinceSound;
     bool m_resting = false;
     QTimer* m_watch = nullptr;
     QTimer* m_clock = nullptr;
     QElapsedTimer m_since;
+    qint64 m_clockBase = 0;
     qint64 m_framesSince = 0;
     QVector<qint16> m_scratch;
+    mutable QMutex m_playingLock;
+    Playing m_playing;
 };
 
 } // namespace QMMultiMedia

@@ -67,7 +67,19 @@ SoundPlatform* SoundPlatform::instance()
             SoundNotice::tr("the sound module %1 could not be loaded: %2")
                 .arg(QStringLiteral("libStrumvaleSound.so"), error.isEmpty() ? SoundNotice::tr("not found") : error));
     } else if (!isLinked()) {
-        g_platform->forwardNotices([](const QString& why) { SoundNotice::instance()->report(why); });
+        g_platform->forwardNotices([](Notice notice, const QString& text) {
+            switch (notice) {
+            case Notice::Unavailable:
+                SoundNotice::instance()->report(text);
+                break;
+            case Notice::Available:
+                SoundNotice::instance()->withdraw();
+                break;
+            case Notice::Missing:
+                SoundNotice::instance()->reportMissing(text);
+                break;
+            }
+        });
     }
     return g_platform;
 }

@@ -25,10 +25,12 @@ public:
     // Opens the output, loads the media back end and decodes the files
     // ahead of need.
     virtual void warmUp(const QStringList& preload) = 0;
-    // Hands the platform's reports that nothing can be heard (see
-    // SoundNotice) to the program's own notice: a module has a notice of
-    // its own that nobody listens to.
-    virtual void forwardNotices(std::function<void(const QString& why)> report) = 0;
+    // What the platform reports (see SoundNotice): nothing can be heard and
+    // why, sound is back, a sound file could not be played.
+    enum class Notice { Unavailable, Available, Missing };
+    // Hands the platform's reports to the program's own notice: a module
+    // has a notice of its own that nobody listens to.
+    virtual void forwardNotices(std::function<void(Notice, const QString& text)> report) = 0;
 
     // The platform, loaded now if it is neither linked nor loaded yet; null
     // when the module cannot be loaded (then no sound plays).

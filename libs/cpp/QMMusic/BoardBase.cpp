@@ -17,6 +17,7 @@ BoardBase::BoardBase(const QString& instrument, QWidget* parent)
 {
     setMinimumSize(800, 250);
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    warmUpBoardSamples(this, instrument.toLower() + "_440_");
     boardPixmap = QPixmap(":/" + instrument + "_0@2x.jpg");
     initOverlayPaths();
     aspectRatio = boardAspectRatio(boardPixmap);

@@ -4,9 +4,11 @@
 
 #include "NoteNames.h"
 
+#include <QMMultiMedia/SampleWarmUp.h>
 #include <QMWidgets/App.h>
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -180,6 +182,19 @@ void keepBoardProportions(QWidget* board, const QPixmap& picture, float aspectRa
     if (picture.isNull() || !std::isfinite(aspectRatio) || aspectRatio <= 0.0f)
         return;
     board->setFixedHeight(int(board->width() / aspectRatio));
+}
+
+void warmUpBoardSamples(QWidget* board, const QString& prefix)
+{
+    const QMWidgets::App* app = QMWidgets::App::instance();
+    const QString folder = app ? app->resourcesPath() : QString();
+    QMMultiMedia::SampleWarmUp::afterFirstPaint(board, [folder, prefix] {
+        const QDir resources(folder.isEmpty() ? QStringLiteral(".") : folder);
+        QStringList samples;
+        for (const QString& name : resources.entryList({prefix + QStringLiteral("*.mp3")}, QDir::Files))
+            samples << resources.filePath(name);
+        return samples;
+    });
 }
 
 QString boardSamplePath(const QString& prefix, const QString& boardNote)

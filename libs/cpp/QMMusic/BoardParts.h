@@ -119,6 +119,11 @@ void keepBoardProportions(QWidget* board, const QPixmap& picture, float aspectRa
 // ("violin_440_") + file name note + ".mp3".
 QString boardSamplePath(const QString& prefix, const QString& boardNote);
 
+// Decodes the board's samples (resources folder + prefix + anything +
+// ".mp3") in the background once the board has shown its first frame, so
+// that its first press sounds as fast as any other.
+void warmUpBoardSamples(QWidget* board, const QString& prefix);
+
 // A press at a widget position: the board note there, if any, is shown,
 // emitted as note and accidental, and its sample played.
 template <typename Board>

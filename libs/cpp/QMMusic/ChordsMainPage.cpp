@@ -5,6 +5,7 @@
 #include "Transposer.h"
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMMultiMedia/SampleWarmUp.h>
 #include <QMWidgets/App.h>
 
 #include <QVBoxLayout>
@@ -27,6 +28,17 @@ ChordsMainPage::ChordsMainPage(QWidget* parent)
     // screen, and of every screen at 200 %.
     setMinimumWidth(400);
     resourcesPath = QMWidgets::App::instance()->resourcesPath();
+    // The chords' samples are decoded once the page has shown its first
+    // frame, so that its first chord sounds as fast as any other; the
+    // table is filled by the instrument's page, so it is read only then.
+    QMMultiMedia::SampleWarmUp::afterFirstPaint(this, [this] {
+        QStringList samples;
+        for (const QStringList& chord : qAsConst(chordSamples))
+            samples += chord;
+        samples.removeAll(QString());
+        samples.removeDuplicates();
+        return samples;
+    });
 
     buttonsPanel = new ChordsButtonsPanel;
     chordView = new ChordView;

@@ -24,6 +24,7 @@ GuitarBoard::GuitarBoard(QWidget* parent)
     : QFrame(parent)
 {
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    warmUpBoardSamples(this, "guitar_440_");
     boardPixmap = QPixmap(":/Guitar_0@2x.jpg");
 
     const QList<QString> overlayNames = {

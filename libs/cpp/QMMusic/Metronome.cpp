@@ -72,6 +72,16 @@ Metronome::Metronome(QWidget* parent)
     // before the first beat needs them.
     QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::instance();
     engine->holdOutput();
+    // A beat whose sound could not be given its frame is not shown either:
+    // the face never ticks in silence.
+    connect(engine, &QMMultiMedia::SampleEngine::soundLeftOut, this, [this](quint64 id) {
+        if (m_prepared.active && m_prepared.sounds.contains(id)) {
+            qWarning("Metronome: a beat came too late for its frame and is left out");
+            m_tickCounter = m_prepared.tickCounterBefore;
+            m_beatCounter = m_prepared.beatCounterBefore;
+            m_prepared = Prepared();
+        }
+    });
     engine->warmUp({m_soundsFolder + kTick, m_soundsFolder + kBell});
 
     slotTickIntervalChanged(m_controls->tempo());
@@ -239,15 +249,32 @@ void Metronome::serviceClock()
             }
             showPrepared(now);
         }
-        // Beats that passed unprepared (a blocked event loop) are left out.
-        m_grid.skipPast(now);
-        if (now < m_grid.nextDueNs() - lead) {
-            arm(m_grid.nextDueNs() - lead, now);
+        // Beats that passed unprepared (a blocked event loop) are left out,
+        // face and sound alike.
+        // Once the beats have their frames they are due by the device's
+        // clock, which may run behind the monotonic one for a while (a
+        // server held up): skipped by that clock, not by the monotonic grid.
+        if (!m_frame0Known)
+            m_grid.skipPast(now);
+        while (m_frame0Known && dueOf(m_grid.next()) < now)
+            m_grid.advance();
+        if (now < dueOf(m_grid.next()) - lead) {
+            arm(dueOf(m_grid.next()) - lead, now);
             return;
         }
         prepareNextBeat();
         now = m_clock->nowNs();
     }
+}
+
+qint64 Metronome::dueOf(qint64 k) const
+{
+    // Once the beats have their frames, a beat is due when the device plays
+    // its frame: the faces keep with the sounds on the device's own clock,
+    // however fast or slow it runs against the monotonic one.
+    if (!m_frame0Known)
+        return m_grid.dueNs(k);
+    return m_clock->nsAtFrame(m_frame0 + m_grid.offsetFrames(k, QMMultiMedia::SoundSample::kRate));
 }
 
 void Metronome::prepareNextBeat()
@@ -261,7 +288,7 @@ void Metronome::prepareNextBeat()
     }
     m_prepared = Prepared();
     m_prepared.active = true;
-    m_prepared.dueNs = m_grid.dueNs(k);
+    m_prepared.dueNs = dueOf(k);
     m_prepared.tickCounterBefore = m_tickCounter;
     m_prepared.beatCounterBefore = m_beatCounter;
     m_deferring = true;

@@ -22,9 +22,10 @@ class MetronomeControls;
 // or, on the first beat, a bell sounds.
 //
 // The beats keep a grid: beat k is due k periods after the last tempo change,
-// whatever the event loop did in between. Each sound is placed at its beat's
-// frame in the sample engine's stream a little ahead of time, and the face
-// changes when the beat is due.
+// whatever the event loop did in between, counted in the frames of the sample
+// engine's stream (the sound device's clock). Each sound is placed at its
+// beat's frame a little ahead of time (the device rewrites what it holds if
+// it has to), and the face changes when the device plays that frame.
 class Metronome : public QFrame
 {
     Q_OBJECT
@@ -114,6 +115,7 @@ private:
     QPixmap picture(Face face);
     void showFace(Face face);
     void showBeat(int beat);
+    qint64 dueOf(qint64 k) const;
     void prepareNextBeat();
     void showPrepared(qint64 nowNs);
     void cancelPrepared();

@@ -1,6 +1,7 @@
 #include "MetronomeClock.h"
 
 #include <QMMultiMedia/SampleEngine.h>
+#include <QMMultiMedia/SoundSample.h>
 
 #include <chrono>
 
@@ -15,5 +16,15 @@ qint64 MetronomeClock::nowNs() const
 }
 
 qint64 MetronomeClock::frameAt(qint64 ns) const { return QMMultiMedia::SampleEngine::instance()->frameAtClock(ns); }
+
+qint64 MetronomeClock::nsAtFrame(qint64 frame) const
+{
+    const qint64 now = nowNs();
+    const qint64 heard = frameAt(now);
+    const qint64 rate = QMMultiMedia::SoundSample::kRate;
+    const qint64 frames = frame - heard;
+    // Rounded up: woken early, a beat is not yet due.
+    return now + (frames >= 0 ? (frames * 1000000000 + rate - 1) / rate : -((-frames * 1000000000) / rate));
+}
 
 } // namespace QMMusic

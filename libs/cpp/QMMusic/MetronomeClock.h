@@ -16,6 +16,9 @@ public:
     virtual qint64 nowNs() const;
     // The frame of the sample engine's stream heard at that time.
     virtual qint64 frameAt(qint64 ns) const;
+    // When the frame is heard: frameAt() turned round at the mixer's rate,
+    // from now.
+    qint64 nsAtFrame(qint64 frame) const;
 };
 
 } // namespace QMMusic

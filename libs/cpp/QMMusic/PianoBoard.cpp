@@ -37,6 +37,7 @@ PianoBoard::PianoBoard(QWidget* parent)
     : QFrame(parent)
 {
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
+    warmUpBoardSamples(this, "piano_440_");
     boardPixmap = QPixmap(":/Piano_0@2x.jpg");
     for (int n = 1; n <= 88; ++n)
         overlayPaths[QString(":/Piano_%1.png").arg(n)] = ":/Piano_" + QString::number(n) + ".png";

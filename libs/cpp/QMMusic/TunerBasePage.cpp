@@ -8,6 +8,7 @@
 #include "TunerStringTable.h"
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMMultiMedia/SampleWarmUp.h>
 #include <QMWidgets/App.h>
 
 #include <QPainter>
@@ -147,6 +148,17 @@ void TunerBasePage::setUpStrings(const QString& page)
         connect(button(id), SIGNAL(play()), playMapper, SLOT(map()));
         playMapper->setMapping(button(id), soundsFolder + row.prefix + "_%1_" + row.strings[id] + ".mp3");
     }
+    // The strings' tones at the pitch of the moment are decoded once the
+    // page has shown its first frame: its first string sounds at once.
+    QStringList tones;
+    for (int id = 0; id < count; ++id)
+        tones << soundsFolder + row.prefix + "_%1_" + row.strings[id] + ".mp3";
+    QMMultiMedia::SampleWarmUp::afterFirstPaint(this, [tones] {
+        QStringList files;
+        for (const QString& tone : tones)
+            files << tone.arg(QString::number(TunersCommonPanel::storedPitch()));
+        return files;
+    });
 }
 
 void TunerBasePage::setUpLinks(TunerLinkTable::Instrument instrument, const QLocale& locale)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace QMWidgets {
@@ -23,6 +24,16 @@ void MessageQueue::show(int type, const QString& title, const QString& text)
     queue->m_waiting.enqueue({type, title, text});
     if (!queue->m_showing)
         queue->showNext();
+}
+
+void MessageQueue::withdraw(const QString& text)
+{
+    MessageQueue* queue = instance();
+    queue->m_waiting.erase(std::remove_if(queue->m_waiting.begin(), queue->m_waiting.end(),
+                                          [&text](const Message& message) { return message.text == text; }),
+                           queue->m_waiting.end());
+    if (queue->m_showing && queue->m_showingText == text)
+        queue->m_showing->close();
 }
 
 bool MessageQueue::isBusy()
@@ -63,6 +74,7 @@ void MessageQueue::showNext()
     auto* box = new MMessageBox(message.type, message.title, message.text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_showing = box;
+    m_showingText = message.text;
     connect(box, &QDialog::finished, this, [this, box] { closed(box); });
     // A box whose window goes first goes with it.
     connect(box, &QObject::destroyed, this, [this, box] { closed(box); });

@@ -23,6 +23,9 @@ public:
     // 3 critical) with an Ok button, shown now when no other is showing or
     // waiting, else after them. The program goes on meanwhile.
     static void show(int type, const QString& title, const QString& text);
+    // Takes back a message that no longer holds (sound that came back):
+    // closed when it is showing, dropped when it is waiting.
+    static void withdraw(const QString& text);
     // Whether a message is showing or waiting.
     static bool isBusy();
     // Runs `then` once no message is showing or waiting: at once when none
@@ -46,8 +49,9 @@ private:
         QString text;
     };
     QQueue<Message> m_waiting;
-    // Only compared, never used: the box deletes itself when it closes.
-    QObject* m_showing = nullptr;
+    // Cleared when the box closes or is destroyed, so never left dangling.
+    QWidget* m_showing = nullptr;
+    QString m_showingText;
 };
 
 } // namespace QMWidgets
