@@ -124,7 +124,7 @@ public:
         return g_media;
     }
     void warmUp(const QStringList&) override {}
-    void forwardNotices(std::function<void(const QString&)>) override {}
+    void forwardNotices(std::function<void(Notice, const QString&)>) override {}
 };
 
 // Longer than the player waits before it restarts a round standing still

@@ -472,6 +472,29 @@ private slots:
         QCOMPARE(second, out);
     }
 
+    // After a strum the limiter turned down, the gain comes all the way back:
+    // a note played a few seconds later sounds exactly as its samples, not a
+    // fraction of a percent quieter.
+    void gainComesBackToUnityAfterAStrum()
+    {
+        SampleMixer mixer;
+        QVector<qint16> loud(SoundSample::kRate / 2);
+        for (int f = 0; f < loud.size(); ++f)
+            loud[f] = qint16(std::lround(30000 * std::sin(2 * M_PI * 220.0 * f / SoundSample::kRate)));
+        const auto strum = std::make_shared<const SoundSample>(loud, 1);
+        mixer.start({{1, strum}, {2, strum}});
+        renderLeft(mixer, 300); // the strum and 2.5 s of silence after it
+        QVector<qint16> note(SoundSample::kRate / 4);
+        for (int f = 0; f < note.size(); ++f)
+            note[f] = qint16(std::lround(20000 * std::sin(2 * M_PI * 330.0 * f / SoundSample::kRate)));
+        SampleMixer::Start s{3, std::make_shared<const SoundSample>(note, 1)};
+        s.atFrame = mixer.framesRendered() + kBlock;
+        mixer.start({s});
+        const QVector<int> out = renderLeft(mixer, 1 + note.size() / kBlock);
+        for (int f = 0; f + kBlock < out.size(); ++f)
+            QCOMPARE(out[kBlock + f], int(note[f]));
+    }
+
     void waitingSoundIsPlacedWhenTheDeviceDoesNotRewrite()
     {
         // A device that rewrites places the sound itself; if it never asks,

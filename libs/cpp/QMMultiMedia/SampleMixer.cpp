@@ -18,7 +18,14 @@ static_assert((SampleMixer::kHistoryFrames & kHistoryMask) == 0, "the history is
 // enough that a chord's ring is not held down after its strike, slow enough
 // that the gain does not follow the waves of a low string (heard as a
 // buzz) or pump audibly between strums.
-const float kRelease = float(1.0 - std::exp(-1.0 / (0.150 * SoundSample::kRate)));
+// Its step near unity is smaller than a float can tell from the gain
+// itself, so the gain is kept in double: in float it stayed at about 0.9998
+// for good after the first strum it turned down, and every later sound came
+// out a little quieter than its samples.
+const double kRelease = 1.0 - std::exp(-1.0 / (0.150 * SoundSample::kRate));
+// Below this the gain counts as back at unity (a third of the least step at
+// the ceiling), so that the release ends rather than creeping for seconds.
+constexpr double kUnityDeficit = 1e-5;
 
 qint64 clockNs()
 {
@@ -359,7 +366,7 @@ void SampleMixer::limit(qint64 from, int frames, int count, qint16* out)
     }
     if (m_heldRing.isEmpty()) {
         m_heldRing.fill(qint32(kUnity), kHistoryFrames);
-        m_gainRing.fill(1.0f, kHistoryFrames);
+        m_gainRing.fill(1.0, kHistoryFrames);
     }
     // The lowest wanted gain over [i, i + look-ahead]; only a loud stretch
     // has any below unity to look for.
@@ -372,9 +379,10 @@ void SampleMixer::limit(qint64 from, int frames, int count, qint16* out)
                 held = std::min(held, m_wanted[j]);
         }
         m_heldSum += held;
-        const float smooth = float(m_heldSum) / float(qint64(window) * kUnity);
-        const float before = f > 0 ? m_gainRing[int((f - 1) & kHistoryMask)] : 1.0f;
-        const float gain = std::min(smooth, before + (1.0f - before) * kRelease);
+        const double smooth = double(m_heldSum) / double(qint64(window) * kUnity);
+        const double before = f > 0 ? m_gainRing[int((f - 1) & kHistoryMask)] : 1.0;
+        const double deficit = (1.0 - before) * (1.0 - kRelease);
+        const double gain = std::min(smooth, deficit < kUnityDeficit ? 1.0 : 1.0 - deficit);
         m_heldRing[int(f & kHistoryMask)] = held;
         m_gainRing[int(f & kHistoryMask)] = gain;
         const qint64 leaving = f - kLookAheadFrames;

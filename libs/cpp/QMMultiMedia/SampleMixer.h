@@ -167,7 +167,7 @@ private:
     // The limiter's state per frame, kept for rewrites: the lowest gain the
     // look-ahead asked for (Q16) and the gain applied.
     QVector<qint32> m_heldRing;
-    QVector<float> m_gainRing;
+    QVector<double> m_gainRing;
     qint64 m_heldSum = qint64(kLookAheadFrames) << 16;
     bool m_rewriting = false;
     QVector<Event> m_started;
