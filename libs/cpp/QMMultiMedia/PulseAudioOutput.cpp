@@ -412,7 +412,11 @@ void PulseAudioOutput::timingKnown(pa_stream* stream, int success, void* self)
     qint64 read = timing->read_index / kFrameBytes;
     if (timing->playing)
         read += qint64(pa_timeval_age(&timing->timestamp)) * SoundSample::kRate / 1000000;
-    const qint64 earliest = output->m_origin + read + qint64(kCutInMarginMs) * SoundSample::kRate / 1000;
+    // The sink takes from the stream in pieces up to what it asks for at a
+    // time (a quarter of the buffer), so its read position may have run a
+    // piece ahead of what it told: what is written before it is dropped.
+    const qint64 piece = qint64(output->m_latencyMs) * SoundSample::kRate / 4000;
+    const qint64 earliest = output->m_origin + read + piece + qint64(kCutInMarginMs) * SoundSample::kRate / 1000;
     const qint64 from = source->rewindFor(earliest);
     if (from >= written)
         return;
