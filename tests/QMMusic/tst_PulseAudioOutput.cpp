@@ -484,7 +484,11 @@ private slots:
         {
             QMMusic::Metronome metronome(nullptr);
             metronome.findChild<QMMusic::MetronomeControls*>()->setTempo(bpm);
-            QTest::qWait(3000);
+            // Five bars: a busy machine may leave out a beat or two (by
+            // design), and at least two bells must still be heard. Stopped
+            // 0.4 of a period after a beat's time, once its tick has ended:
+            // the metronome's end cuts a sound that is still playing.
+            QTest::qWait(5885);
         }
         QTest::qWait(1200);
         recorder.stop();
