@@ -2,12 +2,13 @@
 // and Qt's renderer behind it must take whatever a file holds, and no
 // drawing that names another file or address is ever rendered.
 
+#include "PictureHarness.h"
+
 #include <QMViewer/DrawingCheck.h>
 #include <QMViewer/ScaledPicture.h>
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,22 +18,14 @@ namespace {
 
 QString g_path;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using harness::require;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     (void)argc;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static int qtArgc = 1;
-    static char* qtArgv[] = {(*argv)[0], nullptr};
-    static QGuiApplication application(qtArgc, qtArgv);
+    harness::startQuietGuiApplication((*argv)[0]);
     g_path = QDir(qEnvironmentVariable("TMPDIR", "/tmp")).filePath(QString("fuzz-drawing-%1.svg").arg(getpid()));
     return 0;
 }

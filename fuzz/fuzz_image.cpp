@@ -1,10 +1,10 @@
 #include "ImageFuzzInput.h"
+#include "PictureHarness.h"
 
 #include <graphics/ImageHelpers.h>
 #include <graphics/ImageProcess.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
 
@@ -18,11 +18,7 @@ namespace {
 
 constexpr qint64 maximumPixels = 16'000'000;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using harness::require;
 
 } // namespace
 
@@ -32,13 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // needs no display. Qt gets a command line of its own, as it may take
     // arguments out of the one it is given.
     (void)argc;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Decoders complain about every broken picture; thousands of lines a
-    // second would only slow the run.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static int qtArgc = 1;
-    static char* qtArgv[] = {(*argv)[0], nullptr};
-    static QGuiApplication application(qtArgc, qtArgv);
+    harness::startQuietGuiApplication((*argv)[0]);
     return 0;
 }
 

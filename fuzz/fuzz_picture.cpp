@@ -2,14 +2,14 @@
 // memory weighing and the scaled, upright decode must take whatever a file
 // holds, and a picture read must fit the box it was read for.
 
+#include "PictureHarness.h"
+
 #include <QMViewer/PictureHeader.h>
 #include <QMViewer/ScaledPicture.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
@@ -19,22 +19,14 @@ namespace {
 const QSize box(64, 64);
 QString g_path;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using harness::require;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     (void)argc;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static int qtArgc = 1;
-    static char* qtArgv[] = {(*argv)[0], nullptr};
-    static QGuiApplication application(qtArgc, qtArgv);
+    harness::startQuietGuiApplication((*argv)[0]);
     // Read by path, as the program reads; the name says "picture", so that
     // the damaged and the non-picture answers are both reached by content.
     g_path = QDir(qEnvironmentVariable("TMPDIR", "/tmp")).filePath(QString("fuzz-picture-%1.jpg").arg(getpid()));
