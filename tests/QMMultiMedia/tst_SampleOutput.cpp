@@ -25,6 +25,23 @@ using QMMultiMedia::SoundSample;
 
 namespace {
 
+// Each line printed while it lives, with the category it came under.
+struct PrintedLines
+{
+    static QStringList& lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+    static void handler(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        lines() << QString("%1: %2").arg(context.category ? context.category : "", text);
+    }
+    QtMessageHandler previous = qInstallMessageHandler(&PrintedLines::handler);
+    PrintedLines() { lines().clear(); }
+    ~PrintedLines() { qInstallMessageHandler(previous); }
+};
+
 // A device as the output sees one. How it behaves is set per row: it may
 // refuse to open, take nothing at all after opening (a sink that rests or
 // is slow to wake), stop taking sound after a while, or fail later; a
@@ -248,6 +265,7 @@ private slots:
                             [&] { return std::unique_ptr<SampleBackend>(new FakeBackend(&card, "card")); }});
         QSignalSpy unavailable(&output, &SampleOutput::unavailable);
         QSignalSpy available(&output, &SampleOutput::available);
+        const PrintedLines printed;
         output.setKeepRunning(true);
         output.open();
         QTRY_COMPARE(output.deviceName(), QStringLiteral("server"));
@@ -267,6 +285,11 @@ private slots:
         QCOMPARE(server.starts.load(), 1);
         const qint64 back = server.taken;
         QTRY_VERIFY(server.taken > back + SoundSample::kRate / 10);
+        // What the server did is said under its own category, which tests of
+        // pages pass over: a busy or restarting server is not a page's fault.
+        QVERIFY(!printed.lines().isEmpty());
+        for (const QString& line : printed.lines())
+            QVERIFY2(line.startsWith("strumvale.sound.device: "), qPrintable(line));
     }
 
     void lastBlockTellsWhenWhichFrameWasRendered()

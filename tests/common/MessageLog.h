@@ -3,6 +3,8 @@
 // Collects what the program writes to Qt's message output (debug, info and
 // warning lines) while it lives, so that a test can say that a normal action
 // prints nothing. Messages are passed on to the handler before it as well.
+// What the sound server did meanwhile (ran dry on a busy machine, restarted)
+// is the machine's doing, not the action's, and is passed on uncollected.
 
 #include <QStringList>
 #include <QtGlobal>
@@ -35,7 +37,8 @@ private:
     }
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
-        if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
+        const bool machines = context.category && qstrcmp(context.category, "strumvale.sound.device") == 0;
+        if (!machines && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
             lines() << text;
         if (previous())
             previous()(type, context, text);

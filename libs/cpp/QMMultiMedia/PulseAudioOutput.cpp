@@ -470,7 +470,7 @@ void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
     if (output->m_latencyMs >= kMaxLatencyMs)
         return;
     output->setLatency(std::min(output->m_latencyMs * 3 / 2, int(kMaxLatencyMs)));
-    qWarning("Sound: the sound server ran out of sound; now %d ms ahead", output->m_latencyMs);
+    qCWarning(lcSoundDevice, "Sound: the sound server ran out of sound; now %d ms ahead", output->m_latencyMs);
 }
 
 void PulseAudioOutput::setLatency(int latencyMs)

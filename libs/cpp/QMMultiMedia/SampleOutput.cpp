@@ -3,6 +3,7 @@
 #include "AlsaOutput.h"
 #include "PulseAudioOutput.h"
 #include "SampleMixer.h"
+#include "SoundTrace.h"
 
 #include <QMutexLocker>
 #include <QPointer>
@@ -170,7 +171,7 @@ void SampleOutput::update()
             m_nudgeable = nullptr;
             // Just gone: the mixer keeps time on the silent clock while the
             // server is connected to again.
-            qWarning("Sound: %s went away (%s); waiting for it", qPrintable(m_primary->name()),
+            qCWarning(lcSoundDevice, "Sound: %s went away (%s); waiting for it", qPrintable(m_primary->name()),
                      qPrintable(m_primary->failure()));
             m_current->setActive(false);
             m_current = nullptr;
@@ -182,7 +183,8 @@ void SampleOutput::update()
     if (m_current) {
         if (m_current->state() != SampleBackend::State::Away)
             return;
-        qWarning("Sound: %s failed (%s)", qPrintable(m_current->name()), qPrintable(m_current->failure()));
+        qCWarning(lcSoundDevice, "Sound: %s failed (%s)", qPrintable(m_current->name()),
+                  qPrintable(m_current->failure()));
         for (size_t i = 0; i < m_ways.size(); ++i) {
             if (m_ways[i].get() == m_current) {
                 m_reasons[int(i)] = m_current->failure();
@@ -264,7 +266,7 @@ void SampleOutput::activate(SampleBackend* device)
     device->setActive(true);
     if (device != m_primary) {
         // The other ways are tried afresh the next time the server goes.
-        qWarning("Sound: playing through %s", qPrintable(device->name()));
+        qCWarning(lcSoundDevice, "Sound: playing through %s", qPrintable(device->name()));
     } else {
         m_failed.assign(m_failed.size(), false);
         for (size_t i = 0; i < m_ways.size(); ++i) {

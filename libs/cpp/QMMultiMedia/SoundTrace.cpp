@@ -8,6 +8,8 @@
 
 namespace QMMultiMedia {
 
+Q_LOGGING_CATEGORY(lcSoundDevice, "strumvale.sound.device")
+
 namespace {
 
 struct Note

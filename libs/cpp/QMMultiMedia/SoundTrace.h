@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 namespace QMMultiMedia {
+
+// What the sound server or device did (ran dry, went away, another output
+// taken): lines about the machine's sound, not about what the user did, so
+// they can be told apart from a page's own print-out and silenced with
+// QT_LOGGING_RULES="strumvale.sound.device=false".
+Q_DECLARE_LOGGING_CATEGORY(lcSoundDevice)
 
 // Notes what the sound output does, on the monotonic clock (steady_clock,
 // ns), for finding where a gap in the sound came from: each request of the
