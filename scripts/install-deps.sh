@@ -5,6 +5,8 @@ set -euo pipefail
 
 STRUMVALE_PACKAGES=(
     cmake ninja-build make g++ pkg-config
+    # The test programs link fastest with lld.
+    lld
     qtbase5-dev qtmultimedia5-dev libqt5svg5-dev libfontconfig-dev
     libqt5multimedia5-plugins libqt5svg5
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
