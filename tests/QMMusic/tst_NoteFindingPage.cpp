@@ -7,6 +7,7 @@
 #include "MessageLog.h"
 #include "UrlCatcher.h"
 
+#include <QMMusic/AppStyleSheet.h>
 #include <QMMusic/BalalaikaMarendelMainPage.h>
 #include <QMMusic/BanjoMarendel.h>
 #include <QMMusic/BanjoMarendelMainPage.h>
@@ -26,7 +27,6 @@
 #include <QMMusic/ViolinMarendelMainPage.h>
 #include <QMWidgets/Label.h>
 #include <QMWidgets/WindowFit.h>
-#include <QMMusic/AppStyleSheet.h>
 
 #include <QAction>
 #include <QLayout>
