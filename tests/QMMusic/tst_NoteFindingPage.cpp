@@ -7,6 +7,7 @@
 #include "MessageLog.h"
 #include "UrlCatcher.h"
 
+#include <QMMusic/AppStyleSheet.h>
 #include <QMMusic/BalalaikaMarendelMainPage.h>
 #include <QMMusic/BanjoMarendel.h>
 #include <QMMusic/BanjoMarendelMainPage.h>
@@ -25,11 +26,14 @@
 #include <QMMusic/UkuleleMarendelMainPage.h>
 #include <QMMusic/ViolinMarendelMainPage.h>
 #include <QMWidgets/Label.h>
+#include <QMWidgets/WindowFit.h>
 
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -74,8 +78,9 @@ const PageKind* kind(const QString& word)
     return nullptr;
 }
 
-// The page below the promotion bar, and the board below the page's row.
-QWidget* findingPageOf(BaseMainPage* main) { return main->layout()->itemAt(1)->widget(); }
+// The page below the promotion bar (in the area that scrolls it), and the
+// board below the page's row.
+QWidget* findingPageOf(BaseMainPage* main) { return QMMusic::noteFindingArea(main)->widget(); }
 QWidget* boardOf(BaseMainPage* main) { return findingPageOf(main)->layout()->itemAt(1)->widget(); }
 
 QStringList shopTexts(const QMenu* menu)
@@ -109,6 +114,47 @@ const QMMusic::StaffPosition* distinctiveEntry(const QString& instrument)
     return nullptr;
 }
 
+QString describe(const QWidget* w)
+{
+    const QRect r = w->geometry();
+    return QString("%1 \"%2\" %3,%4 %5x%6")
+        .arg(w->metaObject()->className(), w->objectName())
+        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What a user reads and presses, as the layouts placed it: the visible
+// children of each laid-out widget apart from one another and inside their
+// parent, no label smaller than its text and no button caption larger than
+// its button. The staff places its own signs and name over its drawing and
+// is checked by the tests above.
+void checkLaidOut(QWidget* parent, QStringList& faults)
+{
+    QList<QWidget*> shown;
+    for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !child->isWindow())
+            shown << child;
+    for (int i = 0; i < shown.size(); ++i) {
+        QWidget* child = shown.at(i);
+        if (!parent->rect().contains(child->geometry()))
+            faults << describe(child) + " outside " + describe(parent);
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (child->geometry().intersects(shown.at(j)->geometry()))
+                faults << describe(child) + " overlaps " + describe(shown.at(j));
+        if (auto* label = qobject_cast<QLabel*>(child); label && !label->text().isEmpty()) {
+            const QSize needed = label->minimumSizeHint();
+            if (label->width() < needed.width() || label->height() < needed.height())
+                faults << describe(label) + QString(" clips its text, which needs %1x%2").arg(needed.width()).arg(needed.height());
+        }
+        if (auto* button = qobject_cast<QPushButton*>(child); button && !button->text().isEmpty()) {
+            const QSize text = button->fontMetrics().size(0, button->text());
+            if (text.width() > button->width() || text.height() > button->height())
+                faults << describe(button) + QString(" clips its caption, %1x%2").arg(text.width()).arg(text.height());
+        }
+        if (child->layout() && !qobject_cast<QMMusic::NotesWidget*>(child))
+            checkLaidOut(child, faults);
+    }
+}
+
 QImage pictureOf(const char* path) { return QImage(QString::fromLatin1(path)); }
 
 bool darkAt(const QImage& image, int x, int y)
@@ -133,6 +179,8 @@ private slots:
     void headsStayWholeAndClearOfTheClefs();
     void namesStayClearOfTheHeadsAndLedgerLines_data();
     void namesStayClearOfTheHeadsAndLedgerLines();
+    void fitsScaledScreensWithoutOverlap_data();
+    void fitsScaledScreensWithoutOverlap();
 
 private:
     UrlCatcher m_catcher;
@@ -473,6 +521,73 @@ void tst_NoteFindingPage::namesStayClearOfTheHeadsAndLedgerLines()
                 }
             }
     }
+}
+
+void tst_NoteFindingPage::fitsScaledScreensWithoutOverlap_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QRect>("available"); // the screen less its panels, in logical pixels
+    QTest::addColumn<bool>("training");
+    const QRect fullHdAt200(0, 0, 960, 540 - 20);
+    const QRect laptopAt125(0, 0, 1093, 614 - 32);
+    for (const PageKind& k : pageKinds()) {
+        const QString word = QString::fromLatin1(k.word);
+        QTest::addRow("%s, 1920 x 1080 at 200 %%", k.word) << word << fullHdAt200 << false;
+        // The piano's keyboard has no "Training".
+        if (word == "piano")
+            continue;
+        QTest::addRow("%s training, 1920 x 1080 at 200 %%", k.word) << word << fullHdAt200 << true;
+        QTest::addRow("%s training, 1366 x 768 at 125 %%", k.word) << word << laptopAt125 << true;
+    }
+}
+
+// A page opened as a host opens it on a scaled desktop, fitted to the screen
+// by the window fitter: staff, trainer, board and pictures each whole and
+// apart (the board lay over the staff at 200 %, and the trainer's labels
+// were cut at 125 %), and the page scrolls to whatever the window cannot show.
+void tst_NoteFindingPage::fitsScaledScreensWithoutOverlap()
+{
+    QFETCH(QString, word);
+    QFETCH(QRect, available);
+    QFETCH(bool, training);
+    const QMargins frame(8, 40, 8, 8);
+    QMMusic::applyAppStyleSheet();
+    QMWidgets::WindowFit::setRoomForTesting({available, frame});
+    std::unique_ptr<BaseMainPage> main(kind(word)->make());
+    QMWidgets::WindowFit::fit(main.get(), QSize(1100, 760));
+    main->show();
+    const bool exposed = QTest::qWaitForWindowExposed(main.get());
+    if (training) {
+        QPushButton* button = nullptr;
+        for (QPushButton* b : boardOf(main.get())->findChildren<QPushButton*>())
+            if (b->text() == "Training")
+                button = b;
+        if (button)
+            button->click();
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QMWidgets::WindowFit::setRoomForTesting({});
+    qApp->setStyleSheet(QString());
+    QVERIFY(exposed);
+
+    QVERIFY2(available.contains(QRect(main->pos(), main->size().grownBy(frame))),
+             qPrintable(QString("window %1x%2").arg(main->width()).arg(main->height())));
+    auto* trainer = main->findChild<QMMusic::NotesTrainerWidget*>();
+    QVERIFY(trainer);
+    QCOMPARE(trainer->isVisible(), training);
+
+    QStringList faults;
+    checkLaidOut(main.get(), faults);
+    checkLaidOut(findingPageOf(main.get()), faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+
+    // Whatever the window leaves out is reached by scrolling.
+    QScrollArea* area = QMMusic::noteFindingArea(main.get());
+    QWidget* page = area->widget();
+    QVERIFY(page->width() >= page->minimumSizeHint().width() && page->height() >= page->minimumSizeHint().height());
+    QCOMPARE(area->verticalScrollBar()->maximum(), qMax(0, page->height() - area->viewport()->height()));
+    QCOMPARE(area->horizontalScrollBar()->maximum(), qMax(0, page->width() - area->viewport()->width()));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_NoteFindingPage)

@@ -12,8 +12,10 @@
 #include <QMWidgets/HelpDialog.h>
 #include <QMWidgets/WindowFit.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QSettings>
 
 using QMWidgets::App;
@@ -33,6 +35,8 @@ private slots:
     void opensInsideSmallScreens_data();
     void opensInsideSmallScreens();
     void everyButtonHasAnAccessibleName();
+    void buttonMenusOpenBesideTheirButtons_data();
+    void buttonMenusOpenBesideTheirButtons();
 };
 
 void tst_MainPage::init()
@@ -216,6 +220,74 @@ void tst_MainPage::everyButtonHasAnAccessibleName()
     QCoreApplication::processEvents();
     QVERIFY(visibleButtons(&page) > 40);
     QVERIFY2(unnamedButtons(&page).isEmpty(), qPrintable(unnamedButtons(&page).join("; ")));
+}
+
+void tst_MainPage::buttonMenusOpenBesideTheirButtons_data()
+{
+    QTest::addColumn<QString>("button");    // its object name, or its menu's
+    QTest::addColumn<QString>("aligned");   // "right", "left", or the side nearer the window's middle
+    QTest::addColumn<bool>("atScreenEdge"); // the window against the screen's right edge
+    QTest::newRow("application menu") << "AppButton" << "right" << false;
+    QTest::newRow("application menu, window at the right") << "AppButton" << "right" << true;
+    QTest::newRow("More menu") << "MoreButton" << "left" << false;
+    QTest::newRow("More menu, window at the right") << "MoreButton" << "left" << true;
+    QTest::newRow("transposer's menu, window at the right") << "TransposerMenu" << "nearer" << true;
+    QTest::newRow("favourites menu, window at the right") << "FavoritesMenu" << "nearer" << true;
+}
+
+// A menu opened from a button opens under it, aligned to the button's side
+// nearest the window's middle, inside the window and the screen: the "≡"
+// menu, left-aligned under a button at the right edge, reached past the
+// window, and past the screen where the window stood at its right.
+void tst_MainPage::buttonMenusOpenBesideTheirButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, aligned);
+    QFETCH(bool, atScreenEdge);
+    QMMusic::applyAppStyleSheet();
+    MainPage page;
+    addPromotionEntries(page.promoMenuBar());
+    page.createShop();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    page.move(atScreenEdge ? screen.right() + 1 - page.width() : screen.left() + 10, screen.top());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // A chord in the strip, so that the transposer's menus open.
+    for (QPushButton* add : page.findChildren<QPushButton*>("PushButtonAdd"))
+        add->click();
+    QPushButton* opener = page.findChild<QPushButton*>(button);
+    for (QPushButton* b : page.findChildren<QPushButton*>())
+        if (!opener && b->menu() && b->menu()->objectName() == button)
+            opener = b;
+    QVERIFY2(opener && opener->menu() && opener->isEnabled(), qPrintable(button));
+    QRect menu, under, window;
+    QTimer::singleShot(100, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menu = popup->geometry();
+            under = QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size());
+            window = QRect(page.mapToGlobal(QPoint(0, 0)), page.size());
+            popup->close();
+        }
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    qApp->setStyleSheet(QString());
+    QVERIFY(!menu.isEmpty());
+    const QString where = QString("menu %1..%2 x %3..%4, button %5..%6, window %7..%8, screen %9..%10")
+                              .arg(menu.left()).arg(menu.right()).arg(menu.top()).arg(menu.bottom())
+                              .arg(under.left()).arg(under.right()).arg(window.left()).arg(window.right())
+                              .arg(screen.left()).arg(screen.right());
+    QVERIFY2(screen.contains(menu), qPrintable(where));
+    if (menu.width() <= window.width())
+        QVERIFY2(menu.left() >= window.left() && menu.right() <= window.right(), qPrintable(where));
+    const bool rightAligned = aligned == "right" || (aligned == "nearer" && under.center().x() > window.center().x());
+    if (rightAligned)
+        QVERIFY2(menu.right() == under.right(), qPrintable(where));
+    else
+        QVERIFY2(menu.left() == under.left(), qPrintable(where));
+    // Under the button, or over it where the screen has no room below; a
+    // menu taller than either room is Qt's to place on the screen.
+    if (menu.height() <= screen.bottom() - under.bottom() || menu.height() <= under.top() - screen.top())
+        QVERIFY2(menu.top() == under.bottom() + 1 || menu.bottom() == under.top() - 1, qPrintable(where));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_MainPage)

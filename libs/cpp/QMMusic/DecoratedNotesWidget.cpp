@@ -4,15 +4,23 @@
 #include "NotesWidget.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 
 namespace QMMusic {
+
+namespace {
+
+const QSize kLeast(400, 230);
+
+} // namespace
 
 DecoratedNotesWidget::DecoratedNotesWidget(QWidget* parent)
     : QFrame(parent)
 {
     // Low enough that a note-finding page, board and promotion bar included,
     // fits a 1366 x 768 screen at 125 %; the staff scales to its height.
-    setMinimumSize(400, 230);
+    // The trainer needs more: see event().
+    setMinimumSize(kLeast);
     setObjectName("DecoratedNotesWidget");
 
     // Direct connections throughout: a trainer's request for the next note
@@ -38,6 +46,21 @@ DecoratedNotesWidget::DecoratedNotesWidget(QWidget* parent)
 }
 
 DecoratedNotesWidget::~DecoratedNotesWidget() = default;
+
+bool DecoratedNotesWidget::event(QEvent* event)
+{
+    // A set minimum stands for the widget's whole least size, the layout's
+    // notwithstanding: the trainer, which needs more height than the staff,
+    // was squeezed below its own least size, its labels cut and its keys
+    // overlapping, wherever the page was given only the set minimum. The
+    // minimum follows what the child on show needs.
+    if (event->type() == QEvent::LayoutRequest && layout()) {
+        const QSize least = kLeast.expandedTo(layout()->totalMinimumSize());
+        if (least != minimumSize())
+            setMinimumSize(least);
+    }
+    return QFrame::event(event);
+}
 
 bool DecoratedNotesWidget::isTrainingRunning() const { return trainerWidget->isStarted(); }
 

@@ -31,6 +31,9 @@ public:
     void setHideTrebleStaff(bool hide);
     void setInstrument(const QString& name);
 
+protected:
+    bool event(QEvent* event) override;
+
 signals:
     void noteChanged(const QString& note, int accidental);
     void needNextNote();

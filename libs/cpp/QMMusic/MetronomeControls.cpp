@@ -1,6 +1,7 @@
 #include "MetronomeControls.h"
 
 #include <QMWidgets/App.h>
+#include <QMWidgets/MenuPlacement.h>
 #include <QMWidgets/Styling.h>
 
 #include <QAction>
@@ -46,6 +47,7 @@ MetronomeControls::MetronomeControls(QWidget* parent)
     for (const char* text : {"0", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"})
         menu->addAction(QString::fromLatin1(text), this, SLOT(slotBeatsCountChanged()), QKeySequence());
     m_beatsButton->setMenu(menu);
+    QMWidgets::MenuPlacement::besideOpener(menu);
 
     m_visibleTickButton->setObjectName(QStringLiteral("VisibleTickButton"));
     m_audibleTickButton->setObjectName(QStringLiteral("AudiableTickButton"));

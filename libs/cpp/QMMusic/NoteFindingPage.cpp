@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace QMMusic {
@@ -166,14 +167,31 @@ void requestFindNoteMode(QWidget* page, DecoratedNotesWidget* staff, QWidget* bo
         QMessageBox::Ok);
 }
 
+QScrollArea* noteFindingArea(const QWidget* mainPage)
+{
+    return mainPage->findChild<QScrollArea*>(QStringLiteral("NoteFindingArea"), Qt::FindDirectChildrenOnly);
+}
+
 void layOutNoteFindingMainPage(BaseMainPage* mainPage, const QString& instrument, QWidget* findingPage)
 {
     mainPage->setObjectName(QString::fromLatin1(noteFindingPage(instrument).mainPageName));
+    // The staff and the board keep their least sizes: a window fitted to a
+    // smaller screen (1920 x 1080 at 200 %) scrolls the page instead of
+    // laying the board over the staff, which it did when the layout was
+    // given less than their minimums.
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("NoteFindingArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(findingPage);
+    // The host's background shows through, as it did around the page.
+    area->viewport()->setAutoFillBackground(false);
+    findingPage->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(mainPage->promoMenuBar());
-    layout->addWidget(findingPage);
+    layout->addWidget(area);
     mainPage->setLayout(layout);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QFrame;
+class QScrollArea;
 class QWidget;
 
 namespace QMMusic {
@@ -47,7 +48,10 @@ void buildNoteFindingPage(QFrame* page, const QString& instrument, DecoratedNote
 // box, the run going on), otherwise the staff replaces the trainer.
 void requestFindNoteMode(QWidget* page, DecoratedNotesWidget* staff, QWidget* board);
 
-// Names a main page and puts its promotion bar above its note-finding page.
+// Names a main page and puts its promotion bar above its note-finding page,
+// which scrolls where the window is smaller than the page's least size.
 void layOutNoteFindingMainPage(BaseMainPage* mainPage, const QString& instrument, QWidget* findingPage);
+// The scroll area that holds a main page's note-finding page.
+QScrollArea* noteFindingArea(const QWidget* mainPage);
 
 } // namespace QMMusic

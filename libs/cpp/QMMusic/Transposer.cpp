@@ -7,6 +7,7 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/LazyIconEngine.h>
 #include <QMWidgets/MMessageBox.h>
+#include <QMWidgets/MenuPlacement.h>
 #include <QMWidgets/Styling.h>
 
 #include <QAction>
@@ -184,11 +185,13 @@ Transposer::Transposer(QWidget* parent)
     sharpNotes = QStringList{"C", "C #", "D", "D #", "E", "F", "F #", "G", "G #", "A", "A #", "B"};
     sharpNotes += sharpNotes;
     transposeButton->setMenu(transposeMenu);
+    QMWidgets::MenuPlacement::besideOpener(transposeMenu);
 
     favoritesMenu = new QMenu(favoritesButton);
     favoritesMenu->setObjectName("FavoritesMenu");
     updateFavoritesMenu();
     favoritesButton->setMenu(favoritesMenu);
+    QMWidgets::MenuPlacement::besideOpener(favoritesMenu);
 
     const bool small = App::isSmallScreen();
     auto* buttonRow = new QHBoxLayout;

@@ -3,8 +3,8 @@
 #include <QMWidgets/AboutDialog.h>
 #include <QMWidgets/App.h>
 #include <QMWidgets/LazyIconEngine.h>
+#include <QMWidgets/MenuPlacement.h>
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
@@ -39,52 +39,9 @@ QIcon menuIcon(const char* resource)
     return QMWidgets::LazyIconEngine::icon(QString::fromLatin1(resource), QMWidgets::LazyIconEngine::CentreSquare);
 }
 
-// Moves a menu, as it is shown, to within its opener's window. The pitch
-// menu's long entries, opened under the Pitch button in the middle of a
-// page, ran past the window's right edge; QMenu itself keeps only to the
-// screen.
-class MenuInWindow : public QObject
-{
-public:
-    explicit MenuInWindow(QMenu* menu)
-        : QObject(menu)
-    {
-        menu->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            fit(static_cast<QMenu*>(watched));
-        return false;
-    }
-
-private:
-    static void fit(QMenu* menu)
-    {
-        const QWidget* opener = menu->parentWidget();
-        if (!opener)
-            return;
-        const QWidget* window = opener->window();
-        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
-        QRect placed = menu->geometry();
-        if (placed.right() > area.right())
-            placed.moveRight(area.right());
-        // A menu wider than the window starts where the window starts.
-        if (placed.left() < area.left())
-            placed.moveLeft(area.left());
-        if (placed.topLeft() != menu->pos())
-            menu->move(placed.topLeft());
-    }
-};
-
 } // namespace
 
-void TunersCommonPanel::keepInWindow(QMenu* menu)
-{
-    if (menu)
-        new MenuInWindow(menu);
-}
+void TunersCommonPanel::keepInWindow(QMenu* menu) { QMWidgets::MenuPlacement::besideOpener(menu); }
 
 TunersCommonPanel::TunersCommonPanel(QWidget* parent)
     : QFrame(parent)

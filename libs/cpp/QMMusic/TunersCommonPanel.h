@@ -32,9 +32,9 @@ public:
     // would have read, storing neither: the settings keep what was chosen
     // since.
     void showAsReadBefore(int hz, bool repeat);
-    // Keeps a menu of the tuners' panels inside the window it opens from:
-    // opened under a button near the window's right edge, it is moved left
-    // so that it ends where the window ends.
+    // Keeps a menu of the tuners' panels inside the window it opens from,
+    // beside its button, as every button's menu opens
+    // (QMWidgets::MenuPlacement).
     static void keepInWindow(QMenu* menu);
 
 signals:

@@ -1,6 +1,7 @@
 #include "AppButton.h"
 
 #include "AppMenu.h"
+#include "MenuPlacement.h"
 
 namespace QMWidgets {
 
@@ -10,6 +11,7 @@ AppButton::AppButton(QWidget* parent)
 {
     connect(m_menu, &AppMenu::quitPressed, this, &AppButton::quitPressed);
     setMenu(m_menu);
+    MenuPlacement::besideOpener(m_menu);
 }
 
 AppMenu* AppButton::appMenu() const { return m_menu; }

@@ -1,5 +1,7 @@
 #include "CommunityButton.h"
 
+#include "MenuPlacement.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QIcon>
@@ -31,6 +33,7 @@ CommunityButton::CommunityButton(QWidget* parent)
     menu->addAction(QIcon(QPixmap(":/pix/xing.png")), "Xing", this, SLOT(slotXing()));
     menu->addAction(QIcon(QPixmap(":/pix/mailru.png")), "MoiMir", this, SLOT(slotMoiMir()));
     setMenu(menu);
+    MenuPlacement::besideOpener(menu);
 }
 
 void CommunityButton::setFaceBookUrl(const QString& url)

@@ -1,6 +1,7 @@
 #include "MoreAppsButton.h"
 
 #include "MakerAddresses.h"
+#include "MenuPlacement.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -17,6 +18,7 @@ MoreAppsButton::MoreAppsButton(QWidget* parent)
     connect(m_mapper, &QSignalMapper::mappedString, this, &MoreAppsButton::slotCallUrl);
     m_menu = new QMenu(this);
     setMenu(m_menu);
+    MenuPlacement::besideOpener(m_menu);
 }
 
 void MoreAppsButton::addUrlAction(const QPixmap& pixmap, const QString& title, const QString& url)

@@ -4,6 +4,7 @@
 #include "AppButton.h"
 #include "LazyIconEngine.h"
 #include "MakerAddresses.h"
+#include "MenuPlacement.h"
 #include "Styling.h"
 
 #include <QAction>
@@ -56,6 +57,7 @@ PromoMenuBar::PromoMenuBar(QWidget* parent)
 
     m_moreMenu = new QMenu(m_moreButton);
     m_moreButton->setMenu(m_moreMenu);
+    MenuPlacement::besideOpener(m_moreMenu);
     m_moreAppsButton->hide();
     m_rateButton->hide();
 

@@ -8,6 +8,7 @@
 
 #include <QMWidgets/AppButton.h>
 #include <QMWidgets/MMessageBox.h>
+#include <QMWidgets/MenuPlacement.h>
 #include <QMWidgets/Styling.h>
 #include <QMWidgets/WindowFit.h>
 
@@ -148,6 +149,7 @@ ImageNoteEditor::ImageNoteEditor(QWidget* parent)
     dash->setChecked(false);
     connect(dash, SIGNAL(triggered(bool)), this, SLOT(slotSetDashLine(bool)));
     thickness->setMenu(thicknessMenu);
+    MenuPlacement::besideOpener(thicknessMenu);
 
     // The tool column.
     m_toolPanel = new QFrame;
