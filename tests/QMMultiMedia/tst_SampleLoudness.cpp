@@ -4,14 +4,13 @@
 // loudness for all instruments, peaks below full scale even where decoding
 // overshoots, and the metronome's tick as loud as a note.
 
+#include "SoundFileLevels.h"
 #include "SoundMeasures.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QtTest>
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,44 +40,20 @@ struct Measured
     double heardDb = 0;   // weighted over the loudest 400 ms
 };
 
-// Decodes a file to floating point as libsndfile gives it, so that an
-// overshoot beyond full scale shows instead of being clipped away, and
-// measures it as it goes: the set is a thousand files, and holding each
-// whole costs more than decoding it. The ear's sum of a short sound is asked
-// of the instruments' notes and the tick only.
+// The ear's sum of a short sound is asked of the instruments' notes and
+// the tick only.
 Measured measureFile(const QString& fileName, bool heard)
 {
     Measured m;
     const QString path = QStringLiteral(STRUMVALE_RESOURCES_DIR) + "/" + fileName;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!file) {
-        m.error = fileName + ": " + sf_strerror(nullptr);
+    const sound::FileLevels levels = sound::readFileLevels(QFile::encodeName(path).toStdString(), heard);
+    if (!levels.error.empty()) {
+        m.error = fileName + ": " + QString::fromStdString(levels.error);
         return m;
     }
-    sound::MomentaryMeter meter(info.samplerate);
-    const size_t channels = size_t(std::max(1, info.channels));
-    std::vector<double> frames(4096 * channels);
-    double firstSecond = 0, peak = 0;
-    sf_count_t at = 0, n;
-    while ((n = sf_readf_double(file, frames.data(), 4096)) > 0) {
-        for (sf_count_t i = 0; i < n; ++i, ++at) {
-            const double v = frames[size_t(i) * channels];
-            if (at < info.samplerate)
-                firstSecond += v * v;
-            peak = std::max(peak, std::fabs(v));
-            if (heard)
-                meter.add(v);
-        }
-    }
-    sf_close(file);
-    if (at == 0) {
-        m.error = fileName + ": no audio";
-        return m;
-    }
-    m.rmsDb = sound::decibels(std::sqrt(firstSecond / double(std::min<sf_count_t>(at, info.samplerate))));
-    m.peakDb = sound::decibels(peak);
-    m.heardDb = sound::decibels(meter.loudness());
+    m.rmsDb = sound::decibels(levels.meter.firstSecondRms());
+    m.peakDb = sound::decibels(levels.meter.peak());
+    m.heardDb = sound::decibels(levels.meter.momentary());
     return m;
 }
 

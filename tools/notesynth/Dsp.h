@@ -57,7 +57,8 @@ void applyFilters(std::vector<double>& signal, std::vector<Biquad> filters);
 
 // The loudness a listener hears, as broadcast meters weigh it: a high-pass
 // that discounts rumble and a lift above 1.5 kHz, then the RMS over the
-// first `seconds`.
+// first `seconds`. The meter is the one the tests read the files with
+// (SignalMeasures.h).
 double weightedLoudness(const std::vector<double>& signal, double seconds);
 
 // The plain RMS over the first `seconds`, as a level meter reads it.
