@@ -71,9 +71,11 @@ inline double onsetMs(const Samples& s)
     return 1e9;
 }
 
+// A direct-form biquad; the coefficients left at their defaults pass the
+// signal through.
 struct Biquad
 {
-    double b0, b1, b2, a1, a2;
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     double operator()(double x)
     {

@@ -1,7 +1,5 @@
 #include "Dsp.h"
 
-#include "SignalMeasures.h"
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
