@@ -26,12 +26,6 @@ struct Row
     std::string loudestPeak;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,8 +66,8 @@ int main(int argc, char** argv)
                 "peak dBFS (file)");
     for (const auto& [key, row] : rows)
         std::printf("%-12s %5zu  %6.1f %6.1f %6.1f   %9.1f %9.1f  %6.2f (%s)\n", key.c_str(), row.rms.size(),
-                    *std::min_element(row.rms.begin(), row.rms.end()), median(row.rms),
-                    *std::max_element(row.rms.begin(), row.rms.end()), median(row.weighted), median(row.loud),
+                    *std::min_element(row.rms.begin(), row.rms.end()), sound::median(row.rms),
+                    *std::max_element(row.rms.begin(), row.rms.end()), sound::median(row.weighted), sound::median(row.loud),
                     sound::decibels(row.peak), row.loudestPeak.c_str());
     return failed ? 1 : 0;
 }

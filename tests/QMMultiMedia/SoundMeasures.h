@@ -9,6 +9,9 @@
 
 #include <QAudioDecoder>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
@@ -66,6 +69,70 @@ inline Decoded decode(const QString& path)
     return out;
 }
 
+// ---- Levels of the generated files -----------------------------------------
+
+// A file's levels, kept by the test that decodes every file so that the
+// level tests after it decode none again. A level meter's plain RMS and a
+// loudness meter's weighted one disagree most at the ends of a range (a low
+// bass note is mostly fundamental, which the weighting discounts), so both
+// are held to the same limits.
+struct Level
+{
+    double plainHalf = 0; // RMS over the first half second
+    double plain = 0;     // ... and over the first second
+    double loudness = 0;  // weighted RMS over the first second
+    double peak = 0;
+};
+
+inline Level levelOf(const Samples& s)
+{
+    return {rms(s, 0, 0.5), rms(s, 0, 1.0), weightedLoudness(s, 1.0), peak(s)};
+}
+
+inline QHash<QString, Level>& levelCache()
+{
+    static QHash<QString, Level> cache;
+    return cache;
+}
+
+// The levels of a file from the cache, decoding it where no test has.
+inline bool cachedLevel(const QString& path, Level* level, QString* error)
+{
+    if (!levelCache().contains(path)) {
+        const Decoded s = decode(path);
+        if (!s.error.isEmpty()) {
+            *error = QFileInfo(path).fileName() + ": " + s.error;
+            return false;
+        }
+        levelCache().insert(path, levelOf(s));
+    }
+    *level = levelCache().value(path);
+    return true;
+}
+
+// The quietest and the loudest of named levels, and how far apart they lie.
+struct Spread
+{
+    QString quietest, loudest;
+    double db = 0;
+};
+
+inline Spread spreadOf(const QMap<QString, double>& levels)
+{
+    Spread out;
+    if (levels.isEmpty())
+        return out;
+    out.quietest = out.loudest = levels.firstKey();
+    for (auto it = levels.cbegin(); it != levels.cend(); ++it) {
+        if (it.value() < levels.value(out.quietest))
+            out.quietest = it.key();
+        if (it.value() > levels.value(out.loudest))
+            out.loudest = it.key();
+    }
+    out.db = decibels(levels.value(out.loudest) / levels.value(out.quietest));
+    return out;
+}
+
 // ---- Note names and the list of samples the build makes -------------------
 
 inline QString noteFileName(int midi)
@@ -96,16 +163,13 @@ struct SampleSet
     }
 };
 
-// The rows of the build's sample list; empty with `error` set when the list
-// cannot be read.
-inline std::vector<SampleSet> readSampleList(const QString& path, QString* error)
+// The data rows of a table of the build's (comments and the column names
+// left out), split at commas; false when it cannot be read.
+inline bool readTable(const QString& path, QList<QStringList>* rows)
 {
-    std::vector<SampleSet> sets;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = "cannot read " + path;
-        return {};
-    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
     QTextStream in(&file);
     bool header = true;
     while (!in.atEnd()) {
@@ -116,7 +180,30 @@ inline std::vector<SampleSet> readSampleList(const QString& path, QString* error
             header = false;
             continue;
         }
-        const QStringList f = line.split(',');
+        *rows << line.split(',');
+    }
+    return true;
+}
+
+// ... empty when it cannot be read.
+inline QList<QStringList> readTableRows(const QString& path)
+{
+    QList<QStringList> rows;
+    readTable(path, &rows);
+    return rows;
+}
+
+// The rows of the build's sample list; empty with `error` set when the list
+// cannot be read.
+inline std::vector<SampleSet> readSampleList(const QString& path, QString* error)
+{
+    QList<QStringList> rows;
+    if (!readTable(path, &rows)) {
+        *error = "cannot read " + path;
+        return {};
+    }
+    std::vector<SampleSet> sets;
+    for (const QStringList& f : rows) {
         SampleSet set;
         if (f.size() == 5) {
             set.prefix = f[0];
@@ -126,35 +213,12 @@ inline std::vector<SampleSet> readSampleList(const QString& path, QString* error
             set.highest = midiOf(f[4]);
         }
         if (set.prefix.isEmpty() || set.a4 <= 0 || set.lowest < 0 || set.highest < set.lowest) {
-            *error = "bad row: " + line;
+            *error = "bad row: " + f.join(',');
             return {};
         }
         sets.push_back(set);
     }
     return sets;
-}
-
-// The data rows of a table of the build's (comments and the column names
-// left out), split at commas; empty when it cannot be read.
-inline QList<QStringList> readTableRows(const QString& path)
-{
-    QList<QStringList> rows;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return rows;
-    QTextStream in(&file);
-    bool header = true;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        rows << line.split(',');
-    }
-    return rows;
 }
 
 } // namespace sound

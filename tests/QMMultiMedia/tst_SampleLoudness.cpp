@@ -57,12 +57,6 @@ Measured measureFile(const QString& fileName, bool heard)
     return m;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // A row of the table: an instrument's notes or a tuner page's tones.
 struct Group
 {
@@ -144,8 +138,8 @@ private slots:
                 rms.push_back(measured(f).rmsDb);
                 heard.push_back(measured(f).heardDb);
             }
-            m_typicalRms.insert(g.name, median(rms));
-            m_typicalHeard.insert(g.name, median(heard));
+            m_typicalRms.insert(g.name, sound::median(rms));
+            m_typicalHeard.insert(g.name, sound::median(heard));
         }
     }
 
@@ -179,7 +173,7 @@ private slots:
                 highest = f;
         }
         qInfo("%-16s %4d files  RMS %6.1f %6.1f %6.1f dBFS  peak %5.1f dBFS", qPrintable(g.name), int(g.files.size()),
-              measured(quietest).rmsDb, median(rms), measured(loudest).rmsDb, measured(highest).peakDb);
+              measured(quietest).rmsDb, sound::median(rms), measured(loudest).rmsDb, measured(highest).peakDb);
         QVERIFY2(measured(quietest).rmsDb >= kQuietestDb,
                  qPrintable(QString("%1 at %2 dBFS").arg(quietest).arg(measured(quietest).rmsDb, 0, 'f', 1)));
         QVERIFY2(measured(loudest).rmsDb <= kLoudestDb,
@@ -204,7 +198,7 @@ private slots:
     // and its peak stays below full scale.
     void tickAmongTheNotes()
     {
-        const double typical = median(std::vector<double>(m_typicalHeard.cbegin(), m_typicalHeard.cend()));
+        const double typical = sound::median(std::vector<double>(m_typicalHeard.cbegin(), m_typicalHeard.cend()));
         const Measured& tick = measured("tick.wav");
         qInfo("tick heard at %.1f dB, the instruments' typical note at %.1f dB, peak %.1f dBFS", tick.heardDb, typical,
               tick.peakDb);

@@ -55,6 +55,14 @@ inline double rms(const Samples& s, double t0, double t1)
     return b > a ? rmsOf(s.samples.data() + a, size_t(b - a)) : 0;
 }
 
+// The middle value (of an even count, the upper of the two middle ones),
+// as the loudness table and its benchmark give an instrument's typical note.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 inline double decibels(double ratio)
 {
     return 20 * std::log10(std::max(ratio, 1e-12));
