@@ -2,34 +2,29 @@
 
 // Listens to note samples the way a musician's tools would: decodes them
 // through Qt's decoder (the media back end the program plays them with) and
-// measures pitch, onset, level, decay and spectrum.
+// reads the build's lists of samples; the measures of pitch, onset, level,
+// decay and spectrum are the ones the generators and benchmarks share.
+
+#include "SignalMeasures.h"
 
 #include <QAudioDecoder>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
-#include <algorithm>
-#include <cmath>
-#include <complex>
 #include <vector>
 
 namespace sound {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct Decoded
+struct Decoded : Samples
 {
-    std::vector<double> samples; // first channel, -1 to 1
-    int rate = 0;
     int channels = 0;
     QString error;
-
-    double seconds() const { return rate > 0 ? double(samples.size()) / rate : 0; }
-    // The index of time t, held within the samples.
-    int at(double t) const { return int(std::clamp(std::round(t * rate), 0.0, double(samples.size()))); }
 };
 
 inline void appendBuffer(const QAudioBuffer& buffer, Decoded& out)
@@ -74,6 +69,70 @@ inline Decoded decode(const QString& path)
     return out;
 }
 
+// ---- Levels of the generated files -----------------------------------------
+
+// A file's levels, kept by the test that decodes every file so that the
+// level tests after it decode none again. A level meter's plain RMS and a
+// loudness meter's weighted one disagree most at the ends of a range (a low
+// bass note is mostly fundamental, which the weighting discounts), so both
+// are held to the same limits.
+struct Level
+{
+    double plainHalf = 0; // RMS over the first half second
+    double plain = 0;     // ... and over the first second
+    double loudness = 0;  // weighted RMS over the first second
+    double peak = 0;
+};
+
+inline Level levelOf(const Samples& s)
+{
+    return {rms(s, 0, 0.5), rms(s, 0, 1.0), weightedLoudness(s, 1.0), peak(s)};
+}
+
+inline QHash<QString, Level>& levelCache()
+{
+    static QHash<QString, Level> cache;
+    return cache;
+}
+
+// The levels of a file from the cache, decoding it where no test has.
+inline bool cachedLevel(const QString& path, Level* level, QString* error)
+{
+    if (!levelCache().contains(path)) {
+        const Decoded s = decode(path);
+        if (!s.error.isEmpty()) {
+            *error = QFileInfo(path).fileName() + ": " + s.error;
+            return false;
+        }
+        levelCache().insert(path, levelOf(s));
+    }
+    *level = levelCache().value(path);
+    return true;
+}
+
+// The quietest and the loudest of named levels, and how far apart they lie.
+struct Spread
+{
+    QString quietest, loudest;
+    double db = 0;
+};
+
+inline Spread spreadOf(const QMap<QString, double>& levels)
+{
+    Spread out;
+    if (levels.isEmpty())
+        return out;
+    out.quietest = out.loudest = levels.firstKey();
+    for (auto it = levels.cbegin(); it != levels.cend(); ++it) {
+        if (it.value() < levels.value(out.quietest))
+            out.quietest = it.key();
+        if (it.value() > levels.value(out.loudest))
+            out.loudest = it.key();
+    }
+    out.db = decibels(levels.value(out.loudest) / levels.value(out.quietest));
+    return out;
+}
+
 // ---- Note names and the list of samples the build makes -------------------
 
 inline QString noteFileName(int midi)
@@ -104,16 +163,13 @@ struct SampleSet
     }
 };
 
-// The rows of the build's sample list; empty with `error` set when the list
-// cannot be read.
-inline std::vector<SampleSet> readSampleList(const QString& path, QString* error)
+// The data rows of a table of the build's (comments and the column names
+// left out), split at commas; false when it cannot be read.
+inline bool readTable(const QString& path, QList<QStringList>* rows)
 {
-    std::vector<SampleSet> sets;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = "cannot read " + path;
-        return {};
-    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
     QTextStream in(&file);
     bool header = true;
     while (!in.atEnd()) {
@@ -124,7 +180,30 @@ inline std::vector<SampleSet> readSampleList(const QString& path, QString* error
             header = false;
             continue;
         }
-        const QStringList f = line.split(',');
+        *rows << line.split(',');
+    }
+    return true;
+}
+
+// ... empty when it cannot be read.
+inline QList<QStringList> readTableRows(const QString& path)
+{
+    QList<QStringList> rows;
+    readTable(path, &rows);
+    return rows;
+}
+
+// The rows of the build's sample list; empty with `error` set when the list
+// cannot be read.
+inline std::vector<SampleSet> readSampleList(const QString& path, QString* error)
+{
+    QList<QStringList> rows;
+    if (!readTable(path, &rows)) {
+        *error = "cannot read " + path;
+        return {};
+    }
+    std::vector<SampleSet> sets;
+    for (const QStringList& f : rows) {
         SampleSet set;
         if (f.size() == 5) {
             set.prefix = f[0];
@@ -134,385 +213,12 @@ inline std::vector<SampleSet> readSampleList(const QString& path, QString* error
             set.highest = midiOf(f[4]);
         }
         if (set.prefix.isEmpty() || set.a4 <= 0 || set.lowest < 0 || set.highest < set.lowest) {
-            *error = "bad row: " + line;
+            *error = "bad row: " + f.join(',');
             return {};
         }
         sets.push_back(set);
     }
     return sets;
-}
-
-// The data rows of a table of the build's (comments and the column names
-// left out), split at commas; empty when it cannot be read.
-inline QList<QStringList> readTableRows(const QString& path)
-{
-    QList<QStringList> rows;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return rows;
-    QTextStream in(&file);
-    bool header = true;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        rows << line.split(',');
-    }
-    return rows;
-}
-
-// ---- Measures ----------------------------------------------------------------
-
-inline double peak(const Decoded& s, double t0 = 0, double t1 = 1e9)
-{
-    double p = 0;
-    for (int i = s.at(t0); i < s.at(t1); ++i)
-        p = std::max(p, std::fabs(s.samples[size_t(i)]));
-    return p;
-}
-
-inline double rms(const Decoded& s, double t0, double t1)
-{
-    const int a = s.at(t0), b = s.at(t1);
-    double e = 0;
-    for (int i = a; i < b; ++i)
-        e += s.samples[size_t(i)] * s.samples[size_t(i)];
-    return b > a ? std::sqrt(e / (b - a)) : 0;
-}
-
-inline double decibels(double ratio)
-{
-    return 20 * std::log10(std::max(ratio, 1e-12));
-}
-
-// Milliseconds from the start to the first sample at a tenth of the peak:
-// where a listener hears the note begin.
-inline double onsetMs(const Decoded& s)
-{
-    const double threshold = 0.1 * peak(s);
-    for (size_t i = 0; i < s.samples.size(); ++i)
-        if (std::fabs(s.samples[i]) >= threshold)
-            return 1000.0 * double(i) / s.rate;
-    return 1e9;
-}
-
-struct Biquad
-{
-    double b0, b1, b2, a1, a2;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    double operator()(double x)
-    {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
-
-// The filter broadcast loudness meters weigh samples with: a lift above
-// 1.5 kHz and a cut below 40 Hz.
-struct Weighting
-{
-    Biquad shelf, highPass;
-
-    explicit Weighting(double rate)
-        : shelf(highShelf(rate)), highPass(cutBelow(rate))
-    {
-    }
-    double operator()(double v) { return highPass(shelf(v)); }
-
-private:
-    // High shelf, +4 dB from about 1.5 kHz.
-    static Biquad highShelf(double rate)
-    {
-        const double a = std::pow(10.0, 4.0 / 40), w = 2 * kPi * 1500 / rate;
-        const double alpha = std::sin(w) / 2 * std::sqrt(2.0), cw = std::cos(w), sa = 2 * std::sqrt(a) * alpha;
-        const double n0 = (a + 1) - (a - 1) * cw + sa;
-        return {a * ((a + 1) + (a - 1) * cw + sa) / n0, -2 * a * ((a - 1) + (a + 1) * cw) / n0,
-                a * ((a + 1) + (a - 1) * cw - sa) / n0, 2 * ((a - 1) - (a + 1) * cw) / n0,
-                ((a + 1) - (a - 1) * cw - sa) / n0};
-    }
-    // High-pass at 38 Hz.
-    static Biquad cutBelow(double rate)
-    {
-        const double wh = 2 * kPi * 38 / rate, ah = std::sin(wh) / (2 * 0.5), h0 = 1 + ah;
-        return {(1 + std::cos(wh)) / 2 / h0, -(1 + std::cos(wh)) / h0, (1 + std::cos(wh)) / 2 / h0,
-                -2 * std::cos(wh) / h0, (1 - ah) / h0};
-    }
-};
-
-// The samples as broadcast loudness meters weigh them.
-inline std::vector<double> weighted(const Decoded& s)
-{
-    Weighting weigh(s.rate);
-    std::vector<double> out;
-    out.reserve(s.samples.size());
-    for (double v : s.samples)
-        out.push_back(weigh(v));
-    return out;
-}
-
-// Loudness as those meters read it (in loudness units, up to a constant):
-// the weighted RMS over the first `seconds`, where a note is heard.
-inline double weightedLoudness(const Decoded& s, double seconds = 0.5)
-{
-    const std::vector<double> v = weighted(s);
-    const int n = s.at(seconds);
-    double e = 0;
-    for (int i = 0; i < n; ++i)
-        e += v[size_t(i)] * v[size_t(i)];
-    return n > 0 ? std::sqrt(e / n) : 0;
-}
-
-// The weighted loudness of the loudest 400 ms, in steps of 10 ms, as the
-// ear sums a short sound: a click shorter than that counts with the silence
-// after it. Fed a sample at a time, so that a file need not be held whole.
-class MomentaryMeter
-{
-public:
-    explicit MomentaryMeter(int rate) : m_weigh(rate), m_step(size_t(rate / 100)) {}
-
-    void add(double sample)
-    {
-        const double v = m_weigh(sample);
-        m_sum += v * v;
-        if (++m_count % m_step == 0)
-            m_energy.push_back(m_sum); // the energy before each step
-    }
-
-    double loudness() const
-    {
-        const size_t steps = 40, full = m_energy.size() - 1; // steps that end within the sound
-        double best = full < steps ? m_sum : 0;
-        for (size_t a = 0; a + steps <= full; ++a)
-            best = std::max(best, m_energy[a + steps] - m_energy[a]);
-        return std::sqrt(best / double(steps * m_step));
-    }
-
-private:
-    Weighting m_weigh;
-    size_t m_step;
-    size_t m_count = 0;
-    double m_sum = 0;
-    std::vector<double> m_energy{0.0};
-};
-
-inline double momentaryLoudness(const Decoded& s)
-{
-    MomentaryMeter meter(s.rate);
-    for (double v : s.samples)
-        meter.add(v);
-    return meter.loudness();
-}
-
-// The Hann-windowed spectrum of a stretch at any frequencies, for
-// measurements finer than an FFT's bins.
-inline std::vector<double> powerAt(const Decoded& s, double t0, double t1, const std::vector<double>& freqs)
-{
-    const int a = s.at(t0), b = s.at(t1), n = b - a;
-    std::vector<double> windowed(size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i)
-        windowed[size_t(i)] = s.samples[size_t(a + i)] * (0.5 - 0.5 * std::cos(2 * kPi * (i + 0.5) / n));
-    std::vector<double> power;
-    for (double f : freqs) {
-        const double w = 2 * kPi * f / s.rate;
-        std::complex<double> sum = 0, rot = std::polar(1.0, -w), phasor = 1;
-        for (int i = 0; i < n; ++i) {
-            sum += windowed[size_t(i)] * phasor;
-            phasor *= rot;
-            if ((i & 1023) == 1023) // keep the rotation exact over long stretches
-                phasor = std::polar(1.0, -w * (i + 1));
-        }
-        power.push_back(std::norm(sum));
-    }
-    return power;
-}
-
-// The frequency of the partial near `guess`, as the power-weighted mean over
-// its spectral peak: a single string gives its frequency to a small part of
-// a cent, and a pair of detuned strings or a centred vibrato gives the
-// average pitch a listener hears. The band is wide enough for the window's
-// main lobe and a vibrato's side bands, and re-centred until it settles.
-inline double partialFrequency(const Decoded& s, double guess, double t0, double t1)
-{
-    double centre = guess;
-    const double halfWidth = std::max(4.0, 0.04 * guess);
-    for (int round = 0; round < 3; ++round) {
-        std::vector<double> freqs;
-        for (int k = -50; k <= 50; ++k)
-            freqs.push_back(centre + halfWidth * k / 50.0);
-        const std::vector<double> power = powerAt(s, t0, t1, freqs);
-        double weighted = 0, total = 0;
-        for (size_t k = 0; k < freqs.size(); ++k) {
-            weighted += freqs[k] * power[k];
-            total += power[k];
-        }
-        if (total <= 0)
-            return 0;
-        centre = weighted / total;
-    }
-    return centre;
-}
-
-// The period by the YIN method (cumulative mean normalised difference) over
-// 0.2 s from t: a coarse pitch that is never an octave off, to make sure the
-// fine measure looks at the right partial.
-inline double coarsePitch(const Decoded& s, double t)
-{
-    const int rate = s.rate;
-    const int minLag = rate / 5000, maxLag = rate / 25;
-    const int start = s.at(t), length = rate / 5;
-    if (start + length + maxLag + 1 > int(s.samples.size()))
-        return 0;
-    std::vector<double> d(size_t(maxLag + 2), 0.0);
-    for (int lag = 1; lag <= maxLag + 1; ++lag) {
-        double sum = 0;
-        for (int i = start; i < start + length; ++i) {
-            const double diff = s.samples[size_t(i)] - s.samples[size_t(i + lag)];
-            sum += diff * diff;
-        }
-        d[size_t(lag)] = sum;
-    }
-    std::vector<double> cmnd(size_t(maxLag + 2), 1.0);
-    double running = 0;
-    for (int lag = 1; lag <= maxLag + 1; ++lag) {
-        running += d[size_t(lag)];
-        cmnd[size_t(lag)] = running > 0 ? d[size_t(lag)] * lag / running : 1.0;
-    }
-    // The first dip below the threshold; failing that (stretched partials
-    // never quite repeat), the deepest dip.
-    int best = -1;
-    for (int lag = std::max(minLag, 2); lag <= maxLag; ++lag) {
-        if (cmnd[size_t(lag)] < 0.2) {
-            while (lag + 1 <= maxLag && cmnd[size_t(lag + 1)] < cmnd[size_t(lag)])
-                ++lag;
-            best = lag;
-            break;
-        }
-        if (best < 0 || cmnd[size_t(lag)] < cmnd[size_t(best)])
-            best = lag;
-    }
-    const double a = cmnd[size_t(best - 1)], b = cmnd[size_t(best)], c = cmnd[size_t(best + 1)];
-    const double denom = a - 2 * b + c;
-    return rate / (best + (denom != 0 ? 0.5 * (a - c) / denom : 0));
-}
-
-inline double cents(double f, double reference)
-{
-    return 1200 * std::log2(f / reference);
-}
-
-// In-place radix-2 FFT; the size is a power of two.
-inline void fft(std::vector<std::complex<double>>& x)
-{
-    const size_t n = x.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(x[i], x[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2 * kPi / double(len));
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> w = 1;
-            for (size_t k = 0; k < len / 2; ++k) {
-                const std::complex<double> u = x[i + k], v = x[i + k + len / 2] * w;
-                x[i + k] = u + v;
-                x[i + k + len / 2] = u - v;
-                w *= step;
-            }
-        }
-    }
-}
-
-// Share of a stretch's energy that lies above `cutoff` Hz (or below it, for
-// `below`), over the plain stretch as a spectrum analyser shows it.
-inline double energyShare(const Decoded& s, double t0, double t1, double cutoff, bool below = false)
-{
-    const int a = s.at(t0), b = s.at(t1);
-    size_t n = 1;
-    while (n < size_t(b - a))
-        n <<= 1;
-    std::vector<std::complex<double>> x(n);
-    for (int i = a; i < b; ++i)
-        x[size_t(i - a)] = s.samples[size_t(i)];
-    fft(x);
-    double part = 0, total = 0;
-    for (size_t k = 1; k <= n / 2; ++k) {
-        const double e = std::norm(x[k]);
-        const double f = double(k) * s.rate / double(n);
-        total += e;
-        if (below ? f < cutoff : f > cutoff)
-            part += e;
-    }
-    return total > 0 ? part / total : 0;
-}
-
-struct Line
-{
-    double slope = 0, offset = 0;
-};
-
-// The least-squares line through the points.
-inline Line fitLine(const std::vector<double>& x, const std::vector<double>& y)
-{
-    const double n = double(x.size());
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        sx += x[i];
-        sy += y[i];
-        sxx += x[i] * x[i];
-        sxy += x[i] * y[i];
-    }
-    Line line;
-    const double denom = n * sxx - sx * sx;
-    if (denom != 0) {
-        line.slope = (n * sxy - sx * sy) / denom;
-        line.offset = (sy - line.slope * sx) / n;
-    }
-    return line;
-}
-
-// Decay time to -60 dB, from a straight line through the level in 50 ms
-// frames between t0 and t1.
-inline double decaySeconds(const Decoded& s, double t0, double t1)
-{
-    std::vector<double> ts, levels;
-    for (double t = t0; t + 0.05 <= t1; t += 0.05) {
-        ts.push_back(t + 0.025);
-        levels.push_back(decibels(rms(s, t, t + 0.05)));
-    }
-    const Line line = fitLine(ts, levels); // dB per second
-    return line.slope < 0 ? -60 / line.slope : 1e9;
-}
-
-// How far the level of one partial swings around a steady decay, in dB: near
-// zero for a single string, large where two strings beat against each other.
-inline double beatDepth(const Decoded& s, double frequency, double t0, double t1)
-{
-    std::vector<double> ts, levels;
-    const double frame = std::max(0.04, 8 / frequency);
-    for (double t = t0; t + frame <= t1; t += 0.01) {
-        ts.push_back(t);
-        levels.push_back(10 * std::log10(std::max(powerAt(s, t, t + frame, {frequency})[0], 1e-20)));
-    }
-    const Line line = fitLine(ts, levels);
-    double low = 0, high = 0;
-    for (size_t i = 0; i < ts.size(); ++i) {
-        const double residual = levels[i] - (line.offset + line.slope * ts[i]);
-        low = std::min(low, residual);
-        high = std::max(high, residual);
-    }
-    return high - low;
 }
 
 } // namespace sound

@@ -5,8 +5,7 @@
 // second, no click at the end. How loud the tick is beside the note samples
 // is part of the table of every sound's loudness (tst_SampleLoudness).
 
-#include "SoundMeasures.h"
-
+#include "SignalMeasures.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -17,23 +16,13 @@
 
 namespace {
 
-struct Wav
+// The file's header as written, and its samples to measure.
+struct Wav : sound::Samples
 {
     QString error;
     int format = 0;
     int channels = 0;
-    int rate = 0;
     int bits = 0;
-    std::vector<double> samples; // -1 to 1
-
-    double peak() const
-    {
-        double p = 0;
-        for (double v : samples)
-            p = std::max(p, std::fabs(v));
-        return p;
-    }
-    double seconds() const { return rate > 0 ? double(samples.size()) / rate : 0; }
 };
 
 Wav readWav(const QString& path)
@@ -84,18 +73,8 @@ Wav readWav(const QString& path)
 
 QString soundPath(const char* name) { return QStringLiteral(STRUMVALE_RESOURCES_DIR "/") + name; }
 
-double dbfs(double level) { return 20 * std::log10(std::max(level, 1e-12)); }
-
-// RMS over [from, to) seconds.
-double rms(const Wav& wav, double from, double to)
-{
-    const size_t a = size_t(std::max(0.0, from * wav.rate));
-    const size_t b = std::min(wav.samples.size(), size_t(to * wav.rate));
-    double sum = 0;
-    for (size_t i = a; i < b; ++i)
-        sum += wav.samples[i] * wav.samples[i];
-    return b > a ? std::sqrt(sum / double(b - a)) : 0;
-}
+using sound::decibels;
+using sound::rms;
 
 // Frequency of the strongest component in the first 40 ms, by a plain DFT
 // over a 20 Hz grid (enough to tell a click's band from a bell's).
@@ -153,10 +132,12 @@ void tst_MetronomeSounds::format()
     QCOMPARE(wav.rate, 44100);
     QCOMPARE(wav.bits, 16);
     // Peaks at most -3 dBFS, with room for a tick and a bell at once.
-    QVERIFY2(dbfs(wav.peak()) < -2.5, qPrintable(QString::number(dbfs(wav.peak()))));
+    const double peakDb = decibels(sound::peak(wav));
+    QVERIFY2(peakDb < -2.5, qPrintable(QString::number(peakDb)));
     // No click at the end: the last millisecond is practically silent.
     const double end = wav.seconds();
-    QVERIFY2(dbfs(rms(wav, end - 0.001, end)) < -60, qPrintable(QString::number(dbfs(rms(wav, end - 0.001, end)))));
+    const double endDb = decibels(rms(wav, end - 0.001, end));
+    QVERIFY2(endDb < -60, qPrintable(QString::number(endDb)));
 }
 
 void tst_MetronomeSounds::startsAtTheFirstFrame_data() { format_data(); }
@@ -168,7 +149,7 @@ void tst_MetronomeSounds::startsAtTheFirstFrame()
     QVERIFY2(wav.error.isEmpty(), qPrintable(wav.error));
     // No lead-in: sound within the first frames, and at most a 1 ms fade-in
     // before the sound is at full strength (half its peak reached).
-    const double peak = wav.peak();
+    const double peak = sound::peak(wav);
     int firstAudible = -1;
     int firstHalfPeak = -1;
     for (int i = 0; i < int(wav.samples.size()); ++i) {
@@ -191,7 +172,7 @@ void tst_MetronomeSounds::tickIsShortAndBellRingsOutWithinASecond()
     QVERIFY2(bell.seconds() <= 1.0, qPrintable(QString::number(bell.seconds())));
     // A bell, not a click: still clearly ringing a third of a second in,
     // and fading, not cut off.
-    QVERIFY(dbfs(rms(bell, 0.30, 0.35)) > -40);
+    QVERIFY(decibels(rms(bell, 0.30, 0.35)) > -40);
     QVERIFY(rms(bell, 0.6, 0.65) < rms(bell, 0.3, 0.35));
 }
 
@@ -225,19 +206,6 @@ void tst_MetronomeSounds::tickIntoARingingBellDoesNotClip()
     QVERIFY2(peak < 1.0, qPrintable(QString::number(peak)));
 }
 
-namespace {
-
-sound::Decoded asDecoded(const Wav& wav)
-{
-    sound::Decoded d;
-    d.samples = wav.samples;
-    d.rate = wav.rate;
-    d.channels = wav.channels;
-    return d;
-}
-
-} // namespace
-
 void tst_MetronomeSounds::bellAccentsTheTick()
 {
     // Heard as the ear sums short sounds (weighted, over the loudest
@@ -246,8 +214,8 @@ void tst_MetronomeSounds::bellAccentsTheTick()
     const Wav tick = readWav(soundPath("tick.wav"));
     const Wav bell = readWav(soundPath("bell.wav"));
     QVERIFY2(tick.error.isEmpty() && bell.error.isEmpty(), qPrintable(tick.error + bell.error));
-    const double tickDb = dbfs(sound::momentaryLoudness(asDecoded(tick)));
-    const double bellDb = dbfs(sound::momentaryLoudness(asDecoded(bell)));
+    const double tickDb = decibels(sound::momentaryLoudness(tick));
+    const double bellDb = decibels(sound::momentaryLoudness(bell));
     QVERIFY2(bellDb - tickDb >= 1.0 && bellDb - tickDb <= 5.0,
              qPrintable(QString("bell %1 dB against the tick").arg(bellDb - tickDb, 0, 'f', 1)));
 }

@@ -21,44 +21,7 @@ QString samplePath(const QString& fileName)
     return QStringLiteral(STRUMVALE_RESOURCES_DIR) + "/" + fileName;
 }
 
-// Levels and peak per file, filled by the file test and reused by the level
-// tests so that each file is decoded once per run. A level meter's plain RMS
-// and a loudness meter's weighted one disagree most at the ends of a range
-// (a low bass note is mostly fundamental, which the weighting discounts), so
-// both are held to the same limits.
-struct Level
-{
-    double plainHalf = 0; // RMS over the first half second
-    double plain = 0;     // ... and over the first second
-    double loudness = 0;  // weighted RMS over the first second
-    double peak = 0;
-};
-
-Level levelOf(const sound::Decoded& s)
-{
-    return {sound::rms(s, 0, 0.5), sound::rms(s, 0, 1.0), sound::weightedLoudness(s, 1.0), sound::peak(s)};
-}
-
-QHash<QString, Level>& levelCache()
-{
-    static QHash<QString, Level> cache;
-    return cache;
-}
-
-// The level of a file from the cache, decoding it when the file test has not.
-bool cachedLevel(const QString& fileName, Level* level, QString* error)
-{
-    if (!levelCache().contains(fileName)) {
-        const sound::Decoded s = sound::decode(samplePath(fileName));
-        if (!s.error.isEmpty()) {
-            *error = fileName + ": " + s.error;
-            return false;
-        }
-        levelCache().insert(fileName, levelOf(s));
-    }
-    *level = levelCache().value(fileName);
-    return true;
-}
+using sound::Level;
 
 struct Meter
 {
@@ -68,12 +31,6 @@ struct Meter
 const Meter kMeters[] = {{"plain level over the first half second", &Level::plainHalf},
                             {"plain level over the first second", &Level::plain},
                             {"loudness over the first second", &Level::loudness}};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 enum class Measure {
     RingBrightness,     // share of energy above 2 kHz from 0.15 s to 1 s
@@ -200,7 +157,7 @@ private slots:
         const double end = sound::peak(s, s.seconds() - 0.005);
         QVERIFY2(end < std::min(0.005, 0.02 * top), qPrintable(QString("ends at %1").arg(end)));
 
-        levelCache().insert(fileName, levelOf(s));
+        sound::levelCache().insert(samplePath(fileName), sound::levelOf(s));
     }
 
     // The notes of an instrument are equally loud, within 3 dB of each other
@@ -223,23 +180,19 @@ private slots:
         for (int midi = samples.lowest; midi <= samples.highest; ++midi) {
             Level level;
             QString error;
-            QVERIFY2(cachedLevel(samples.fileName(midi), &level, &error), qPrintable(error));
+            QVERIFY2(sound::cachedLevel(samplePath(samples.fileName(midi)), &level, &error), qPrintable(error));
             levels.push_back(level);
             names << samples.fileName(midi);
         }
         for (const Meter& m : kMeters) {
-            size_t quietest = 0, loudest = 0;
-            for (size_t i = 0; i < levels.size(); ++i) {
-                if (levels[i].*m.value < levels[quietest].*m.value)
-                    quietest = i;
-                if (levels[i].*m.value > levels[loudest].*m.value)
-                    loudest = i;
-            }
-            const double db = sound::decibels(levels[loudest].*m.value / (levels[quietest].*m.value));
-            QVERIFY2(db <= 3.0, qPrintable(QString("by %1, %2 is %3 dB louder than %4")
-                                               .arg(m.name, names[int(loudest)])
-                                               .arg(db, 0, 'f', 1)
-                                               .arg(names[int(quietest)])));
+            QMap<QString, double> byFile;
+            for (size_t i = 0; i < levels.size(); ++i)
+                byFile.insert(names[int(i)], levels[i].*m.value);
+            const sound::Spread spread = sound::spreadOf(byFile);
+            QVERIFY2(spread.db <= 3.0, qPrintable(QString("by %1, %2 is %3 dB louder than %4")
+                                                      .arg(m.name, spread.loudest)
+                                                      .arg(spread.db, 0, 'f', 1)
+                                                      .arg(spread.quietest)));
         }
         const auto loudest = std::max_element(levels.begin(), levels.end(),
                                               [](const Level& a, const Level& b) { return a.peak < b.peak; });
@@ -269,24 +222,17 @@ private slots:
             for (int midi = set.lowest; midi <= set.highest; ++midi) {
                 Level level;
                 QString error;
-                QVERIFY2(cachedLevel(set.fileName(midi), &level, &error), qPrintable(error));
+                QVERIFY2(sound::cachedLevel(samplePath(set.fileName(midi)), &level, &error), qPrintable(error));
                 values.push_back(level.*m.value);
             }
-            typical.insert(set.prefix, median(values));
+            typical.insert(set.prefix, sound::median(values));
         }
         QVERIFY(typical.size() >= 8);
-        QString quietest = typical.firstKey(), loudest = quietest;
-        for (auto it = typical.cbegin(); it != typical.cend(); ++it) {
-            if (it.value() < typical.value(quietest))
-                quietest = it.key();
-            if (it.value() > typical.value(loudest))
-                loudest = it.key();
-        }
-        const double db = sound::decibels(typical.value(loudest) / typical.value(quietest));
-        QVERIFY2(db <= 2.0, qPrintable(QString("the %1 is %2 dB louder than the %3")
-                                           .arg(loudest)
-                                           .arg(db, 0, 'f', 1)
-                                           .arg(quietest)));
+        const sound::Spread spread = sound::spreadOf(typical);
+        QVERIFY2(spread.db <= 2.0, qPrintable(QString("the %1 is %2 dB louder than the %3")
+                                                  .arg(spread.loudest)
+                                                  .arg(spread.db, 0, 'f', 1)
+                                                  .arg(spread.quietest)));
     }
 
     // The first partial within a cent of the equal-tempered pitch, measured

@@ -4,14 +4,13 @@
 // loudness for all instruments, peaks below full scale even where decoding
 // overshoots, and the metronome's tick as loud as a note.
 
+#include "SoundFileLevels.h"
 #include "SoundMeasures.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QtTest>
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,51 +40,21 @@ struct Measured
     double heardDb = 0;   // weighted over the loudest 400 ms
 };
 
-// Decodes a file to floating point as libsndfile gives it, so that an
-// overshoot beyond full scale shows instead of being clipped away, and
-// measures it as it goes: the set is a thousand files, and holding each
-// whole costs more than decoding it. The ear's sum of a short sound is asked
-// of the instruments' notes and the tick only.
+// The ear's sum of a short sound is asked of the instruments' notes and
+// the tick only.
 Measured measureFile(const QString& fileName, bool heard)
 {
     Measured m;
     const QString path = QStringLiteral(STRUMVALE_RESOURCES_DIR) + "/" + fileName;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!file) {
-        m.error = fileName + ": " + sf_strerror(nullptr);
+    const sound::FileLevels levels = sound::readFileLevels(QFile::encodeName(path).toStdString(), heard);
+    if (!levels.error.empty()) {
+        m.error = fileName + ": " + QString::fromStdString(levels.error);
         return m;
     }
-    sound::MomentaryMeter meter(info.samplerate);
-    const size_t channels = size_t(std::max(1, info.channels));
-    std::vector<double> frames(4096 * channels);
-    double firstSecond = 0, peak = 0;
-    sf_count_t at = 0, n;
-    while ((n = sf_readf_double(file, frames.data(), 4096)) > 0) {
-        for (sf_count_t i = 0; i < n; ++i, ++at) {
-            const double v = frames[size_t(i) * channels];
-            if (at < info.samplerate)
-                firstSecond += v * v;
-            peak = std::max(peak, std::fabs(v));
-            if (heard)
-                meter.add(v);
-        }
-    }
-    sf_close(file);
-    if (at == 0) {
-        m.error = fileName + ": no audio";
-        return m;
-    }
-    m.rmsDb = sound::decibels(std::sqrt(firstSecond / double(std::min<sf_count_t>(at, info.samplerate))));
-    m.peakDb = sound::decibels(peak);
-    m.heardDb = sound::decibels(meter.loudness());
+    m.rmsDb = sound::decibels(levels.meter.firstSecondRms());
+    m.peakDb = sound::decibels(levels.meter.peak());
+    m.heardDb = sound::decibels(levels.meter.momentary());
     return m;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // A row of the table: an instrument's notes or a tuner page's tones.
@@ -169,8 +138,8 @@ private slots:
                 rms.push_back(measured(f).rmsDb);
                 heard.push_back(measured(f).heardDb);
             }
-            m_typicalRms.insert(g.name, median(rms));
-            m_typicalHeard.insert(g.name, median(heard));
+            m_typicalRms.insert(g.name, sound::median(rms));
+            m_typicalHeard.insert(g.name, sound::median(heard));
         }
     }
 
@@ -204,7 +173,7 @@ private slots:
                 highest = f;
         }
         qInfo("%-16s %4d files  RMS %6.1f %6.1f %6.1f dBFS  peak %5.1f dBFS", qPrintable(g.name), int(g.files.size()),
-              measured(quietest).rmsDb, median(rms), measured(loudest).rmsDb, measured(highest).peakDb);
+              measured(quietest).rmsDb, sound::median(rms), measured(loudest).rmsDb, measured(highest).peakDb);
         QVERIFY2(measured(quietest).rmsDb >= kQuietestDb,
                  qPrintable(QString("%1 at %2 dBFS").arg(quietest).arg(measured(quietest).rmsDb, 0, 'f', 1)));
         QVERIFY2(measured(loudest).rmsDb <= kLoudestDb,
@@ -229,7 +198,7 @@ private slots:
     // and its peak stays below full scale.
     void tickAmongTheNotes()
     {
-        const double typical = median(std::vector<double>(m_typicalHeard.cbegin(), m_typicalHeard.cend()));
+        const double typical = sound::median(std::vector<double>(m_typicalHeard.cbegin(), m_typicalHeard.cend()));
         const Measured& tick = measured("tick.wav");
         qInfo("tick heard at %.1f dB, the instruments' typical note at %.1f dB, peak %.1f dBFS", tick.heardDb, typical,
               tick.peakDb);

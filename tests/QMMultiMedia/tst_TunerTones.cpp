@@ -60,22 +60,6 @@ double equalTempered(int midi, int a4) { return a4 * std::pow(2.0, (midi - 69) /
 
 bool bowed(const QString& prefix) { return prefix == "violine" || prefix == "cello" || prefix == "doublebass"; }
 
-// Plain and weighted level over the first second per file, kept by the file
-// test so that each file is decoded once per run.
-struct Level
-{
-    double plain = 0;
-    double loudness = 0;
-};
-
-QHash<QString, Level>& levelCache()
-{
-    static QHash<QString, Level> cache;
-    return cache;
-}
-
-Level levelOf(const sound::Decoded& s) { return {sound::rms(s, 0, 1.0), sound::weightedLoudness(s, 1.0)}; }
-
 } // namespace
 
 class tst_TunerTones : public QObject
@@ -128,7 +112,7 @@ private slots:
         QVERIFY2(std::fabs(s.samples[0]) < 0.1 * top, qPrintable(QString("starts at %1").arg(s.samples[0])));
         const double end = sound::peak(s, s.seconds() - 0.005);
         QVERIFY2(end < std::min(0.005, 0.02 * top), qPrintable(QString("ends at %1").arg(end)));
-        levelCache().insert(fileName, levelOf(s));
+        sound::levelCache().insert(tonePath(fileName), sound::levelOf(s));
     }
 
     // Going from one tuner page to another, or from a chord page to the
@@ -153,32 +137,21 @@ private slots:
             for (int a4 : pitches()) {
                 std::vector<double> values;
                 for (const QString& note : row.value(3).split(' ', Qt::SkipEmptyParts)) {
-                    const QString name = fileName(row.value(2), a4, note);
-                    if (!levelCache().contains(name)) {
-                        const sound::Decoded s = sound::decode(tonePath(name));
-                        QVERIFY2(s.error.isEmpty(), qPrintable(name + ": " + s.error));
-                        levelCache().insert(name, levelOf(s));
-                    }
-                    const Level level = levelCache().value(name);
+                    sound::Level level;
+                    QString error;
+                    QVERIFY2(sound::cachedLevel(tonePath(fileName(row.value(2), a4, note)), &level, &error),
+                             qPrintable(error));
                     values.push_back(weightedMeter ? level.loudness : level.plain);
                 }
-                std::sort(values.begin(), values.end());
-                typical.insert(row.value(0) + " at " + QString::number(a4), values[values.size() / 2]);
+                typical.insert(row.value(0) + " at " + QString::number(a4), sound::median(values));
             }
         }
         QCOMPARE(typical.size(), 110);
-        QString quietest = typical.firstKey(), loudest = quietest;
-        for (auto it = typical.cbegin(); it != typical.cend(); ++it) {
-            if (it.value() < typical.value(quietest))
-                quietest = it.key();
-            if (it.value() > typical.value(loudest))
-                loudest = it.key();
-        }
-        const double db = sound::decibels(typical.value(loudest) / typical.value(quietest));
-        QVERIFY2(db <= 3.0, qPrintable(QString("%1 is %2 dB louder than %3")
-                                           .arg(loudest)
-                                           .arg(db, 0, 'f', 1)
-                                           .arg(quietest)));
+        const sound::Spread spread = sound::spreadOf(typical);
+        QVERIFY2(spread.db <= 3.0, qPrintable(QString("%1 is %2 dB louder than %3")
+                                                  .arg(spread.loudest)
+                                                  .arg(spread.db, 0, 'f', 1)
+                                                  .arg(spread.quietest)));
     }
 
     // Each instrument's lowest and highest string at the lowest, the usual

@@ -13,6 +13,7 @@
 //   metronomesounds <folder>
 
 #include "Dsp.h"
+#include "SignalMeasures.h"
 #include "WavFile.h"
 
 #include <algorithm>
@@ -28,7 +29,6 @@ namespace {
 constexpr double kPeakDb = -3.0;
 constexpr double kStrikeDb = 6.0;  // how far the strike is held down to the peak
 constexpr double kAccentDb = 3.0;  // the bell above the tick
-constexpr double kHearingSeconds = 0.4;
 constexpr double kFadeInSeconds = 0.0005;
 
 struct Partial
@@ -120,13 +120,12 @@ std::vector<double> bell()
     return s;
 }
 
-// The loudness of the first 400 ms, as the ear sums a short sound: a click
-// shorter than that counts with its silence after it.
+// The loudness of the loudest 400 ms, as the ear sums a short sound: a
+// click shorter than that counts with its silence after it. The tests hold
+// the accent to the same meter.
 double heard(const std::vector<double>& s)
 {
-    const double window = kHearingSeconds * kSampleRate;
-    const double n = std::min(double(s.size()), window);
-    return weightedLoudness(s, kHearingSeconds) * std::sqrt(n / window);
+    return sound::momentaryLoudnessOf(s.data(), s.size(), kSampleRate);
 }
 
 } // namespace

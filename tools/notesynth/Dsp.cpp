@@ -104,26 +104,23 @@ void applyFilters(std::vector<double>& signal, std::vector<Biquad> filters)
             v = f.process(v);
 }
 
+namespace {
+
+size_t firstSamples(const std::vector<double>& signal, double seconds)
+{
+    return std::min(signal.size(), static_cast<size_t>(seconds * kSampleRate));
+}
+
+} // namespace
+
 double weightedLoudness(const std::vector<double>& signal, double seconds)
 {
-    const size_t n = std::min(signal.size(), static_cast<size_t>(seconds * kSampleRate));
-    if (n == 0)
-        return 0;
-    std::vector<double> weighted(signal.begin(), signal.begin() + static_cast<long>(n));
-    applyFilters(weighted, {Biquad::highShelf(1500, 4.0), Biquad::highPass(38, 0.5)});
-    double energy = 0;
-    for (double v : weighted)
-        energy += v * v;
-    return std::sqrt(energy / static_cast<double>(n));
+    return sound::weightedRmsOf(signal.data(), firstSamples(signal, seconds), kSampleRate);
 }
 
 double plainLevel(const std::vector<double>& signal, double seconds)
 {
-    const size_t n = std::min(signal.size(), static_cast<size_t>(seconds * kSampleRate));
-    double energy = 0;
-    for (size_t i = 0; i < n; ++i)
-        energy += signal[i] * signal[i];
-    return n > 0 ? std::sqrt(energy / static_cast<double>(n)) : 0;
+    return sound::rmsOf(signal.data(), firstSamples(signal, seconds));
 }
 
 double limitPeaks(std::vector<double>& signal, double ceiling, double releaseSeconds)

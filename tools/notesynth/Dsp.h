@@ -1,6 +1,8 @@
 // Small signal-processing pieces the voices are built from.
 #pragma once
 
+#include "SignalMeasures.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -28,21 +30,11 @@ private:
     uint32_t m_state;
 };
 
-// Direct-form biquad with the usual audio-cookbook designs.
-struct Biquad
+// The measures' biquad, with the usual audio-cookbook designs at the
+// synthesiser's rate.
+struct Biquad : sound::Biquad
 {
-    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-
-    double process(double x)
-    {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
+    double process(double x) { return (*this)(x); }
 
     static Biquad peaking(double freq, double q, double gainDb);
     static Biquad highPass(double freq, double q);
@@ -57,7 +49,8 @@ void applyFilters(std::vector<double>& signal, std::vector<Biquad> filters);
 
 // The loudness a listener hears, as broadcast meters weigh it: a high-pass
 // that discounts rumble and a lift above 1.5 kHz, then the RMS over the
-// first `seconds`.
+// first `seconds`. The meter is the one the tests read the files with
+// (SignalMeasures.h).
 double weightedLoudness(const std::vector<double>& signal, double seconds);
 
 // The plain RMS over the first `seconds`, as a level meter reads it.
