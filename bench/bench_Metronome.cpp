@@ -7,12 +7,16 @@
 // tick). The faces are timed by the monotonic clock as before.
 //
 // Usage (in a folder holding Resources/tick.wav and bell.wav):
-//   bench_Metronome [seconds] [bpm] [--changes] [--underrun] [--window S]
+//   bench_Metronome [seconds] [bpm] [--changes] [--underrun] [--floor] [--window S]
 //     seconds: default 300; bpm: default 208;
 //     --changes: three tempo changes (120, 60, then bpm) five seconds apart
 //     first; the grid is measured after the last;
 //     --underrun: another program's stream on the same sink that keeps
 //     running dry (pacat at 20 ms, fed silence too slowly);
+//     --floor: in the same run, a plain stream at the program's latency
+//     (pacat at 20 ms, a 10 Hz square wave from sox, on a sink of its own)
+//     is recorded as well: the dropouts it suffers are what the machine and
+//     the server alone cost a stream, the floor for the metronome's;
 //     --window S: beats counted per window of S seconds (default 30), the
 //     fewest and most reported.
 // Needs a sound server (scripts/sound-server.sh starts one); without one only
@@ -174,7 +178,7 @@ int main(int argc, char** argv)
 {
     QMWidgets::App app(argc, argv, "Halvory", "StrumvaleBench");
     int seconds = 300, bpm = 208;
-    bool changes = false, underrun = false;
+    bool changes = false, underrun = false, withFloor = false;
     int window = 30;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -182,6 +186,8 @@ int main(int argc, char** argv)
             changes = true;
         else if (QByteArray(argv[i]) == "--underrun")
             underrun = true;
+        else if (QByteArray(argv[i]) == "--floor")
+            withFloor = true;
         else if (QByteArray(argv[i]) == "--window" && i + 1 < argc)
             window = std::max(1, atoi(argv[++i]));
         else if (positional++ == 0)
@@ -194,6 +200,11 @@ int main(int argc, char** argv)
         return 2;
     }
     MachineStalls machineStalls;
+    // The floor's sink first: making a sink points the program at it, and
+    // the program plays to the metronome's.
+    bench::SinkRecorder floorRecorder;
+    bool floorRecording = withFloor
+        && floorRecorder.createSink(QString("strumvale_floor_%1").arg(QCoreApplication::applicationPid()));
     bench::SinkRecorder recorder;
     bool recording = recorder.createSink(QString("strumvale_metronome_%1").arg(QCoreApplication::applicationPid()));
     QString error;
@@ -203,6 +214,21 @@ int main(int argc, char** argv)
     }
     if (!recording)
         std::printf("no sound server reachable (scripts/sound-server.sh starts one): faces only\n");
+    QString floorError;
+    QProcess plain;
+    floorRecording = floorRecording && floorRecorder.start(&floorError);
+    if (floorRecording) {
+        plain.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("sox -q -n -t raw -r 44100 -c 2 -b 16 -e signed-integer - synth %1 square 10 "
+                                    "vol 0.25 | pacat --latency-msec=20 --raw --format=s16le --rate=44100 "
+                                    "--channels=2 --device=%2")
+                         .arg(seconds + 60)
+                         .arg(floorRecorder.sink())});
+        plain.waitForStarted(5000);
+    } else if (withFloor) {
+        std::printf("the plain stream's sink could not be made or recorded (%s): no floor\n", qPrintable(floorError));
+    }
     QProcess dry;
     if (recording && underrun) {
         // 10 ms of silence every 12 ms or more: the stream runs dry again
@@ -254,6 +280,10 @@ int main(int argc, char** argv)
     if (dry.state() != QProcess::NotRunning) {
         dry.kill();
         dry.waitForFinished(3000);
+    }
+    if (plain.state() != QProcess::NotRunning) {
+        plain.kill();
+        plain.waitForFinished(3000);
     }
     std::printf("output: %s; %d s at %d bpm%s%s\n", qPrintable(device), seconds, bpm,
                 changes ? ", after changes to 120 and 60 bpm" : "",
@@ -314,6 +344,35 @@ int main(int argc, char** argv)
     }
     std::printf("stretches over 5 ms in which the machine ran no thread of ours: %zu\n", machineStalls.count());
     std::printf("gaps the output was told of by the server: %d\n", QMMultiMedia::SampleBackend::reportedGaps());
+    if (floorRecording) {
+        // The square wave is never near zero for more than the few frames
+        // of its edges (and a resampler's ringing there): a longer quiet
+        // stretch between its first and last sound is a dropout.
+        floorRecorder.stop();
+        double floorOrigin = 0;
+        const std::vector<qint16> wave = floorRecorder.take(&floorOrigin);
+        constexpr int level = 32767 / 4, quiet = level / 4, shortest = 22;
+        size_t first = 0, last = wave.size();
+        while (first < wave.size() && std::abs(wave[first]) < level / 2)
+            ++first;
+        while (last > first && std::abs(wave[last - 1]) < level / 2)
+            --last;
+        int gaps = 0;
+        qint64 missing = 0;
+        for (size_t i = first; i < last;) {
+            size_t j = i;
+            while (j < last && std::abs(wave[j]) < quiet)
+                ++j;
+            if (j - i >= size_t(shortest)) {
+                ++gaps;
+                missing += qint64(j - i);
+            }
+            i = j + 1;
+        }
+        std::printf("floor, a plain stream (pacat at 20 ms) on a sink of its own: %.1f s heard, %d dropouts "
+                    "(%.1f ms of silence)\n",
+                    double(last - first) / 44100, gaps, double(missing) * 1000.0 / 44100);
+    }
     if (onsets.size() < 3) {
         std::printf("too few sounds in the measured stretch: %zu\n", onsets.size());
         return 1;

@@ -7,8 +7,9 @@
 // the recording leaves what was already sounding. The floor, in the same
 // run, is a plain PulseAudio stream of the chord's first note opened per
 // press. Also: how far apart the chord's five strings begin in the
-// recording, the longest stall of the GUI thread around a press, threads
-// and memory.
+// recording, the longest stall of the GUI thread around a press beside the
+// same 1 ms timer on an event loop of its own that plays nothing (the floor:
+// what the machine alone costs a bare window's timer), threads and memory.
 //
 // Usage: bench_SoundPress <resources folder> [--cold] [--first MS] [presses]
 //   --cold: the output is open (as after the program's first paint) but no
@@ -29,8 +30,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +84,32 @@ bench::SinkRecorder g_rec;
 double g_stallMs = 0; // longest gap between heartbeats while pressing
 qint64 g_lastBeat = 0;
 bool g_watching = false;
+std::atomic<bool> g_floorWatching{false};
+std::atomic<qint64> g_floorStallNs{0};
+
+// The floor's beat: a 1 ms timer on an event loop of its own, as a bare
+// window's, that touches no sound.
+class FloorBeat : public QThread
+{
+protected:
+    void run() override
+    {
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        qint64 last = 0;
+        bool was = false;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = bench::steadyNs();
+            const bool watching = g_floorWatching.load();
+            if (watching && was && now - last > g_floorStallNs.load())
+                g_floorStallNs = now - last;
+            was = watching;
+            last = now;
+        });
+        beat.start(1);
+        exec();
+    }
+};
 
 void wait(int ms)
 {
@@ -203,6 +232,7 @@ Press pressRinging(const QStringList& files)
     const size_t from = g_rec.frames();
     g_lastBeat = steadyNs();
     g_watching = true;
+    g_floorWatching = true;
     const qint64 t0 = steadyNs();
     for (const QString& f : files)
         QMMultiMedia::AudioPoolPlayer::instance()->play(f);
@@ -225,6 +255,7 @@ Press pressRinging(const QStringList& files)
         looked = std::max(from, g_rec.frames() > 64 ? g_rec.frames() - 64 : from);
     }
     g_watching = false;
+    g_floorWatching = false;
     return p;
 }
 
@@ -235,6 +266,7 @@ Press press(const QStringList& files)
     const size_t from = g_rec.frames();
     g_lastBeat = steadyNs();
     g_watching = true;
+    g_floorWatching = true;
     const qint64 t0 = steadyNs();
     for (const QString& f : files)
         QMMultiMedia::AudioPoolPlayer::instance()->play(f);
@@ -251,6 +283,7 @@ Press press(const QStringList& files)
     }
     wait(100);
     g_watching = false;
+    g_floorWatching = false;
     return p;
 }
 
@@ -376,6 +409,8 @@ int main(int argc, char** argv)
         g_lastBeat = now;
     });
     heart.start(1);
+    FloorBeat floorBeat;
+    floorBeat.start();
     wait(300);
     const long rssStart = procStatus("VmRSS:");
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
@@ -500,7 +535,9 @@ int main(int argc, char** argv)
     }
     std::printf("chord strings' onsets in the recording, spread: median %.3f ms, max %.3f ms\n", spread.pct(0.5),
                 spread.pct(1));
-    std::printf("GUI thread: longest stall around a press %.1f ms\n", g_stallMs);
+    std::printf("GUI thread: longest stall around a press %.1f ms; floor, a bare event loop's 1 ms timer in the "
+                "same stretches: %.1f ms\n",
+                g_stallMs, double(g_floorStallNs.load()) / 1e6);
     std::printf("threads %ld; RSS %ld KiB at start, %ld KiB after the presses (%+ld KiB)\n", threads, rssStart,
                 rssAfter, rssAfter - rssStart);
     if (timeouts)
