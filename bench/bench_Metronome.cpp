@@ -4,7 +4,10 @@
 // began in the sink's sample clock, the drift of the last onset against the
 // ideal grid, the jitter of the intervals, and the dropouts (any stretch that
 // is not exactly the ticks and bells mixed, such as silence inside a sounding
-// tick). The faces are timed by the monotonic clock as before.
+// tick). A recording the server resampled (PipeWire at its own 48 kHz) is
+// no longer the samples exactly: each sound is then found where it matches
+// best, and one that matches less than nearly whole counts as a dropout.
+// The faces are timed by the monotonic clock as before.
 //
 // Usage (in a folder holding Resources/tick.wav and bell.wav):
 //   bench_Metronome [seconds] [bpm] [--changes] [--underrun] [--floor] [--window S]
@@ -114,6 +117,83 @@ std::vector<Onset> takeApart(std::vector<int> rest, const std::vector<int>& tick
         onsets.push_back({at, s == &bell});
         for (size_t i = 0; i < s->size() && at + qint64(i) < qint64(rest.size()); ++i)
             rest[size_t(at) + i] -= (*s)[i];
+    }
+    return onsets;
+}
+
+// The same for a recording the server resampled (PipeWire's 48 kHz graph,
+// as a desktop runs it): the ticks and bells are no longer their samples
+// exactly, so each is found where it matches best. Wherever the rest rises
+// above a whisper, the tick and the bell are tried at every frame a little
+// before it; the better match (normalised correlation over its first
+// stretch) is its onset, and that sound, at the level it matched, is taken
+// out before looking on. A sound that matches less than nearly whole had a
+// dropout in it; something that matches neither is not a sound at all.
+std::vector<Onset> matchApart(const std::vector<qint16>& recording, const std::vector<int>& tick,
+                              const std::vector<int>& bell, int* damaged, int* unmatched, double* worstMatch,
+                              std::vector<qint64>* where)
+{
+    constexpr int span = 1024, before = 400, after = 40;
+    constexpr float whisper = 1500;
+    std::vector<float> rest(recording.begin(), recording.end());
+    const auto asFloat = [](const std::vector<int>& s) { return std::vector<float>(s.begin(), s.end()); };
+    const std::vector<float> sounds[2] = {asFloat(tick), asFloat(bell)};
+    double energy[2] = {0, 0};
+    for (int k = 0; k < 2; ++k)
+        for (size_t i = 0; i < size_t(span) && i < sounds[k].size(); ++i)
+            energy[k] += double(sounds[k][i]) * sounds[k][i];
+    std::vector<Onset> onsets;
+    *damaged = *unmatched = 0;
+    *worstMatch = 1;
+    size_t f = 0;
+    while (f + span < rest.size()) {
+        if (std::fabs(rest[f]) <= whisper) {
+            ++f;
+            continue;
+        }
+        double best = 0, bestGain = 0;
+        qint64 bestAt = -1;
+        int bestSound = 0;
+        for (qint64 at = std::max<qint64>(0, qint64(f) - before); at <= qint64(f) + after; ++at) {
+            if (at + span > qint64(rest.size()))
+                break;
+            double own = 0;
+            for (int i = 0; i < span; ++i)
+                own += double(rest[size_t(at + i)]) * rest[size_t(at + i)];
+            if (own <= 0)
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                double dot = 0;
+                const float* s = sounds[k].data();
+                const float* r = rest.data() + at;
+                const int n = std::min<int>(span, int(sounds[k].size()));
+                for (int i = 0; i < n; ++i)
+                    dot += double(r[i]) * s[i];
+                const double match = dot / std::sqrt(own * energy[k]);
+                if (match > best) {
+                    best = match;
+                    bestAt = at;
+                    bestSound = k;
+                    bestGain = dot / energy[k];
+                }
+            }
+        }
+        if (bestAt < 0 || best < 0.5) {
+            ++*unmatched;
+            where->push_back(qint64(f));
+            f += 256;
+            continue;
+        }
+        if (best < 0.9) {
+            ++*damaged;
+            where->push_back(bestAt);
+        }
+        *worstMatch = std::min(*worstMatch, best);
+        onsets.push_back(Onset{bestAt, bestSound == 1});
+        const std::vector<float>& s = sounds[bestSound];
+        for (size_t i = 0; i < s.size() && size_t(bestAt) + i < rest.size(); ++i)
+            rest[size_t(bestAt) + i] -= float(bestGain) * s[i];
+        f = size_t(bestAt) + 64;
     }
     return onsets;
 }
@@ -320,8 +400,21 @@ int main(int argc, char** argv)
     int dropouts = 0;
     qint64 unexplained = 0;
     std::vector<qint64> where;
-    const std::vector<Onset> all =
+    std::vector<Onset> all =
         takeApart(std::vector<int>(raw.begin(), raw.end()), tick, bell, &dropouts, &unexplained, &where);
+    const bool resampled = all.size() < 3 && std::any_of(raw.begin(), raw.end(), [](qint16 x) { return x != 0; });
+    if (resampled) {
+        int damaged = 0, unmatched = 0;
+        double worst = 1;
+        where.clear();
+        all = matchApart(raw, tick, bell, &damaged, &unmatched, &worst, &where);
+        std::printf("the recording is not the sounds' samples (the server resampled it): each sound is found where "
+                    "it matches best; %d matched less than 0.9 (a dropout in them), %d stretches matched no sound; "
+                    "worst match of a sound %.3f\n",
+                    damaged, unmatched, worst);
+        dropouts = damaged + unmatched;
+        unexplained = 0;
+    }
     // The new tempo's first beat is a full period after the change; a beat
     // of the old tempo that had begun going out sounds whole just after it,
     // and is not on the new grid. The stretch begins half a period on.

@@ -139,7 +139,10 @@ public:
             return;
         m_holding = true;
         m_changed.notify_all();
-        m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return !m_hold; });
+        // One render is held, for three seconds at most: a caller that
+        // waits for the loop fails the test rather than hanging it.
+        m_changed.wait_for(lock, std::chrono::seconds(3), [this] { return !m_hold; });
+        m_hold = false;
         m_holding = false;
     }
     qint64 writeFrame() const override { return m_frames; }
