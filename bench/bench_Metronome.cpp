@@ -127,15 +127,22 @@ std::vector<Onset> takeApart(std::vector<int> rest, const std::vector<int>& tick
 // above a whisper, the tick and the bell are tried at every frame a little
 // before it; the better match (normalised correlation over its first
 // stretch) is its onset, and that sound, at the level it matched, is taken
-// out before looking on. A sound that matches less than nearly whole had a
-// dropout in it; something that matches neither is not a sound at all.
+// out before looking on; the next is looked for a quarter of the fastest
+// beat (208 bpm) later, past what the resampler leaves of this one. A sound
+// that matches less than nearly whole had a dropout in it; something loud
+// that matches neither is not a sound at all.
 std::vector<Onset> matchApart(const std::vector<qint16>& recording, const std::vector<int>& tick,
                               const std::vector<int>& bell, int* damaged, int* unmatched, double* worstMatch,
                               std::vector<qint64>* where)
 {
-    constexpr int span = 1024, before = 400, after = 40;
-    constexpr float whisper = 1500;
+    constexpr int span = 1024, before = 400, after = 40, apart = 44100 * 60 / 208 / 4;
     std::vector<float> rest(recording.begin(), recording.end());
+    // A quarter of the loudest: well above what a resampled sound leaves
+    // behind once it is taken out, well below any onset.
+    float loudest = 0;
+    for (float x : rest)
+        loudest = std::max(loudest, std::fabs(x));
+    const float whisper = loudest / 4;
     const auto asFloat = [](const std::vector<int>& s) { return std::vector<float>(s.begin(), s.end()); };
     const std::vector<float> sounds[2] = {asFloat(tick), asFloat(bell)};
     double energy[2] = {0, 0};
@@ -193,7 +200,7 @@ std::vector<Onset> matchApart(const std::vector<qint16>& recording, const std::v
         const std::vector<float>& s = sounds[bestSound];
         for (size_t i = 0; i < s.size() && size_t(bestAt) + i < rest.size(); ++i)
             rest[size_t(bestAt) + i] -= float(bestGain) * s[i];
-        f = size_t(bestAt) + 64;
+        f = size_t(bestAt) + apart;
     }
     return onsets;
 }
