@@ -507,6 +507,19 @@ int main(int argc, char** argv)
         if (windows > 0)
             std::printf("beats heard per %d s window: fewest %zu, most %zu, due %.1f (%zu windows)\n", window, fewest,
                         most, double(span) / period, windows);
+        // Where the grid stands at the first onset of each window: a drift
+        // that grows in steps at the dropouts is lost or repeated sound, one
+        // that grows evenly is a clock running apart.
+        std::printf("first onset of each window against the grid, ms:");
+        qint64 from = onsets.front().frame;
+        for (const Onset& o : onsets) {
+            if (o.frame < from)
+                continue;
+            const double beats = std::round(double(o.frame - onsets.front().frame) / period);
+            std::printf(" %.2f", (double(o.frame - onsets.front().frame) - beats * period) * 1000.0 / 44100);
+            from += span;
+        }
+        std::printf("\n");
     }
     const double lastBeats = std::round(double(onsets.back().frame - onsets.front().frame) / period);
     const double drift = (double(onsets.back().frame - onsets.front().frame) - lastBeats * period) * 1000.0 / 44100;
