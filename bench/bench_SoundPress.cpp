@@ -11,12 +11,15 @@
 // same 1 ms timer on an event loop of its own that plays nothing (the floor:
 // what the machine alone costs a bare window's timer), threads and memory.
 //
-// Usage: bench_SoundPress <resources folder> [--cold] [--first MS] [presses]
+// Usage: bench_SoundPress <resources folder> [--cold] [--first MS] [--stall] [presses]
 //   --cold: the output is open (as after the program's first paint) but no
 //           note is decoded: the first press decodes its notes.
 //   --first MS: a page's first press: the page's sounds are decoded after
 //           its first frame as a page does, MS later the chord is pressed,
 //           1.5 s after that again; only those two are measured.
+//   --stall: only the GUI thread's longest stall while chords are pressed
+//           150 ms apart, with nothing of the benchmark's own on that
+//           thread, beside the floor.
 // Needs a sound server (scripts/sound-server.sh starts one); without one it
 // says so and stops. Every wait has a time-out.
 
@@ -372,6 +375,7 @@ int main(int argc, char** argv)
     }
     const QDir resources(args[1]);
     const bool cold = args.contains("--cold");
+    const bool stallOnly = args.contains("--stall");
     const int firstAt = args.indexOf("--first");
     const int firstMs = firstAt > 0 ? args.value(firstAt + 1).toInt() : -1;
     int presses = 20;
@@ -417,6 +421,33 @@ int main(int argc, char** argv)
     QString device = "none";
     QObject::connect(QMMultiMedia::SampleEngine::instance(), &QMMultiMedia::SampleEngine::outputOpened,
                      [&](bool d) { device = d ? "sound server" : "silent clock"; });
+    if (stallOnly) {
+        // The GUI thread with nothing of the benchmark's own on it: chords
+        // pressed 150 ms apart while the last ones ring, the event loop
+        // left to itself in between (the recording is not looked at).
+        QMMultiMedia::SampleEngine::instance()->warmUp(chord);
+        wait(2000);
+        g_stallMs = 0;
+        g_floorStallNs = 0;
+        g_lastBeat = steadyNs();
+        g_watching = true;
+        g_floorWatching = true;
+        for (int i = 0; i < presses; ++i) {
+            for (const QString& f : chord)
+                QMMultiMedia::AudioPoolPlayer::instance()->play(f);
+            wait(150);
+        }
+        g_watching = false;
+        g_floorWatching = false;
+        std::printf("output: %s; %d chords 150 ms apart, nothing else on the GUI thread\n", qPrintable(device),
+                    presses);
+        std::printf("GUI thread: longest stall %.1f ms; floor, a bare event loop's 1 ms timer in the same "
+                    "stretch: %.1f ms\n",
+                    g_stallMs, double(g_floorStallNs.load()) / 1e6);
+        std::fflush(stdout);
+        g_rec.removeSink();
+        std::_Exit(0);
+    }
     if (firstMs >= 0) {
         // A page shows: after its first frame it opens the output and
         // decodes the sounds it has (here: the chord's strings), and the
