@@ -4,15 +4,22 @@
 // began in the sink's sample clock, the drift of the last onset against the
 // ideal grid, the jitter of the intervals, and the dropouts (any stretch that
 // is not exactly the ticks and bells mixed, such as silence inside a sounding
-// tick). The faces are timed by the monotonic clock as before.
+// tick). A recording the server resampled (PipeWire at its own 48 kHz) is
+// no longer the samples exactly: each sound is then found where it matches
+// best, and one that matches less than nearly whole counts as a dropout.
+// The faces are timed by the monotonic clock as before.
 //
 // Usage (in a folder holding Resources/tick.wav and bell.wav):
-//   bench_Metronome [seconds] [bpm] [--changes] [--underrun] [--window S]
+//   bench_Metronome [seconds] [bpm] [--changes] [--underrun] [--floor] [--window S]
 //     seconds: default 300; bpm: default 208;
 //     --changes: three tempo changes (120, 60, then bpm) five seconds apart
 //     first; the grid is measured after the last;
 //     --underrun: another program's stream on the same sink that keeps
 //     running dry (pacat at 20 ms, fed silence too slowly);
+//     --floor: in the same run, a plain stream at the program's latency
+//     (pacat at 20 ms, a 10 Hz square wave from sox, on a sink of its own)
+//     is recorded as well: the dropouts it suffers are what the machine and
+//     the server alone cost a stream, the floor for the metronome's;
 //     --window S: beats counted per window of S seconds (default 30), the
 //     fewest and most reported.
 // Needs a sound server (scripts/sound-server.sh starts one); without one only
@@ -114,6 +121,90 @@ std::vector<Onset> takeApart(std::vector<int> rest, const std::vector<int>& tick
     return onsets;
 }
 
+// The same for a recording the server resampled (PipeWire's 48 kHz graph,
+// as a desktop runs it): the ticks and bells are no longer their samples
+// exactly, so each is found where it matches best. Wherever the rest rises
+// above a whisper, the tick and the bell are tried at every frame a little
+// before it; the better match (normalised correlation over its first
+// stretch) is its onset, and that sound, at the level it matched, is taken
+// out before looking on; the next is looked for a quarter of the fastest
+// beat (208 bpm) later, past what the resampler leaves of this one. A sound
+// that matches less than nearly whole had a dropout in it; something loud
+// that matches neither is not a sound at all.
+std::vector<Onset> matchApart(const std::vector<qint16>& recording, const std::vector<int>& tick,
+                              const std::vector<int>& bell, int* damaged, int* unmatched, double* worstMatch,
+                              std::vector<qint64>* where)
+{
+    constexpr int span = 1024, before = 400, after = 40, apart = 44100 * 60 / 208 / 4;
+    std::vector<float> rest(recording.begin(), recording.end());
+    // A quarter of the loudest: well above what a resampled sound leaves
+    // behind once it is taken out, well below any onset.
+    float loudest = 0;
+    for (float x : rest)
+        loudest = std::max(loudest, std::fabs(x));
+    const float whisper = loudest / 4;
+    const auto asFloat = [](const std::vector<int>& s) { return std::vector<float>(s.begin(), s.end()); };
+    const std::vector<float> sounds[2] = {asFloat(tick), asFloat(bell)};
+    double energy[2] = {0, 0};
+    for (int k = 0; k < 2; ++k)
+        for (size_t i = 0; i < size_t(span) && i < sounds[k].size(); ++i)
+            energy[k] += double(sounds[k][i]) * sounds[k][i];
+    std::vector<Onset> onsets;
+    *damaged = *unmatched = 0;
+    *worstMatch = 1;
+    size_t f = 0;
+    while (f + span < rest.size()) {
+        if (std::fabs(rest[f]) <= whisper) {
+            ++f;
+            continue;
+        }
+        double best = 0, bestGain = 0;
+        qint64 bestAt = -1;
+        int bestSound = 0;
+        for (qint64 at = std::max<qint64>(0, qint64(f) - before); at <= qint64(f) + after; ++at) {
+            if (at + span > qint64(rest.size()))
+                break;
+            double own = 0;
+            for (int i = 0; i < span; ++i)
+                own += double(rest[size_t(at + i)]) * rest[size_t(at + i)];
+            if (own <= 0)
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                double dot = 0;
+                const float* s = sounds[k].data();
+                const float* r = rest.data() + at;
+                const int n = std::min<int>(span, int(sounds[k].size()));
+                for (int i = 0; i < n; ++i)
+                    dot += double(r[i]) * s[i];
+                const double match = dot / std::sqrt(own * energy[k]);
+                if (match > best) {
+                    best = match;
+                    bestAt = at;
+                    bestSound = k;
+                    bestGain = dot / energy[k];
+                }
+            }
+        }
+        if (bestAt < 0 || best < 0.5) {
+            ++*unmatched;
+            where->push_back(qint64(f));
+            f += 256;
+            continue;
+        }
+        if (best < 0.9) {
+            ++*damaged;
+            where->push_back(bestAt);
+        }
+        *worstMatch = std::min(*worstMatch, best);
+        onsets.push_back(Onset{bestAt, bestSound == 1});
+        const std::vector<float>& s = sounds[bestSound];
+        for (size_t i = 0; i < s.size() && size_t(bestAt) + i < rest.size(); ++i)
+            rest[size_t(bestAt) + i] -= float(bestGain) * s[i];
+        f = size_t(bestAt) + apart;
+    }
+    return onsets;
+}
+
 // Notes every moment the machine itself held a thread up: a thread of the
 // highest real-time priority sleeps 1 ms at a time, and each sleep that
 // lasts far longer is a stretch in which no thread of the program (nor the
@@ -174,7 +265,7 @@ int main(int argc, char** argv)
 {
     QMWidgets::App app(argc, argv, "Halvory", "StrumvaleBench");
     int seconds = 300, bpm = 208;
-    bool changes = false, underrun = false;
+    bool changes = false, underrun = false, withFloor = false;
     int window = 30;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -182,6 +273,8 @@ int main(int argc, char** argv)
             changes = true;
         else if (QByteArray(argv[i]) == "--underrun")
             underrun = true;
+        else if (QByteArray(argv[i]) == "--floor")
+            withFloor = true;
         else if (QByteArray(argv[i]) == "--window" && i + 1 < argc)
             window = std::max(1, atoi(argv[++i]));
         else if (positional++ == 0)
@@ -194,6 +287,11 @@ int main(int argc, char** argv)
         return 2;
     }
     MachineStalls machineStalls;
+    // The floor's sink first: making a sink points the program at it, and
+    // the program plays to the metronome's.
+    bench::SinkRecorder floorRecorder;
+    bool floorRecording = withFloor
+        && floorRecorder.createSink(QString("strumvale_floor_%1").arg(QCoreApplication::applicationPid()));
     bench::SinkRecorder recorder;
     bool recording = recorder.createSink(QString("strumvale_metronome_%1").arg(QCoreApplication::applicationPid()));
     QString error;
@@ -203,6 +301,21 @@ int main(int argc, char** argv)
     }
     if (!recording)
         std::printf("no sound server reachable (scripts/sound-server.sh starts one): faces only\n");
+    QString floorError;
+    QProcess plain;
+    floorRecording = floorRecording && floorRecorder.start(&floorError);
+    if (floorRecording) {
+        plain.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("sox -q -n -t raw -r 44100 -c 2 -b 16 -e signed-integer - synth %1 square 10 "
+                                    "vol 0.25 | pacat --latency-msec=20 --raw --format=s16le --rate=44100 "
+                                    "--channels=2 --device=%2")
+                         .arg(seconds + 60)
+                         .arg(floorRecorder.sink())});
+        plain.waitForStarted(5000);
+    } else if (withFloor) {
+        std::printf("the plain stream's sink could not be made or recorded (%s): no floor\n", qPrintable(floorError));
+    }
     QProcess dry;
     if (recording && underrun) {
         // 10 ms of silence every 12 ms or more: the stream runs dry again
@@ -255,6 +368,10 @@ int main(int argc, char** argv)
         dry.kill();
         dry.waitForFinished(3000);
     }
+    if (plain.state() != QProcess::NotRunning) {
+        plain.kill();
+        plain.waitForFinished(3000);
+    }
     std::printf("output: %s; %d s at %d bpm%s%s\n", qPrintable(device), seconds, bpm,
                 changes ? ", after changes to 120 and 60 bpm" : "",
                 underrun ? ", beside a stream that keeps running dry" : "");
@@ -290,8 +407,21 @@ int main(int argc, char** argv)
     int dropouts = 0;
     qint64 unexplained = 0;
     std::vector<qint64> where;
-    const std::vector<Onset> all =
+    std::vector<Onset> all =
         takeApart(std::vector<int>(raw.begin(), raw.end()), tick, bell, &dropouts, &unexplained, &where);
+    const bool resampled = all.size() < 3 && std::any_of(raw.begin(), raw.end(), [](qint16 x) { return x != 0; });
+    if (resampled) {
+        int damaged = 0, unmatched = 0;
+        double worst = 1;
+        where.clear();
+        all = matchApart(raw, tick, bell, &damaged, &unmatched, &worst, &where);
+        std::printf("the recording is not the sounds' samples (the server resampled it): each sound is found where "
+                    "it matches best; %d matched less than 0.9 (a dropout in them), %d stretches matched no sound; "
+                    "worst match of a sound %.3f\n",
+                    damaged, unmatched, worst);
+        dropouts = damaged + unmatched;
+        unexplained = 0;
+    }
     // The new tempo's first beat is a full period after the change; a beat
     // of the old tempo that had begun going out sounds whole just after it,
     // and is not on the new grid. The stretch begins half a period on.
@@ -314,6 +444,35 @@ int main(int argc, char** argv)
     }
     std::printf("stretches over 5 ms in which the machine ran no thread of ours: %zu\n", machineStalls.count());
     std::printf("gaps the output was told of by the server: %d\n", QMMultiMedia::SampleBackend::reportedGaps());
+    if (floorRecording) {
+        // The square wave is never near zero for more than the few frames
+        // of its edges (and a resampler's ringing there): a longer quiet
+        // stretch between its first and last sound is a dropout.
+        floorRecorder.stop();
+        double floorOrigin = 0;
+        const std::vector<qint16> wave = floorRecorder.take(&floorOrigin);
+        constexpr int level = 32767 / 4, quiet = level / 4, shortest = 22;
+        size_t first = 0, last = wave.size();
+        while (first < wave.size() && std::abs(wave[first]) < level / 2)
+            ++first;
+        while (last > first && std::abs(wave[last - 1]) < level / 2)
+            --last;
+        int gaps = 0;
+        qint64 missing = 0;
+        for (size_t i = first; i < last;) {
+            size_t j = i;
+            while (j < last && std::abs(wave[j]) < quiet)
+                ++j;
+            if (j - i >= size_t(shortest)) {
+                ++gaps;
+                missing += qint64(j - i);
+            }
+            i = j + 1;
+        }
+        std::printf("floor, a plain stream (pacat at 20 ms) on a sink of its own: %.1f s heard, %d dropouts "
+                    "(%.1f ms of silence)\n",
+                    double(last - first) / 44100, gaps, double(missing) * 1000.0 / 44100);
+    }
     if (onsets.size() < 3) {
         std::printf("too few sounds in the measured stretch: %zu\n", onsets.size());
         return 1;
@@ -348,6 +507,19 @@ int main(int argc, char** argv)
         if (windows > 0)
             std::printf("beats heard per %d s window: fewest %zu, most %zu, due %.1f (%zu windows)\n", window, fewest,
                         most, double(span) / period, windows);
+        // Where the grid stands at the first onset of each window: a drift
+        // that grows in steps at the dropouts is lost or repeated sound, one
+        // that grows evenly is a clock running apart.
+        std::printf("first onset of each window against the grid, ms:");
+        qint64 from = onsets.front().frame;
+        for (const Onset& o : onsets) {
+            if (o.frame < from)
+                continue;
+            const double beats = std::round(double(o.frame - onsets.front().frame) / period);
+            std::printf(" %.2f", (double(o.frame - onsets.front().frame) - beats * period) * 1000.0 / 44100);
+            from += span;
+        }
+        std::printf("\n");
     }
     const double lastBeats = std::round(double(onsets.back().frame - onsets.front().frame) / period);
     const double drift = (double(onsets.back().frame - onsets.front().frame) - lastBeats * period) * 1000.0 / 44100;

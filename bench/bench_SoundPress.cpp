@@ -7,15 +7,19 @@
 // the recording leaves what was already sounding. The floor, in the same
 // run, is a plain PulseAudio stream of the chord's first note opened per
 // press. Also: how far apart the chord's five strings begin in the
-// recording, the longest stall of the GUI thread around a press, threads
-// and memory.
+// recording, the longest stall of the GUI thread around a press beside the
+// same 1 ms timer on an event loop of its own that plays nothing (the floor:
+// what the machine alone costs a bare window's timer), threads and memory.
 //
-// Usage: bench_SoundPress <resources folder> [--cold] [--first MS] [presses]
+// Usage: bench_SoundPress <resources folder> [--cold] [--first MS] [--stall] [presses]
 //   --cold: the output is open (as after the program's first paint) but no
 //           note is decoded: the first press decodes its notes.
 //   --first MS: a page's first press: the page's sounds are decoded after
 //           its first frame as a page does, MS later the chord is pressed,
 //           1.5 s after that again; only those two are measured.
+//   --stall: only the GUI thread's longest stall while chords are pressed
+//           150 ms apart, with nothing of the benchmark's own on that
+//           thread, beside the floor.
 // Needs a sound server (scripts/sound-server.sh starts one); without one it
 // says so and stops. Every wait has a time-out.
 
@@ -29,8 +33,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +87,32 @@ bench::SinkRecorder g_rec;
 double g_stallMs = 0; // longest gap between heartbeats while pressing
 qint64 g_lastBeat = 0;
 bool g_watching = false;
+std::atomic<bool> g_floorWatching{false};
+std::atomic<qint64> g_floorStallNs{0};
+
+// The floor's beat: a 1 ms timer on an event loop of its own, as a bare
+// window's, that touches no sound.
+class FloorBeat : public QThread
+{
+protected:
+    void run() override
+    {
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        qint64 last = 0;
+        bool was = false;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = bench::steadyNs();
+            const bool watching = g_floorWatching.load();
+            if (watching && was && now - last > g_floorStallNs.load())
+                g_floorStallNs = now - last;
+            was = watching;
+            last = now;
+        });
+        beat.start(1);
+        exec();
+    }
+};
 
 void wait(int ms)
 {
@@ -203,6 +235,7 @@ Press pressRinging(const QStringList& files)
     const size_t from = g_rec.frames();
     g_lastBeat = steadyNs();
     g_watching = true;
+    g_floorWatching = true;
     const qint64 t0 = steadyNs();
     for (const QString& f : files)
         QMMultiMedia::AudioPoolPlayer::instance()->play(f);
@@ -225,6 +258,7 @@ Press pressRinging(const QStringList& files)
         looked = std::max(from, g_rec.frames() > 64 ? g_rec.frames() - 64 : from);
     }
     g_watching = false;
+    g_floorWatching = false;
     return p;
 }
 
@@ -235,6 +269,7 @@ Press press(const QStringList& files)
     const size_t from = g_rec.frames();
     g_lastBeat = steadyNs();
     g_watching = true;
+    g_floorWatching = true;
     const qint64 t0 = steadyNs();
     for (const QString& f : files)
         QMMultiMedia::AudioPoolPlayer::instance()->play(f);
@@ -251,6 +286,7 @@ Press press(const QStringList& files)
     }
     wait(100);
     g_watching = false;
+    g_floorWatching = false;
     return p;
 }
 
@@ -339,6 +375,7 @@ int main(int argc, char** argv)
     }
     const QDir resources(args[1]);
     const bool cold = args.contains("--cold");
+    const bool stallOnly = args.contains("--stall");
     const int firstAt = args.indexOf("--first");
     const int firstMs = firstAt > 0 ? args.value(firstAt + 1).toInt() : -1;
     int presses = 20;
@@ -376,12 +413,41 @@ int main(int argc, char** argv)
         g_lastBeat = now;
     });
     heart.start(1);
+    FloorBeat floorBeat;
+    floorBeat.start();
     wait(300);
     const long rssStart = procStatus("VmRSS:");
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
     QString device = "none";
     QObject::connect(QMMultiMedia::SampleEngine::instance(), &QMMultiMedia::SampleEngine::outputOpened,
                      [&](bool d) { device = d ? "sound server" : "silent clock"; });
+    if (stallOnly) {
+        // The GUI thread with nothing of the benchmark's own on it: chords
+        // pressed 150 ms apart while the last ones ring, the event loop
+        // left to itself in between (the recording is not looked at).
+        QMMultiMedia::SampleEngine::instance()->warmUp(chord);
+        wait(2000);
+        g_stallMs = 0;
+        g_floorStallNs = 0;
+        g_lastBeat = steadyNs();
+        g_watching = true;
+        g_floorWatching = true;
+        for (int i = 0; i < presses; ++i) {
+            for (const QString& f : chord)
+                QMMultiMedia::AudioPoolPlayer::instance()->play(f);
+            wait(150);
+        }
+        g_watching = false;
+        g_floorWatching = false;
+        std::printf("output: %s; %d chords 150 ms apart, nothing else on the GUI thread\n", qPrintable(device),
+                    presses);
+        std::printf("GUI thread: longest stall %.1f ms; floor, a bare event loop's 1 ms timer in the same "
+                    "stretch: %.1f ms\n",
+                    g_stallMs, double(g_floorStallNs.load()) / 1e6);
+        std::fflush(stdout);
+        g_rec.removeSink();
+        std::_Exit(0);
+    }
     if (firstMs >= 0) {
         // A page shows: after its first frame it opens the output and
         // decodes the sounds it has (here: the chord's strings), and the
@@ -500,7 +566,9 @@ int main(int argc, char** argv)
     }
     std::printf("chord strings' onsets in the recording, spread: median %.3f ms, max %.3f ms\n", spread.pct(0.5),
                 spread.pct(1));
-    std::printf("GUI thread: longest stall around a press %.1f ms\n", g_stallMs);
+    std::printf("GUI thread: longest stall around a press %.1f ms; floor, a bare event loop's 1 ms timer in the "
+                "same stretches: %.1f ms\n",
+                g_stallMs, double(g_floorStallNs.load()) / 1e6);
     std::printf("threads %ld; RSS %ld KiB at start, %ld KiB after the presses (%+ld KiB)\n", threads, rssStart,
                 rssAfter, rssAfter - rssStart);
     if (timeouts)

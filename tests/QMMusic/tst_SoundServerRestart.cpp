@@ -3,11 +3,14 @@
 // at the same address, or its sink is unloaded and loaded again; the ticks
 // are heard again at the sink within a few seconds of the server taking
 // clients, and nobody is told that sound is unavailable for an absence that
-// short. Skipped only where PulseAudio is not installed; test.sh's runs ask
-// for it (STRUMVALE_SOUND_SERVER=required).
+// short. A server that hangs (stopped by a signal) or a loop of libpulse's
+// held up in its work never holds up the thread that has a sound to place:
+// presses return at once. Skipped only where PulseAudio is not installed;
+// test.sh's runs ask for it (STRUMVALE_SOUND_SERVER=required).
 
 #include "AppTestMain.h"
 
+#include <QMMultiMedia/PulseAudioOutput.h>
 #include <QMMultiMedia/SampleEngine.h>
 #include <QMMultiMedia/SampleOutput.h>
 #include <QMMultiMedia/SoundNotice.h>
@@ -20,6 +23,15 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include <signal.h>
 
 using QMMultiMedia::SampleEngine;
 
@@ -86,6 +98,88 @@ public:
 private:
     QProcess m_parec;
     QByteArray m_bytes;
+};
+
+// The server's process, stopped as a hung server stands still, and let go
+// again however the test ends.
+class Hang
+{
+public:
+    explicit Hang(const QString& serverDir)
+    {
+        QFile f(serverDir + QStringLiteral("/pid"));
+        if (f.open(QIODevice::ReadOnly))
+            m_pid = f.readAll().trimmed().toInt();
+        if (m_pid > 0 && ::kill(m_pid, SIGSTOP) != 0)
+            m_pid = 0;
+    }
+    ~Hang()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+    }
+    bool holds() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = 0;
+};
+
+// Silence for the output, with a sound always waiting to cut in; its render
+// can be held, as the machine holds a loop thread it has set aside (with
+// libpulse's lock taken, since libpulse renders under it).
+class HeldSource : public QMMultiMedia::SampleBackend::Source
+{
+public:
+    void render(qint16* out, int frames) override
+    {
+        std::fill(out, out + frames * 2, qint16(0));
+        m_frames += frames;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_hold)
+            return;
+        m_holding = true;
+        m_changed.notify_all();
+        // One render is held, for three seconds at most: a caller that
+        // waits for the loop fails the test rather than hanging it.
+        m_changed.wait_for(lock, std::chrono::seconds(3), [this] { return !m_hold; });
+        m_hold = false;
+        m_holding = false;
+    }
+    qint64 writeFrame() const override { return m_frames; }
+    bool cutInWaiting() const override { return true; }
+    qint64 rewindFor(qint64) override
+    {
+        ++m_asked;
+        return m_frames;
+    }
+    void playingAt(qint64, qint64) override {}
+
+    void hold()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_hold = true;
+    }
+    // True once a render has been held (waits up to timeoutMs).
+    bool waitHolding(int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_holding; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_hold = false;
+        m_changed.notify_all();
+    }
+    int asked() const { return m_asked; }
+
+private:
+    std::atomic<qint64> m_frames{0};
+    std::atomic<int> m_asked{0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_hold = false;
+    bool m_holding = false;
 };
 
 } // namespace
@@ -199,6 +293,81 @@ private slots:
             QCOMPARE(unavailable.count(), 0);
         QTRY_COMPARE(available.count(), unavailable.count());
         QVERIFY(SampleEngine::instance()->deviceOpen());
+    }
+
+    // The caller of soundWaiting() (the GUI thread, for a press) only rings
+    // the loop: neither a loop held in its work nor a server that stopped
+    // answering keeps it. The question is asked all the same, once the
+    // loop runs again.
+    void soundWaitingNeverWaits_data()
+    {
+        QTest::addColumn<bool>("serverHangs"); // else the loop is held
+        QTest::newRow("libpulse's loop held up in a render") << false;
+        QTest::newRow("server stopped by a signal") << true;
+    }
+
+    void soundWaitingNeverWaits()
+    {
+        QFETCH(bool, serverHangs);
+        HeldSource source;
+        QMMultiMedia::PulseAudioOutput output(60);
+        QString why;
+        QVERIFY2(output.start(&source, &why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(output.state() == QMMultiMedia::SampleBackend::State::Ready, 10000);
+        output.setActive(true);
+        QTRY_VERIFY_WITH_TIMEOUT(source.writeFrame() > 0, 5000);
+        const int askedBefore = source.asked();
+        {
+            std::unique_ptr<Hang> hang;
+            if (serverHangs) {
+                hang = std::make_unique<Hang>(m_server);
+                QVERIFY(hang->holds());
+            } else {
+                source.hold();
+                QVERIFY2(source.waitHolding(5000), "the server asked for no sound");
+            }
+            // The loop stays held for seconds; a caller that waited for it
+            // would take that long.
+            QElapsedTimer call;
+            call.start();
+            for (int i = 0; i < 20; ++i)
+                output.soundWaiting();
+            const qint64 took = call.elapsed();
+            QVERIFY2(took < 500, qPrintable(QStringLiteral("20 calls took %1 ms").arg(took)));
+            QTest::qWait(300);
+            source.release();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(source.asked() > askedBefore, 5000);
+        output.stop();
+    }
+
+    // A press on a hung server returns at once, and the sound is heard once
+    // the server runs again.
+    void pressesReturnWhileTheServerHangs()
+    {
+        SampleEngine* engine = SampleEngine::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->deviceOpen(), 10000);
+        QTest::qWait(300);
+        qint64 longest = 0;
+        {
+            Hang hang(m_server);
+            QVERIFY(hang.holds());
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer press;
+                press.start();
+                engine->play(QStringLiteral("Resources/tick.wav"), 100, nullptr);
+                // The pass ends: the sounds go to the mixer and the
+                // output is told.
+                QCoreApplication::processEvents();
+                longest = std::max(longest, press.elapsed());
+                QTest::qWait(100);
+            }
+        }
+        QVERIFY2(longest < 500, qPrintable(QStringLiteral("a press took %1 ms").arg(longest)));
+        Recorder after;
+        QVERIFY(after.start());
+        engine->play(QStringLiteral("Resources/tick.wav"), 100, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(after.heardSince(0), 6000);
     }
 };
 

@@ -10,6 +10,9 @@
 
 #include <chrono>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace QMMultiMedia {
 
 namespace {
@@ -41,9 +44,15 @@ PulseAudioOutput::PulseAudioOutput(int latencyMs)
     , m_latencyMs(m_baseLatencyMs)
 {
     m_sinceDry.start();
+    m_bell = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
-PulseAudioOutput::~PulseAudioOutput() { stop(); }
+PulseAudioOutput::~PulseAudioOutput()
+{
+    stop();
+    if (m_bell >= 0)
+        ::close(m_bell);
+}
 
 QString PulseAudioOutput::name() const { return QStringLiteral("PulseAudio"); }
 
@@ -90,6 +99,15 @@ bool PulseAudioOutput::start(Source* source, QString* why)
         return false;
     }
     pa_threaded_mainloop_lock(m_loop);
+    if (m_bell >= 0) {
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
+        m_bellEvent = api->io_new(
+            api, m_bell, PA_IO_EVENT_INPUT,
+            [](pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
+                static_cast<PulseAudioOutput*>(self)->bellRang();
+            },
+            this);
+    }
     connectToServer();
     pa_threaded_mainloop_unlock(m_loop);
     return true;
@@ -241,6 +259,10 @@ void PulseAudioOutput::stop()
         m_retry = nullptr;
     }
     dropConnection();
+    if (m_bellEvent) {
+        pa_threaded_mainloop_get_api(m_loop)->io_free(m_bellEvent);
+        m_bellEvent = nullptr;
+    }
     m_active = false;
     m_resting = false;
     pa_threaded_mainloop_unlock(m_loop);
@@ -379,18 +401,33 @@ void PulseAudioOutput::notePlaying()
 
 void PulseAudioOutput::soundWaiting()
 {
-    // Where the server is reading is asked for: the answer comes on
-    // libpulse's thread, a round trip later.
-    if (!m_loop)
+    // Any thread, the GUI's above all: a write to the bell, which never
+    // blocks, whatever the loop or the server is doing. Rings before the
+    // loop runs (or after it stopped) wait in the counter, and are harmless.
+    if (m_bell < 0)
         return;
-    pa_threaded_mainloop_lock(m_loop);
+    const quint64 one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_bell, &one, sizeof one);
+}
+
+void PulseAudioOutput::bellRang()
+{
+    // libpulse's thread, with its lock held. However many rang, one
+    // question serves every sound waiting.
+    quint64 count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(m_bell, &count, sizeof count);
+    askWhereServerReads();
+}
+
+void PulseAudioOutput::askWhereServerReads()
+{
+    // The answer comes on libpulse's thread, a round trip later.
     if (m_active && !m_resting && !m_timingAsked && m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
         if (pa_operation* op = pa_stream_update_timing_info(m_stream, &PulseAudioOutput::timingKnown, this)) {
             m_timingAsked = true;
             pa_operation_unref(op);
         }
     }
-    pa_threaded_mainloop_unlock(m_loop);
 }
 
 void PulseAudioOutput::timingKnown(pa_stream* stream, int success, void* self)

@@ -10,6 +10,7 @@
 
 struct pa_buffer_attr;
 struct pa_context;
+struct pa_io_event;
 struct pa_stream;
 struct pa_threaded_mainloop;
 struct pa_time_event;
@@ -26,7 +27,11 @@ namespace QMMultiMedia {
 // stream began at, so a sound that must begin before what the server holds
 // has played rewrites it in place (PA_SEEK_ABSOLUTE): the server's read
 // position is asked for, and the mixer renders again from a little after it
-// with the new sound mixed in.
+// with the new sound mixed in. The thread that has a sound waiting never
+// takes libpulse's lock for it (a press on the GUI thread would wait for
+// whatever the loop is doing, or for a loop thread the machine has set
+// aside): it only rings a bell on the loop (an eventfd), and the question
+// is asked, and answered, on libpulse's own thread.
 //
 // A server that goes away (stopped, restarted, the stream's sink removed)
 // is connected to again on libpulse's own loop, after 0.1 s and then after
@@ -89,6 +94,10 @@ private:
     // where that frame lies in the stream; false on failure.
     bool fill(size_t bytes);
     void catchUp();
+    // The bell rang (soundWaiting()): on libpulse's thread.
+    void bellRang();
+    // Asks the server where it reads, for the sounds waiting to cut in.
+    void askWhereServerReads();
     void notePlaying();
     void setState(State state);
     void setFailure(const QString& why);
@@ -102,6 +111,11 @@ private:
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
     pa_time_event* m_retry = nullptr;
+    // Written from any thread by soundWaiting(), read on libpulse's loop;
+    // open for the output's whole life, so a late ring never meets a
+    // closed or reused descriptor.
+    int m_bell = -1;
+    pa_io_event* m_bellEvent = nullptr;
     int m_retryMs = kFirstRetryMs;
     Source* m_source = nullptr;
     std::atomic<State> m_state{State::Opening};

@@ -63,7 +63,8 @@ public:
     virtual void setResting(bool resting) = 0;
     // A sound waits in the mixer (Source::cutInWaiting()): a device that
     // holds frames it has not played rewrites them with the sound in them,
-    // or at least renders at once.
+    // or at least renders at once. Called from any thread, the GUI's among
+    // them: it returns at once, never waiting for the device or its server.
     virtual void soundWaiting() {}
     // True for a device that rewrites frames it holds (see soundWaiting()).
     virtual bool rewrites() const { return false; }

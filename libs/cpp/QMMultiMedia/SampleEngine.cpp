@@ -234,8 +234,9 @@ void SampleEngine::startReadyBatches()
         // output (rewritten where the device still holds that frame) or
         // left out; the mixer tells which.
         m_mixer.start(starts);
-        // The server is asked at once where it reads, from this thread:
-        // the output's own thread may be slow to run on a busy machine.
+        // The server's own loop is told at once, from this thread, by a
+        // ring that never waits: the output's own thread may be slow to
+        // run on a busy machine.
         if (SampleOutput* output = m_output)
             output->nudge();
         if (SampleOutput* output = m_output)

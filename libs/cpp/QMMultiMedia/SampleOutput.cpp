@@ -74,6 +74,7 @@ void SampleOutput::playingAt(qint64 frame, qint64 clockNs)
     QMutexLocker lock(&m_playingLock);
     if (m_playing.clockNs == 0 || clockNs <= m_playing.clockNs) {
         m_playing = Playing{frame, clockNs};
+        publish(m_playing);
         return;
     }
     const qint64 elapsed = clockNs - m_playing.clockNs;
@@ -81,16 +82,41 @@ void SampleOutput::playingAt(qint64 frame, qint64 clockNs)
     const qint64 error = frame - predicted;
     if (std::abs(error) > SoundSample::kRate / 2) {
         m_playing = Playing{frame, clockNs};
+        publish(m_playing);
         return;
     }
     const qint64 slew = std::max<qint64>(1, elapsed * SoundSample::kRate / 100 / 1000000000);
     m_playing = Playing{predicted + std::clamp(error, -slew, slew), clockNs};
+    publish(m_playing);
+}
+
+void SampleOutput::publish(const Playing& playing)
+{
+    // Written into the slot the readers are not told of, then that slot is
+    // named: a reader only ever meets a slot being written if it was held
+    // up over two whole reports.
+    Slot& slot = m_slots[1 - m_published.load(std::memory_order_relaxed)];
+    const quint64 version = slot.version.load(std::memory_order_relaxed);
+    slot.version.store(version + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    slot.frame.store(playing.frame, std::memory_order_relaxed);
+    slot.clockNs.store(playing.clockNs, std::memory_order_relaxed);
+    slot.version.store(version + 2, std::memory_order_release);
+    m_published.store(int(&slot - m_slots), std::memory_order_release);
 }
 
 SampleOutput::Playing SampleOutput::playing() const
 {
-    QMutexLocker lock(&m_playingLock);
-    return m_playing;
+    for (;;) {
+        const Slot& slot = m_slots[m_published.load(std::memory_order_acquire)];
+        const quint64 version = slot.version.load(std::memory_order_acquire);
+        if (version & 1)
+            continue;
+        const Playing playing{slot.frame.load(std::memory_order_relaxed), slot.clockNs.load(std::memory_order_relaxed)};
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (slot.version.load(std::memory_order_relaxed) == version)
+            return playing;
+    }
 }
 
 // ---- Choosing the way -------------------------------------------------------

@@ -67,9 +67,10 @@ public:
     // clock and a sound can be placed at a frame ahead.
     void setKeepRunning(bool keep);
     void close();
-    // From any thread: a sound waits to cut in. The sound server, playing
-    // and awake, is asked at once where it reads, without waiting for this
-    // output's thread (wake() follows for everything else).
+    // From any thread, without waiting: a sound waits to cut in. The sound
+    // server, playing and awake, is told at once to ask where it reads,
+    // without waiting for this output's thread (wake() follows for
+    // everything else).
     void nudge();
 
     // The way in use ("PulseAudio", "ALSA"), empty on the silent clock.
@@ -142,8 +143,22 @@ private:
     qint64 m_clockBase = 0;
     qint64 m_framesSince = 0;
     QVector<qint16> m_scratch;
-    mutable QMutex m_playingLock;
+    void publish(const Playing& playing);
+
+    // Taken by the sound threads that report where the device plays; the
+    // readers (the GUI thread, for the metronome's faces) never take it:
+    // they read the last report published in one of two slots, which a
+    // writer held up by the machine cannot leave them waiting on.
+    QMutex m_playingLock;
     Playing m_playing;
+    struct Slot
+    {
+        std::atomic<quint64> version{0}; // odd while being written
+        std::atomic<qint64> frame{0};
+        std::atomic<qint64> clockNs{0};
+    };
+    Slot m_slots[2];
+    std::atomic<int> m_published{0};
 };
 
 } // namespace QMMultiMedia
