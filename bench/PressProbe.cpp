@@ -18,6 +18,8 @@
 // Memory is reported 5 s after start and after the presses, as resident
 // (RSS) and proportional (PSS, shared pages split among their users) size.
 
+#include "ProcessFigures.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QElapsedTimer>
@@ -32,18 +34,7 @@
 
 namespace {
 
-// A field of /proc/self/status or smaps_rollup, in KiB.
-long procField(const char* file, const char* name)
-{
-    QFile f(QString::fromLatin1(file));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(int(qstrlen(name))).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+using bench::procField;
 
 void printMemory(const char* when)
 {

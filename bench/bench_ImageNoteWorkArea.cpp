@@ -11,6 +11,8 @@
 //  - the resident memory after 100 finished gestures.
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/bench_ImageNoteWorkArea [rounds]
 
+#include "ProcessFigures.h"
+
 #include <QMWidgets/_ImageNoteEditor/ImageNoteWorkArea.h>
 
 #include <QApplication>
@@ -89,16 +91,7 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
-long residentKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+long residentKb() { return bench::procStatus("VmRSS:"); }
 
 } // namespace
 

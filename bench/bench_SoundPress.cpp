@@ -24,6 +24,7 @@
 // says so and stops. Every wait has a time-out.
 
 #include "SinkRecorder.h"
+#include "ProcessFigures.h"
 
 #include <QMMultiMedia/AudioPlayersPool.h>
 #include <QMMultiMedia/AudioPoolPlayer.h>
@@ -49,17 +50,7 @@ namespace {
 
 using bench::steadyNs;
 
-long procStatus(const char* key)
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+using bench::procStatus;
 
 struct Stats
 {

@@ -15,6 +15,7 @@
 //     restarts: default 20; suspend seconds: default 5.
 
 #include "SinkRecorder.h"
+#include "ProcessFigures.h"
 
 #include <QMMultiMedia/SampleEngine.h>
 #include <QMMusic/Metronome.h>
@@ -37,17 +38,7 @@ namespace {
 
 const QString kScript = QStringLiteral(STRUMVALE_SOURCE_DIR "/scripts/sound-server.sh");
 
-long procStatus(const char* key)
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+using bench::procStatus;
 
 // Runs a shell command off the GUI thread's way; its output, or empty.
 QByteArray run(const QString& command, bool* ok = nullptr)
