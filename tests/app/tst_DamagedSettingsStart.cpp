@@ -543,11 +543,16 @@ void tst_DamagedSettingsStart::hostileSettingsAreAnsweredAtOnce()
         const QString line = lines.filter(QRegularExpression("^window after ")).value(0);
         return line.section(' ', 5, 5).toLongLong();
     };
-    clean();
+    // What a start on nothing odd costs, measured once in this run: the
+    // processor time hardly depends on how busy the machine is.
+    static qint64 floor = -1;
     bool finished = false;
-    const QStringList floorLines = runChild({ "--hostile", "nothing odd" }, &finished);
-    QVERIFY2(finished && floorLines.filter("failed").isEmpty(), qPrintable(floorLines.join('\n')));
-    const qint64 floor = startTime(floorLines);
+    if (floor < 0) {
+        clean();
+        const QStringList floorLines = runChild({ "--hostile", "nothing odd" }, &finished);
+        QVERIFY2(finished && floorLines.filter("failed").isEmpty(), qPrintable(floorLines.join('\n')));
+        floor = startTime(floorLines);
+    }
     clean();
     const QStringList lines = runChild({ "--hostile", QString::fromLatin1(caseName) }, &finished);
     const QString path = App::settingsFilePath(organization, application);
