@@ -46,59 +46,95 @@ public:
 
 constexpr qint64 bodyLimit = 2048;
 
-// The status code Qt's HTTP reader takes from an answer, read as it reads
-// it: before a status line it passes over line ends, blanks, vertical tabs
-// and the unit separator (0x1F), nothing else; the line ends at the first
-// line feed, less one carriage return before it, and must read
-// "HTTP/d.d <code>", the code up to the next blank (or the line's end) as
-// toInt() takes it. An interim "100 Continue" answer is passed over up to
-// the end of its headers, and the next status line counts. 0 when there
-// is none it can read.
+// Qt's reading of a status line ("HTTP/d.d <code> ..."): the code up to
+// the next blank (or the line's end) as toInt() takes it, the versions
+// single digits. False when it is no status line.
+bool parseStatus(const QByteArray& line, int* code)
+{
+    if (line.size() < 11 || !line.startsWith("HTTP/") || line.at(6) != '.' || line.at(8) != ' '
+        || !std::isdigit(uchar(line.at(5))) || !std::isdigit(uchar(line.at(7))))
+        return false;
+    const int codeEnd = line.indexOf(' ', 9);
+    bool ok = false;
+    *code = line.mid(9, codeEnd < 0 ? -1 : codeEnd - 9).toInt(&ok);
+    return ok;
+}
+
+// Whether Qt's header reader has the whole header block in `fragment`,
+// which has just taken a line feed.
+bool headersEnd(const QByteArray& fragment)
+{
+    return fragment.endsWith("\r\n\r\n") || fragment.endsWith("\r\n\n") || fragment.endsWith("\n\r\n")
+        || fragment.endsWith("\n\n") || fragment == "\r\n" || fragment == "\n";
+}
+
+// The status code of the reply Qt's HTTP reader ends with for a server that
+// gives this answer to every request, read as it reads it, byte by byte:
+// - before a status line it passes over line ends, blanks, vertical tabs
+//   and the unit separator (0x1F), but only while it holds nothing of the
+//   line; the line ends at a line feed, less one carriage return before it;
+//   five bytes that do not begin "HTTP/" or a line that is no status line
+//   end the attempt;
+// - headers run to an empty line; an interim "100" answer's headers are
+//   passed over and the next status line counts;
+// - a connection that ends in the status line or the headers (no line feed
+//   ends them) is tried again, twice at most, and what was read of the line
+//   or the headers is kept and read on with the next answer's bytes: so
+//   "\n\nHTTP/0.1 280" read twice is the status 280, its body the second
+//   answer's status line.
+// 0 when no attempt gets as far as the body.
 int statusQtReads(const QByteArray& answer)
 {
-    int pos = 0;
-    for (;;) {
-        while (pos < answer.size()) {
-            const char c = answer.at(pos);
-            if (c != '\v' && c != '\n' && c != '\r' && c != ' ' && c != 31)
-                break;
-            ++pos;
+    QByteArray fragment;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int pos = 0;
+        int code = 100;
+        bool readingStatus = true;
+        bool ended = false;
+        while (!ended) {
+            if (readingStatus) {
+                bool lineRead = false;
+                while (pos < answer.size() && !lineRead && !ended) {
+                    const char c = answer.at(pos++);
+                    if (fragment.isEmpty() && (c == '\v' || c == '\n' || c == '\r' || c == ' ' || c == 31))
+                        continue;
+                    if (c == '\n') {
+                        if (fragment.endsWith('\r'))
+                            fragment.chop(1);
+                        const bool ok = parseStatus(fragment, &code);
+                        fragment.clear();
+                        lineRead = ok;
+                        ended = !ok;
+                        continue;
+                    }
+                    fragment += c;
+                    if (fragment.size() == 5 && !fragment.startsWith("HTTP/")) {
+                        fragment.clear();
+                        ended = true;
+                    }
+                }
+                if (!lineRead)
+                    ended = true;
+                readingStatus = false;
+                continue;
+            }
+            bool allHeaders = false;
+            while (pos < answer.size() && !allHeaders) {
+                const char c = answer.at(pos++);
+                fragment += c;
+                allHeaders = c == '\n' && headersEnd(fragment);
+            }
+            if (!allHeaders) {
+                ended = true;
+                continue;
+            }
+            fragment.clear();
+            if (code != 100)
+                return code;
+            readingStatus = true;
         }
-        const int lineEnd = answer.indexOf('\n', pos);
-        if (lineEnd < 0)
-            return 0;
-        QByteArray line = answer.mid(pos, lineEnd - pos);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.size() < 11 || !line.startsWith("HTTP/") || line.at(6) != '.' || line.at(8) != ' '
-            || !std::isdigit(uchar(line.at(5))) || !std::isdigit(uchar(line.at(7))))
-            return 0;
-        const int codeEnd = line.indexOf(' ', 9);
-        bool ok = false;
-        const int code = line.mid(9, codeEnd < 0 ? -1 : codeEnd - 9).toInt(&ok);
-        if (!ok)
-            return 0;
-        if (code != 100)
-            return code;
-        // The headers of the interim answer end at an empty line: a line
-        // feed right after the status line, or "\n\n" or "\n\r\n".
-        pos = lineEnd + 1;
-        if (pos < answer.size() && answer.at(pos) == '\n') {
-            ++pos;
-            continue;
-        }
-        if (pos + 1 < answer.size() && answer.at(pos) == '\r' && answer.at(pos + 1) == '\n') {
-            pos += 2;
-            continue;
-        }
-        const int blank = answer.indexOf("\n\n", pos);
-        const int blankWithReturn = answer.indexOf("\n\r\n", pos);
-        if (blank < 0 && blankWithReturn < 0)
-            return 0;
-        pos = blank < 0 ? blankWithReturn + 3
-            : blankWithReturn < 0 ? blank + 2
-            : qMin(blank + 2, blankWithReturn + 3);
     }
+    return 0;
 }
 
 } // namespace

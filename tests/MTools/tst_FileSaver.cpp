@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +39,55 @@ bool isLink(const QString& path)
 void makeLink(const QString& target, const QString& link)
 {
     QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+// An access list in the kernel's form (version 2, then tag, permissions and
+// id per entry): the owner may read and write, the user 65534 and the group
+// may read, others nothing.
+QByteArray accessList()
+{
+    const quint32 undefined = 0xFFFFFFFFu;
+    struct Entry {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    };
+    const Entry entries[] = { { 0x01, 6, undefined }, { 0x02, 4, 65534 }, { 0x04, 4, undefined },
+                              { 0x10, 4, undefined }, { 0x20, 0, undefined } };
+    QByteArray value;
+    const auto put = [&value](quint64 number, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            value += char((number >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const Entry& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return value;
+}
+
+QMap<QByteArray, QByteArray> attributesOf(const QString& path)
+{
+    QMap<QByteArray, QByteArray> attributes;
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray list(65536, '\0');
+    const ssize_t size = ::llistxattr(name.constData(), list.data(), size_t(list.size()));
+    for (const QByteArray& key : list.left(int(qMax<ssize_t>(size, 0))).split('\0')) {
+        if (key.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t got = ::lgetxattr(name.constData(), key.constData(), value.data(), size_t(value.size()));
+        attributes.insert(key, value.left(int(qMax<ssize_t>(got, 0))));
+    }
+    return attributes;
+}
+
+bool setAttribute(const QString& path, const QByteArray& name, const QByteArray& value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name.constData(), value.constData(), size_t(value.size()), 0)
+           == 0;
 }
 
 } // namespace
@@ -286,6 +336,76 @@ private slots:
         QCOMPARE(contentOf(m_path), QByteArray("root's save"));
         QCOMPARE(statOf(m_path).st_uid, uid_t(65534));
         QCOMPARE(statOf(m_path).st_gid, gid_t(65534));
+    }
+
+    // The file is written under a temporary name beside it first; that
+    // name must fit wherever the file's own name fits, up to the longest
+    // name a folder takes.
+    void savesUnderTheLongestName_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("earlierExists");
+        const QByteArray e = "\xC3\xA9";
+        QTest::newRow("255 bytes, new file") << QByteArray(251, 'n') + ".png" << false;
+        QTest::newRow("255 bytes, over an earlier file") << QByteArray(251, 'o') + ".png" << true;
+        QTest::newRow("248 bytes") << QByteArray(244, 'p') + ".png" << true;
+        QTest::newRow("255 bytes of two-byte characters and one more") << e.repeated(127) + "x" << true;
+        QTest::newRow("one byte") << QByteArray("a") << true;
+    }
+    void savesUnderTheLongestName()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, earlierExists);
+        const QString path = m_folder().path() + '/' + QFile::decodeName(name);
+        if (earlierExists)
+            writeDirectly(path, "earlier");
+        QCOMPARE(MTools::FileSaver::save(path, "saved under a long name"), QString());
+        QCOMPARE(contentOf(path), QByteArray("saved under a long name"));
+        QCOMPARE(QDir(m_folder().path()).entryList(QDir::Files | QDir::Hidden), QStringList{ QFile::decodeName(name) });
+    }
+
+    // What the user or the system gave the file beyond its mode (its own
+    // notes, an access list for another user) stays with it over a save,
+    // and an access list the folder hands new files does not come with it.
+    void keepsExtendedAttributes_data()
+    {
+        QTest::addColumn<QByteArray>("attribute");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("folderGivesAnAccessList");
+        QTest::newRow("a user attribute") << QByteArray("user.strumvale.note") << QByteArray("tuned to 432 Hz") << false;
+        QTest::newRow("an empty user attribute") << QByteArray("user.strumvale.empty") << QByteArray() << false;
+        QTest::newRow("an access list") << QByteArray("system.posix_acl_access") << accessList() << false;
+        QTest::newRow("none, in a folder that gives one")
+            << QByteArray("user.strumvale.note") << QByteArray("only this") << true;
+    }
+    void keepsExtendedAttributes()
+    {
+        QFETCH(QByteArray, attribute);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, folderGivesAnAccessList);
+        writeDirectly(m_path, "earlier");
+        QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), 0640), 0);
+        if (!setAttribute(m_path, attribute, value)) {
+            const int error = errno;
+            if (error == ENOTSUP || error == EOPNOTSUPP)
+                QSKIP(qPrintable("the temporary folder's file system keeps no " + attribute + " attributes"));
+            QFAIL(qPrintable(QString("could not set %1: %2").arg(QString(attribute), strerror(error))));
+        }
+        if (folderGivesAnAccessList
+            && !setAttribute(m_folder().path(), "system.posix_acl_default", accessList()))
+            QSKIP("the temporary folder's file system keeps no access lists");
+        const QMap<QByteArray, QByteArray> before = attributesOf(m_path);
+        const mode_t modeBefore = statOf(m_path).st_mode & 07777;
+        const ino_t inode = statOf(m_path).st_ino;
+
+        QCOMPARE(MTools::FileSaver::save(m_path, "with its attributes"), QString());
+        QCOMPARE(contentOf(m_path), QByteArray("with its attributes"));
+        QCOMPARE(attributesOf(m_path), before);
+        QCOMPARE(statOf(m_path).st_mode & 07777, modeBefore);
+        // A new file, not the old one written over: a save that failed
+        // halfway would have left nothing damaged.
+        QVERIFY(statOf(m_path).st_ino != inode);
+        QCOMPARE(QDir(m_folder().path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "picture.png" });
     }
 
 private:

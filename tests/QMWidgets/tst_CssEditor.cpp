@@ -322,8 +322,27 @@ void tst_CssEditor::whatIsNoFileIsRefusedAtOnce_data()
     QTest::newRow("device") << "/dev/zero" << "it is not a regular file";
 }
 
+// Opens `path` through the editor's menu and answers the dialogs; the
+// message shown, and the longest the event loop stood still meanwhile.
+qint64 openAndNote(CssEditor& editor, const QString& path, QString* told)
+{
+    told->clear();
+    chooseFileThenNote(path, told);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    ticker.start(10);
+    action(&editor, "&Open...")->trigger();
+    QTest::qWait(50);
+    return longestGap;
+}
+
 // A named pipe would hold the window until something wrote to it, a device
-// would never end: both are refused with a message while timers go on.
+// would never end: both are refused with a message while timers go on. The
+// window's own stall is measured first on a file refused for its size,
+// which takes the same dialogs, so that a busy machine slows both alike.
 void tst_CssEditor::whatIsNoFileIsRefusedAtOnce()
 {
     QFETCH(QString, name);
@@ -333,24 +352,27 @@ void tst_CssEditor::whatIsNoFileIsRefusedAtOnce()
         QFile::remove(path);
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
+    const QString tooLarge = QDir::current().absoluteFilePath("too-large.qss");
+    {
+        QFile file(tooLarge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(CssDoc::maximumFileBytes + 1));
+    }
     CssEditor editor;
     editor.show();
     auto* doc = qobject_cast<CssDoc*>(editor.centralWidget());
     doc->setPlainText("kept");
     QString told;
-    chooseFileThenNote(path, &told);
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    qint64 longestGap = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-    ticker.start(10);
-    action(&editor, "&Open...")->trigger();
-    QTest::qWait(50);
+    const qint64 floor = openAndNote(editor, tooLarge, &told);
+    QVERIFY2(told.startsWith("The style sheet could not be opened: it is larger than"), qPrintable(told));
+
+    const qint64 longestGap = openAndNote(editor, path, &told);
     QCOMPARE(told, "The style sheet could not be opened: " + reason + ".");
     QCOMPARE(doc->toPlainText(), QString("kept"));
     QCOMPARE(doc->currentFile(), QString());
-    QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+    QVERIFY2(longestGap < 2 * floor + 500,
+             qPrintable(QString("%1 ms against %2 ms for a file refused at once").arg(longestGap).arg(floor)));
+    QFile::remove(tooLarge);
 }
 
 // The sheet used to be truncated in place: on a full disk the earlier file

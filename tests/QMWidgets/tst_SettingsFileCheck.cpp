@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using QMWidgets::SettingsFileCheck;
@@ -46,6 +47,11 @@ private slots:
     void hiddenWhereQtLooks_data();
     void hiddenWhereQtLooks();
     void unwritableFileStaysAndKeptTextIsSafe();
+    void systemFileIsReadOnlyWhenFit_data();
+    void systemFileIsReadOnlyWhenFit();
+    void sparseGigabyteIsSetAsideUncopied_data();
+    void sparseGigabyteIsSetAsideUncopied();
+    void lineCutWhereReadingStopsIsNotKept();
 };
 
 void tst_SettingsFileCheck::serialisedValues_data()
@@ -378,6 +384,146 @@ void tst_SettingsFileCheck::unwritableFileStaysAndKeptTextIsSafe()
     QCOMPARE(readAll(path), original);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "Strumvale.conf" });
     QCOMPARE(outcome.keptText, QByteArray("[Strumvale]\nFavorite0=First:C\\n\nWidth=500\n"));
+}
+
+// A settings file of the system's is read whole when it is fit to be, and
+// otherwise not at all, without waiting on a pipe, opening a device or
+// reading more than the largest file kept; it is left as it was.
+void tst_SettingsFileCheck::systemFileIsReadOnlyWhenFit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("healthy") << "healthy" << "" << false;
+    QTest::newRow("missing") << "missing" << "does not exist" << true;
+    QTest::newRow("link to nothing") << "link to nothing" << "does not exist" << true;
+    QTest::newRow("named pipe") << "pipe" << "is a named pipe" << false;
+    QTest::newRow("link to a named pipe") << "link to a pipe" << "is a named pipe" << false;
+    QTest::newRow("folder") << "folder" << "is a folder" << false;
+    QTest::newRow("device") << "device" << "is a device" << false;
+    QTest::newRow("sparse 1 GiB") << "sparse" << "is larger than 8 MB" << false;
+    QTest::newRow("serialised value") << "damaged" << "holds values that could harm the program" << false;
+    QTest::newRow("line of 3 MB") << "long line" << "holds values that could harm the program" << false;
+}
+
+void tst_SettingsFileCheck::systemFileIsReadOnlyWhenFit()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    QFETCH(bool, missing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Halvory.conf");
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray healthy = "[Strumvale]\nWidth=500\n";
+    if (kind == "healthy") {
+        QVERIFY(writeAll(path, healthy));
+    } else if (kind == "link to nothing") {
+        QCOMPARE(::symlink("nowhere.conf", name.constData()), 0);
+    } else if (kind == "pipe") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == "link to a pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+        QCOMPARE(::symlink("pipe", name.constData()), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("Halvory.conf"));
+    } else if (kind == "device") {
+        QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+    } else if (kind == "sparse") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(healthy) == healthy.size());
+        QVERIFY(file.resize(qint64(1) << 30));
+    } else if (kind == "damaged") {
+        QVERIFY(writeAll(path, healthy + "Other=" + DamagedSettings::hugeList() + "\n"));
+    } else if (kind == "long line") {
+        QVERIFY(writeAll(path, healthy + "Other=" + QByteArray(3 * 1024 * 1024, 'x') + "\n"));
+    }
+    struct stat before {};
+    const bool existed = ::lstat(name.constData(), &before) == 0;
+
+    QByteArray text = "left over";
+    bool told = !missing;
+    QCOMPARE(SettingsFileCheck::readWhole(path, &text, &told), problem);
+    QCOMPARE(told, missing);
+    QCOMPARE(text, problem.isEmpty() ? healthy : QByteArray());
+    struct stat after {};
+    QCOMPARE(::lstat(name.constData(), &after) == 0, existed);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+// A file that says it is a gigabyte but holds a few lines and a hole is
+// judged by its size and read only as far as the size limit allows; it is
+// set aside by a second name, not copied, so that its hole stays a hole. A
+// file with another name would be repaired in place for both and kept as a
+// copy: one that large stays as it is, and what could be read is in use.
+void tst_SettingsFileCheck::sparseGigabyteIsSetAsideUncopied_data()
+{
+    QTest::addColumn<bool>("secondName");
+    QTest::newRow("one name") << false;
+    QTest::newRow("a second name") << true;
+}
+
+void tst_SettingsFileCheck::sparseGigabyteIsSetAsideUncopied()
+{
+    QFETCH(bool, secondName);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Strumvale.conf");
+    const QString second = dir.filePath("second.conf");
+    const QByteArray lines = "[Strumvale]\nFavorite0=First:C\\n\nFavoritesCount=1\nWidth=500\n";
+    const qint64 gibibyte = qint64(1) << 30;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size());
+        QVERIFY(file.resize(gibibyte));
+    }
+    if (secondName)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    struct stat original {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &original), 0);
+
+    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
+    QVERIFY(outcome.damaged);
+    QCOMPARE(outcome.keptText, lines);
+    if (secondName) {
+        QVERIFY(!outcome.repairProblem.isEmpty());
+        QCOMPARE(outcome.setAsidePath, QString());
+        QCOMPARE(QFileInfo(path).size(), gibibyte);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        return;
+    }
+    QCOMPARE(outcome.repairProblem, QString());
+    QCOMPARE(outcome.setAsidePath, path + ".damaged-" + QDate::currentDate().toString(Qt::ISODate));
+    struct stat aside {};
+    QCOMPARE(::stat(QFile::encodeName(outcome.setAsidePath).constData(), &aside), 0);
+    QCOMPARE(qint64(aside.st_size), gibibyte);
+    QCOMPARE(aside.st_ino, original.st_ino);
+    QCOMPARE(aside.st_blocks, original.st_blocks);
+    QCOMPARE(readAll(path), lines);
+}
+
+// Reading stops at the limit; a line it stops in is not what the file
+// says, so it is not kept, cut short, as if it were.
+void tst_SettingsFileCheck::lineCutWhereReadingStopsIsNotKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Strumvale.conf");
+    QByteArray original = "[Strumvale]\nFavorite0=First:C\\n\n";
+    const QByteArray filler(1000, 'j');
+    const QByteArray cut = "Favorite1=Second:G\\n\n";
+    for (int i = 0; original.size() + filler.size() + 20 < SettingsFileCheck::maximumReadSize - 10; ++i)
+        original += "Junk" + QByteArray::number(i) + "=" + filler + "\n";
+    original += QByteArray(int(SettingsFileCheck::maximumReadSize - 10 - original.size() - 1), 'k') + "\n";
+    original += cut + "Width=500\n";
+    QVERIFY(writeAll(path, original));
+
+    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
+    QVERIFY(outcome.damaged);
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.value("Strumvale/Favorite0").toString(), QString("First:C\n"));
+    QVERIFY(!settings.contains("Strumvale/Favorite1"));
+    QVERIFY(!settings.contains("Strumvale/Width"));
+    QCOMPARE(QFileInfo(outcome.setAsidePath).size(), qint64(original.size()));
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsFileCheck)

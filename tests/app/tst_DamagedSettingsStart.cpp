@@ -15,6 +15,7 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/HelpDialog.h>
 #include <QMWidgets/MMessageBox.h>
+#include <QMWidgets/MessageQueue.h>
 
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -73,6 +75,28 @@ QList<Case> cases()
 
 const QStringList storedFavorites = { "First", "Second, with a comma", QString::fromUtf8("Третья") };
 
+// The answer to the start's messages, as a person gives it: each is read
+// and closed once it shows. The messages are queued when the window is set
+// and shown one at a time, so they have all been seen once the queue is
+// empty; no figure of the machine's speed is needed to tell when.
+QPointer<QTimer> answerMessages(const std::function<void(QWidget*)>& read)
+{
+    return whenModal([read](QWidget* modal) {
+        read(modal);
+        modal->close();
+    }, nullptr, 600000);
+}
+
+void waitForMessages(QPointer<QTimer> driver)
+{
+    QTest::qWait(50);
+    QElapsedTimer reading;
+    reading.start();
+    while (QMWidgets::MessageQueue::isBusy() && reading.elapsed() < 600000)
+        QTest::qWait(10);
+    delete driver;
+}
+
 // The start itself, in the child process: the settings file is written,
 // then the program's application object and window are made as main()
 // makes them. What the window offers is printed.
@@ -113,23 +137,19 @@ int start(int argc, char** argv, const QByteArray& caseName)
     QTextStream out(stdout);
     QString notice;
     QString noticeText;
-    QPointer<QTimer> driver = whenModal([&notice, &noticeText](QWidget* modal) {
+    QPointer<QTimer> driver = answerMessages([&notice, &noticeText](QWidget* modal) {
         notice = modal->metaObject()->className();
         for (QLabel* label : modal->findChildren<QLabel*>())
             noticeText += label->text().simplified();
-        modal->close();
-    }, nullptr, 2000);
+    });
     MainPage window;
     window.show();
     app.setMainWidget(&window);
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    if (!QTest::qWaitForWindowExposed(&window, 600000)) {
         out << "window never shown\n";
         return 1;
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (driver && clock.elapsed() < 4000)
-        QTest::qWait(10);
+    waitForMessages(driver);
     out << "window " << window.width() << " " << window.height() << "\n";
     out << "notice " << (notice.isEmpty() ? "none" : notice) << "\n";
     out << "notice text " << noticeText << "\n";
@@ -249,18 +269,18 @@ int startOnOddPath(int argc, char** argv, const QByteArray& caseName)
     App app(argc, argv, organization, application);
     app.setValue("NeverShowItAgain", true);
     QString noticeText;
-    QPointer<QTimer> driver = whenModal([&noticeText](QWidget* modal) {
+    QPointer<QTimer> driver = answerMessages([&noticeText](QWidget* modal) {
         for (QLabel* label : modal->findChildren<QLabel*>())
             noticeText += label->text().simplified();
-        modal->close();
-    }, nullptr, 2000);
+    });
     MainPage window;
     window.show();
     app.setMainWidget(&window);
-    QElapsedTimer clock;
-    clock.start();
-    while (driver && clock.elapsed() < 4000)
-        QTest::qWait(10);
+    if (!QTest::qWaitForWindowExposed(&window, 600000)) {
+        out << "window never shown\n";
+        return 1;
+    }
+    waitForMessages(driver);
     app.setValue("Probe", 7);
     out << "stored [" << app.storeSettings() << "]\n";
     out << "favorite " << app.value("Favorite0").toString().section(':', 0, 0) << "\n";
@@ -326,12 +346,138 @@ int startWithMessages(int argc, char** argv)
     look.start();
     QElapsedTimer clock;
     clock.start();
-    while (!introductionClosed && clock.elapsed() < 8000)
+    while (!introductionClosed && clock.elapsed() < 600000)
         QTest::qWait(20);
     look.stop();
     out << "seen " << seen.join(", ") << "\n";
     out << "most boxes at once " << mostBoxes << "\n";
     out << "introduction over a message " << (introductionOverAMessage ? "yes" : "no") << "\n";
+    return 0;
+}
+
+// Settings the program does not own or that claim far more than they hold:
+// files in the system's settings folders (XDG_CONFIG_DIRS), which are read
+// behind the user's, and a sparse file that says it is a gigabyte.
+struct HostileCase
+{
+    const char* name;
+    // Where the odd thing stands: "system" (the program's file in the first
+    // system folder), "system organisation" (the organisation's file in the
+    // second), "own" (the user's own file); empty for none.
+    const char* where;
+    // What stands there: "pipe", "link to a pipe", "sparse", "damaged".
+    const char* what;
+    // What the user is told, in part; empty for nothing.
+    const char* told;
+};
+
+QList<HostileCase> hostileCases()
+{
+    return {
+        { "nothing odd", "", "", "" },
+        { "named pipe as the program's system file", "system", "pipe", "is a named pipe" },
+        { "named pipe as the organisation's system file", "system organisation", "pipe", "is a named pipe" },
+        { "link to a named pipe in a system folder", "system", "link to a pipe", "is a named pipe" },
+        { "sparse 1 GiB system file", "system", "sparse", "is larger than 8 MB" },
+        { "damaged system file", "system organisation", "damaged", "holds values that could harm" },
+        { "sparse 1 GiB settings file", "own", "sparse", "damaged" },
+    };
+}
+
+const qint64 gibibyte = qint64(1) << 30;
+
+QString systemFolder(int n)
+{
+    return QDir::home().filePath(QString("system-%1").arg(n));
+}
+
+// The child of a hostile case: the user's file holds the favourites and
+// declines the introduction, a healthy system file in a third system folder
+// says something of its own, and the odd thing is put in place; then the
+// program starts as main() does and says how long its window took.
+int startHostile(int argc, char** argv, const QByteArray& caseName)
+{
+    HostileCase chosen{};
+    for (const HostileCase& c : hostileCases()) {
+        if (caseName == c.name)
+            chosen = c;
+    }
+    QTextStream out(stdout);
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemFolder(1) + ":" + systemFolder(2) + ":" + systemFolder(3)));
+    for (int n = 1; n <= 3; ++n)
+        QDir().mkpath(systemFolder(n) + "/" + organization);
+    const QString own = App::settingsFilePath(organization, application);
+    QDir().mkpath(QFileInfo(own).absolutePath());
+    {
+        QSettings writer(own, QSettings::IniFormat);
+        for (int i = 0; i < storedFavorites.size(); ++i)
+            writer.setValue(QString("Strumvale/Favorite%1").arg(i), storedFavorites[i] + ":C\n,G\n7");
+        writer.setValue("Strumvale/FavoritesCount", storedFavorites.size());
+        writer.setValue("Strumvale/NeverShowItAgain", true);
+    }
+    DamagedSettings::writeAll(systemFolder(3) + "/" + organization + "/" + application + ".conf",
+                              "[Strumvale]\nSystemNote=from the system\nNeverShowItAgain=false\n");
+
+    const QString where = chosen.where;
+    const QString odd = where == "own" ? own
+                      : where == "system" ? systemFolder(1) + "/" + organization + "/" + application + ".conf"
+                                          : systemFolder(2) + "/" + organization + ".conf";
+    const QByteArray oddName = QFile::encodeName(odd);
+    const QString what = chosen.what;
+    bool made = true;
+    if (what == "pipe") {
+        made = ::mkfifo(oddName.constData(), 0600) == 0;
+    } else if (what == "link to a pipe") {
+        const QByteArray pipe = QFile::encodeName(QDir::home().filePath("pipe"));
+        made = ::mkfifo(pipe.constData(), 0600) == 0 && ::symlink(pipe.constData(), oddName.constData()) == 0;
+    } else if (what == "sparse") {
+        // What there is of it comes first, then a hole up to a gigabyte.
+        QFile file(odd);
+        made = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write("[Strumvale]\nSparse=1\n") > 0
+               && file.resize(gibibyte);
+    } else if (what == "damaged") {
+        made = DamagedSettings::writeAll(odd, "[Strumvale]\nUnread=" + DamagedSettings::hugeList() + "\n");
+    }
+    if (!made) {
+        out << "could not be made\n";
+        return 1;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    App app(argc, argv, organization, application);
+    MainPage window;
+    window.show();
+    app.setMainWidget(&window);
+    if (!QTest::qWaitForWindowExposed(&window, 600000)) {
+        out << "window never shown\n";
+        return 1;
+    }
+    // The processor's time too: on a busy machine the wall time mostly
+    // measures the wait for a processor.
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const qint64 processor = qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+                             + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    out << "window after " << clock.elapsed() << " ms, processor " << processor << " ms\n";
+    QString noticeText;
+    waitForMessages(answerMessages([&noticeText](QWidget* modal) {
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            noticeText += label->text().simplified();
+    }));
+    out << "notice text " << noticeText << "\n";
+    out << "note " << app.value("SystemNote").toString() << "\n";
+    out << "never " << app.value("NeverShowItAgain").toString() << "\n";
+    for (const QString& path : app.damagedSettingsFiles()) {
+        struct stat info {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        out << "aside " << info.st_size << " " << qint64(info.st_blocks) * 512 << "\n";
+    }
+    QMenu* menu = window.findChild<QMenu*>("FavoritesMenu");
+    for (QAction* action : menu->actions()) {
+        if (action->data().isValid())
+            out << "favorite " << action->data().toString() << "\n";
+    }
     return 0;
 }
 
@@ -341,7 +487,7 @@ QStringList runChild(const QStringList& arguments, bool* finished)
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     // A start held up by the settings path never ends by itself.
-    *finished = child.waitForFinished(90000);
+    *finished = child.waitForFinished(300000);
     if (!*finished) {
         child.kill();
         child.waitForFinished(5000);
@@ -363,7 +509,95 @@ private slots:
     void pathThatHoldsNoFileIsMovedAside_data();
     void pathThatHoldsNoFileIsMovedAside();
     void messagesComeOneAfterAnotherBeforeTheIntroduction();
+    void hostileSettingsAreAnsweredAtOnce_data();
+    void hostileSettingsAreAnsweredAtOnce();
 };
+
+void tst_DamagedSettingsStart::hostileSettingsAreAnsweredAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("caseName");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("told");
+    for (const HostileCase& c : hostileCases())
+        QTest::newRow(c.name) << QByteArray(c.name) << QString(c.where) << QString(c.told);
+}
+
+// None of them holds the start up (a pipe used to hold it for ever) or costs
+// it more work than a start on nothing odd in the same run (a gigabyte file
+// was read whole and copied for half a minute); the user is told once what was not
+// read or was set aside, and what could be read is in use: the favourites,
+// the healthy system file's setting, the user's own over the system's.
+void tst_DamagedSettingsStart::hostileSettingsAreAnsweredAtOnce()
+{
+    QFETCH(QByteArray, caseName);
+    QFETCH(QString, where);
+    QFETCH(QString, told);
+    const auto clean = [] {
+        QDir(QFileInfo(App::settingsFilePath(organization, application)).absoluteDir()).removeRecursively();
+        for (int n = 1; n <= 3; ++n)
+            QDir(systemFolder(n)).removeRecursively();
+        QFile::remove(QDir::home().filePath("pipe"));
+    };
+    // The processor time the start took to its window.
+    const auto startTime = [](const QStringList& lines) {
+        const QString line = lines.filter(QRegularExpression("^window after ")).value(0);
+        return line.section(' ', 5, 5).toLongLong();
+    };
+    // What a start on nothing odd costs, measured once in this run: the
+    // processor time hardly depends on how busy the machine is.
+    static qint64 floor = -1;
+    bool finished = false;
+    if (floor < 0) {
+        clean();
+        const QStringList floorLines = runChild({ "--hostile", "nothing odd" }, &finished);
+        QVERIFY2(finished && floorLines.filter("failed").isEmpty(), qPrintable(floorLines.join('\n')));
+        floor = startTime(floorLines);
+    }
+    clean();
+    const QStringList lines = runChild({ "--hostile", QString::fromLatin1(caseName) }, &finished);
+    const QString path = App::settingsFilePath(organization, application);
+    QVERIFY2(finished, "the start did not end");
+    QVERIFY2(lines.filter("failed").isEmpty(), qPrintable(lines.join('\n')));
+    const qint64 took = startTime(lines);
+    QVERIFY2(took > 0 && took < 2 * floor + 1000,
+             qPrintable(QString("the window took %1 ms of processor time, against %2 ms with nothing odd")
+                            .arg(took)
+                            .arg(floor)));
+
+    const QString noticeText = lines.filter(QRegularExpression("^notice text ")).value(0);
+    if (told.isEmpty())
+        QCOMPARE(noticeText, QString("notice text "));
+    else
+        QVERIFY2(noticeText.contains(told), qPrintable(noticeText));
+    if (where.startsWith("system")) {
+        QVERIFY2(noticeText.contains("not read") && noticeText.contains(systemFolder(where == "system" ? 1 : 2)),
+                 qPrintable(noticeText));
+        // Not the user's: left where it is, as it is.
+        const QString odd = where == "system" ? systemFolder(1) + "/" + organization + "/" + application + ".conf"
+                                              : systemFolder(2) + "/" + organization + ".conf";
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(odd).constData(), &info), 0);
+        QCOMPARE(QFileInfo(odd).absoluteDir().entryList({ "*.damaged-*" }, QDir::AllEntries | QDir::System),
+                 QStringList());
+    }
+    QCOMPARE(lines.filter("note ").value(0), QString("note from the system"));
+    QCOMPARE(lines.filter("never ").value(0), QString("never true"));
+    QStringList offered;
+    for (const QString& line : lines) {
+        if (line.startsWith("favorite "))
+            offered << line.mid(9);
+    }
+    QCOMPARE(offered, storedFavorites);
+    if (where == "own") {
+        // Set aside as it was, a sparse file still, not a gigabyte copied.
+        const QStringList aside = lines.filter(QRegularExpression("^aside "));
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(aside.first().section(' ', 1, 1).toLongLong(), gibibyte);
+        QVERIFY2(aside.first().section(' ', 2, 2).toLongLong() < 1024 * 1024, qPrintable(aside.first()));
+        QVERIFY(QFileInfo(path).size() < 4096);
+    }
+    clean();
+}
 
 void tst_DamagedSettingsStart::pathThatHoldsNoFileIsMovedAside_data()
 {
@@ -465,7 +699,7 @@ void tst_DamagedSettingsStart::startOpensTheWindowWithEveryFavorite()
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(), { "--start", QString::fromLatin1(caseName) });
-    const bool finished = child.waitForFinished(120000);
+    const bool finished = child.waitForFinished(300000);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(finished);
     const QString err = QString::fromLocal8Bit(child.readAllStandardError()).right(2000);
@@ -511,7 +745,14 @@ int main(int argc, char** argv)
             return startOnOddPath(argc, argv, argv[i + 1]);
         if (qstrcmp(argv[i], "--messages") == 0)
             return startWithMessages(argc, argv);
+        if (qstrcmp(argv[i], "--hostile") == 0 && i + 1 < argc)
+            return startHostile(argc, argv, argv[i + 1]);
     }
+    // Every start runs in a child process with a wait of its own that ends
+    // a start held up. QtTest's limit on a whole test function, whose rows
+    // add up to many starts, would only measure how busy the machine is.
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
     QMWidgets::App app(argc, argv, organization, application);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     tst_DamagedSettingsStart tc;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <cerrno>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace MTools {
@@ -93,6 +95,139 @@ QByteArray folderOf(const QByteArray& path)
 {
     const int slash = path.lastIndexOf('/');
     return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// The name of the file a save writes first, beside the target: a dot, as
+// much of the target's name as leaves room, and six random characters.
+// Never longer than the target's own name where that is longer than the
+// pattern, so it fits wherever the target's name fits.
+QByteArray temporaryPattern(const QByteArray& folder, const QByteArray& baseName)
+{
+    static const QByteArray suffix = ".XXXXXX";
+    long nameMax = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = NAME_MAX;
+    int keep = int(qMin<long>(baseName.size(), nameMax - 1 - suffix.size()));
+    // Cut between characters, not inside one (UTF-8 continuation bytes
+    // are 10xxxxxx).
+    while (keep > 0 && keep < baseName.size() && (uchar(baseName.at(keep)) & 0xC0) == 0x80)
+        --keep;
+    const QByteArray prefix = folder == "/" ? folder : folder + '/';
+    return prefix + '.' + baseName.left(qMax(keep, 0)) + suffix;
+}
+
+// The extended attributes of a file (its access control list among them),
+// name and value, read without opening it: a file its user may write but
+// not read has them too.
+struct Attribute
+{
+    QByteArray name;
+    QByteArray value;
+};
+
+// 0 when the names could be read (none where the file system keeps none),
+// else the system's error number.
+int attributeNames(const QByteArray& path, int fd, QList<QByteArray>* names)
+{
+    names->clear();
+    QByteArray list;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::llistxattr(path.constData(), nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? 0 : errno;
+        if (size == 0)
+            return 0;
+        list.resize(int(size));
+        const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), size_t(size))
+                                    : ::llistxattr(path.constData(), list.data(), size_t(size));
+        if (got >= 0) {
+            list.truncate(int(got));
+            for (const QByteArray& name : list.split('\0')) {
+                if (!name.isEmpty())
+                    names->append(name);
+            }
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+    return ERANGE;
+}
+
+int attributeValue(const QByteArray& path, int fd, const QByteArray& name, QByteArray* value, bool* present)
+{
+    *present = true;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = fd >= 0 ? ::fgetxattr(fd, name.constData(), nullptr, 0)
+                                     : ::lgetxattr(path.constData(), name.constData(), nullptr, 0);
+        if (size < 0) {
+            // Gone since the names were read.
+            if (errno == ENODATA) {
+                *present = false;
+                return 0;
+            }
+            return errno;
+        }
+        value->resize(int(size));
+        const ssize_t got = fd >= 0 ? ::fgetxattr(fd, name.constData(), value->data(), size_t(size))
+                                    : ::lgetxattr(path.constData(), name.constData(), value->data(), size_t(size));
+        if (got >= 0) {
+            value->truncate(int(got));
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
+    }
+    return ERANGE;
+}
+
+int attributesOf(const QByteArray& path, QList<Attribute>* attributes)
+{
+    attributes->clear();
+    QList<QByteArray> names;
+    if (const int error = attributeNames(path, -1, &names))
+        return error;
+    for (const QByteArray& name : qAsConst(names)) {
+        Attribute attribute{ name, QByteArray() };
+        bool present = true;
+        if (const int error = attributeValue(path, -1, name, &attribute.value, &present))
+            return error;
+        if (present)
+            attributes->append(attribute);
+    }
+    return 0;
+}
+
+// Gives the new file exactly the attributes of the one it replaces: those
+// it lacks are set, those the folder gave it that the file did not have
+// (an inherited access list) are taken off. Only what differs is written,
+// so a label the system gave both alike needs no permission to set.
+// 0 when done, else the system's error number.
+int carryAttributes(const QList<Attribute>& attributes, int fd)
+{
+    QList<QByteArray> present;
+    if (const int error = attributeNames(QByteArray(), fd, &present))
+        return attributes.isEmpty() ? 0 : error;
+    for (const Attribute& attribute : attributes) {
+        if (present.contains(attribute.name)) {
+            QByteArray value;
+            bool there = true;
+            if (attributeValue(QByteArray(), fd, attribute.name, &value, &there) == 0 && there
+                && value == attribute.value)
+                continue;
+        }
+        if (::fsetxattr(fd, attribute.name.constData(), attribute.value.constData(), size_t(attribute.value.size()), 0)
+            != 0)
+            return errno;
+    }
+    for (const QByteArray& name : qAsConst(present)) {
+        bool kept = false;
+        for (const Attribute& attribute : attributes)
+            kept = kept || attribute.name == name;
+        if (!kept && ::fremovexattr(fd, name.constData()) != 0 && errno != ENODATA)
+            return errno;
+    }
+    return 0;
 }
 
 // The file a save writes: the path with its links followed.
@@ -313,6 +448,11 @@ QString FileSaver::reasonForError(int error)
 
 QString FileSaver::save(const QString& path, const QByteArray& bytes)
 {
+    return save(path, bytes, QString());
+}
+
+QString FileSaver::save(const QString& path, const QByteArray& bytes, const QString& keepEarlierAs)
+{
     if (path.isEmpty())
         return tr("no file name was given");
     Target target;
@@ -344,7 +484,7 @@ QString FileSaver::save(const QString& path, const QByteArray& bytes)
     // file whole.
     TemporaryFile temporary;
     const QByteArray baseName = target.path.mid(target.path.lastIndexOf('/') + 1);
-    QByteArray name = (folder == "/" ? folder : folder + '/') + '.' + baseName + ".XXXXXX";
+    QByteArray name = temporaryPattern(folder, baseName);
     temporary.fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (temporary.fd < 0)
         return reasonForError(errno);
@@ -368,8 +508,20 @@ QString FileSaver::save(const QString& path, const QByteArray& bytes)
         bool inPlace = target.info.st_nlink > 1;
         if (!inPlace && (written.st_uid != target.info.st_uid || written.st_gid != target.info.st_gid))
             inPlace = ::fchown(temporary.fd, target.info.st_uid, target.info.st_gid) != 0;
-        if (inPlace)
+        if (!inPlace) {
+            // The access list and the other extended attributes go with the
+            // file; where they cannot be read or given to the new file, the
+            // file itself is written, so that none is lost.
+            ::fchmod(temporary.fd, target.info.st_mode & 07777);
+            QList<Attribute> attributes;
+            inPlace = attributesOf(target.path, &attributes) != 0 || carryAttributes(attributes, temporary.fd) != 0;
+        }
+        if (inPlace) {
+            // Written in place, the earlier contents are gone.
+            if (!keepEarlierAs.isEmpty())
+                return tr("the earlier file cannot be kept under a second name");
             return writeInPlace(target, temporary, bytes);
+        }
     }
 
     // A file saved over keeps who may read it; a new one gets the usual
@@ -388,8 +540,18 @@ QString FileSaver::save(const QString& path, const QByteArray& bytes)
     temporary.fd = -1;
     if (::close(fd) != 0)
         return reasonForError(errno);
-    if (::rename(name.constData(), target.path.constData()) != 0)
-        return reasonForError(errno);
+    QByteArray kept;
+    if (target.exists && !keepEarlierAs.isEmpty()) {
+        kept = QFile::encodeName(keepEarlierAs);
+        if (::link(target.path.constData(), kept.constData()) != 0)
+            return reasonForError(errno);
+    }
+    if (::rename(name.constData(), target.path.constData()) != 0) {
+        const int error = errno;
+        if (!kept.isEmpty())
+            ::unlink(kept.constData());
+        return reasonForError(error);
+    }
     temporary.path.clear();
     // The new name reaches the disk with the folder.
     const Descriptor folderFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -30,6 +30,14 @@ public:
     // ("no space left on the device", "the file is read-only").
     static QString save(const QString& path, const QByteArray& bytes);
 
+    // Saves as above and keeps the earlier file, untouched, under the new
+    // name `keepEarlierAs` in the same folder: it gets that second name just
+    // before the new file takes its place, so nothing is copied. Where that
+    // cannot be (the file has other names, or would be written in place, or
+    // the folder gives no second names), nothing is touched and the reason
+    // is returned; with no earlier file this is a plain save.
+    static QString save(const QString& path, const QByteArray& bytes, const QString& keepEarlierAs);
+
     // Lets `write` produce the bytes (a picture's save into a device, for
     // example) and saves them as above; a `write` that returns false fails
     // the save with `failureReason`.

@@ -41,6 +41,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -66,6 +67,14 @@ QString standardFolder(QStandardPaths::StandardLocation location, bool withAppSu
 QString homeFolderPath()
 {
     return QDir::homePath() + "/" + QCoreApplication::applicationName() + "/";
+}
+
+// The favourites are what the user made; they take the room first in what
+// is kept of a settings file too large.
+const QRegularExpression& favoriteKeys()
+{
+    static const QRegularExpression favorites(QStringLiteral("^Favorite(s?Count|[0-9]+)$"));
+    return favorites;
 }
 
 QRect desktopRect()
@@ -137,10 +146,8 @@ QString App::settingsFilePath(const QString& organization, const QString& applic
 
 void App::openSettings(const QString& organization, const QString& application)
 {
-    // The favourites are what the user made; they take the room first in
-    // what is kept of a file too large.
-    static const QRegularExpression favorites(QStringLiteral("^Favorite(s?Count|[0-9]+)$"));
-    SettingsFileFormat::setKeptFirst(favorites);
+    SettingsFileFormat::setKeptFirst(favoriteKeys());
+    m_refusedSystemSettings.clear();
     // A path that holds no file would stop the start before any window
     // (the store waits for a named pipe's writer) or lose what stands there
     // (the store's save renames its file over a folder's entry, or, run as
@@ -183,6 +190,18 @@ void App::openSettings(const QString& organization, const QString& application)
         }
     }
 
+    // A file that says it is larger than any the program keeps is repaired
+    // before the store opens it: it is read once, and only in part.
+    for (const QString& path : { ownPath, sharedPath }) {
+        if ((path == ownPath && !ownUsable) || (path == sharedPath && !sharedUsable))
+            continue;
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
+            && info.st_size > SettingsFileCheck::maximumFileSize)
+            repairSettingsFile(path);
+    }
+    prepareSystemSettings(organization, application);
+
     // The store reads the files through the check, so nothing in them can
     // stop the start; a file it found damaged is then set aside and
     // repaired, and the user told.
@@ -202,25 +221,97 @@ void App::openSettings(const QString& organization, const QString& application)
     for (const QString& path : { ownPath, sharedPath }) {
         if ((path == ownPath && !ownUsable) || (path == sharedPath && !sharedUsable))
             continue;
-        if (!SettingsFileFormat::wasDamaged(path))
-            continue;
-        const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favorites);
-        if (!outcome.damaged)
-            continue;
-        if (!outcome.repairProblem.isEmpty()) {
-            qWarning("Settings file %s is damaged and could not be repaired: %s", qPrintable(path),
-                     qPrintable(outcome.repairProblem));
-            if (!m_unrepairedSettings.contains(path)) {
-                m_unrepairedSettings << path;
-                m_unrepairedReasons << outcome.repairProblem;
-            }
-            continue;
-        }
-        qWarning("Settings file %s was damaged: %d lines could not be kept, the file is now %s", qPrintable(path),
-                 outcome.linesDropped, qPrintable(outcome.setAsidePath));
-        m_damagedSettings << outcome.setAsidePath;
+        if (SettingsFileFormat::wasDamaged(path))
+            repairSettingsFile(path);
     }
 }
+
+void App::repairSettingsFile(const QString& path)
+{
+    const SettingsFileCheck::Outcome outcome = SettingsFileCheck::repair(path, favoriteKeys());
+    if (!outcome.damaged)
+        return;
+    if (!outcome.repairProblem.isEmpty()) {
+        qWarning("Settings file %s is damaged and could not be repaired: %s", qPrintable(path),
+                 qPrintable(outcome.repairProblem));
+        if (!m_unrepairedSettings.contains(path)) {
+            m_unrepairedSettings << path;
+            m_unrepairedReasons << outcome.repairProblem;
+        }
+        return;
+    }
+    qWarning("Settings file %s was damaged: %d lines could not be kept, the file is now %s", qPrintable(path),
+             outcome.linesDropped, qPrintable(outcome.setAsidePath));
+    m_damagedSettings << outcome.setAsidePath;
+}
+
+void App::prepareSystemSettings(const QString& organization, const QString& application)
+{
+    // Behind the user's files, Qt reads the application's and then the
+    // organisation's file in every system folder (the folders of
+    // XDG_CONFIG_DIRS). They are checked as the user's are, but they are not
+    // the user's to move aside or repair: one that fails is not read. What
+    // passes is copied into a folder of the run's own that the store reads
+    // in their place, so that nothing put there later (a named pipe) can
+    // reach it.
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    if (!folders.isEmpty())
+        folders.removeFirst();
+    QList<QByteArray> applicationTexts;
+    QList<QByteArray> organizationTexts;
+    QStringList refused;
+    for (const bool ofApplication : { true, false }) {
+        for (const QString& folder : qAsConst(folders)) {
+            const QString path = ofApplication ? folder + "/" + organization + "/" + application + ".conf"
+                                               : folder + "/" + organization + ".conf";
+            QByteArray text;
+            bool missing = false;
+            const QString problem = SettingsFileCheck::readWhole(path, &text, &missing);
+            if (missing)
+                continue;
+            if (!problem.isEmpty()) {
+                qWarning("System settings file %s %s; it is not read", qPrintable(path), qPrintable(problem));
+                if (!m_refusedSystemSettings.contains(path)) {
+                    m_refusedSystemSettings << path;
+                    refused << path + " " + problem;
+                }
+                continue;
+            }
+            (ofApplication ? applicationTexts : organizationTexts) << text;
+        }
+    }
+    if (!refused.isEmpty())
+        m_notAFileMessages << tr("These settings files of the system are not read, and are left as they are, since "
+                                 "they belong to the system:\n%1")
+                                  .arg(refused.join("\n"));
+
+    m_systemSettings.reset();
+    // A file's path beneath a file that is no folder leads nowhere: the
+    // store finds no system file there and opens none.
+    QString standIn = QStringLiteral("/dev/null");
+    if (!applicationTexts.isEmpty() || !organizationTexts.isEmpty()) {
+        std::unique_ptr<QTemporaryDir> folder(new QTemporaryDir);
+        bool written = folder->isValid() && QDir(folder->path()).mkpath(organization);
+        const auto writeText = [&written](const QString& path, const QList<QByteArray>& texts) {
+            if (texts.isEmpty() || !written)
+                return;
+            QFile file(path);
+            const QByteArray text = SettingsFileFormat::merged(texts);
+            written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+        };
+        writeText(folder->filePath(organization + "/" + application + ".conf"), applicationTexts);
+        writeText(folder->filePath(organization + ".conf"), organizationTexts);
+        if (written) {
+            standIn = folder->path();
+            m_systemSettings = std::move(folder);
+        } else {
+            qWarning("The system's settings files could not be copied for reading; they are not read");
+        }
+    }
+    QSettings::setPath(SettingsFileFormat::format(), QSettings::SystemScope, standIn);
+}
+
+QStringList App::refusedSystemSettingsPaths() const { return m_refusedSystemSettings; }
 
 QStringList App::damagedSettingsFiles() const { return m_damagedSettings; }
 

@@ -52,6 +52,11 @@ public:
     // written). They are neither read nor written; the user is told once,
     // with the others.
     QStringList untouchableSettingsPaths() const;
+    // The system's settings files (in the folders of XDG_CONFIG_DIRS) that
+    // are not read, since they are no regular file, too large or hold what
+    // could harm the program. They are not the user's, so they are left as
+    // they are; the user is told once, with the others.
+    QStringList refusedSystemSettingsPaths() const;
     // Drops the settings store and opens it again from the files, after the
     // same check as at start, as a new start of the program would.
     void reopenSettings();
@@ -209,12 +214,18 @@ public slots:
 
 private:
     void openSettings(const QString& organization, const QString& application);
+    void prepareSystemSettings(const QString& organization, const QString& application);
+    void repairSettingsFile(const QString& path);
     void tellDamagedSettings();
 
     QSettings* m_settings = nullptr;
     // Where the store keeps its file when the settings path itself cannot
     // be used: nothing there outlives the run.
     std::unique_ptr<QTemporaryDir> m_settingsStandIn;
+    // What the store reads of the system's settings files: a copy of those
+    // that passed the check, made at start.
+    std::unique_ptr<QTemporaryDir> m_systemSettings;
+    QStringList m_refusedSystemSettings;
     QStringList m_damagedSettings;
     QStringList m_unrepairedSettings;
     QStringList m_unrepairedReasons;

@@ -10,6 +10,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -39,31 +40,57 @@ QString kindOf(mode_t mode)
     return tr("not a regular file");
 }
 
+// The largest damaged file copied aside: the copy is made only where the
+// file cannot take a second name, and must not fill the disk or memory.
+constexpr qint64 maximumCopySize = 4 * SettingsFileCheck::maximumFileSize;
+
 // Copies the file at `from` (through a link) to the new name `to`, with
-// its access rights, on the disk; 0 when done, else the system's error
-// number, and nothing is left at `to`.
-int copyFile(const QString& from, const QString& to)
+// its access rights, on the disk: only the parts that hold data, so that a
+// sparse file stays sparse, and nothing of a file larger than
+// maximumCopySize. Empty when done, else why not; nothing is left at `to`.
+QString copyFile(const QString& from, const QString& to)
 {
     const QByteArray target = QFile::encodeName(to);
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0)
-        return errno;
+        return MTools::FileSaver::reasonForError(errno);
     struct stat info {};
     if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = S_ISREG(info.st_mode) ? errno : EINVAL;
         ::close(in);
-        return error;
+        return MTools::FileSaver::reasonForError(error);
+    }
+    // Decided by the size the file gives: the repair written in place
+    // afterwards keeps the earlier contents in memory until it is done.
+    if (info.st_size > maximumCopySize) {
+        ::close(in);
+        return tr("it is too large to be copied aside");
     }
     const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
     if (out < 0) {
         const int error = errno;
         ::close(in);
-        return error;
+        return MTools::FileSaver::reasonForError(error);
     }
     int error = 0;
+    QString problem;
+    qint64 copied = 0;
     char block[65536];
-    for (;;) {
-        const ssize_t got = ::read(in, block, sizeof block);
+    off_t position = 0;
+    while (error == 0 && problem.isEmpty()) {
+        // The next part that holds data; file systems without holes give
+        // the whole file.
+        off_t data = ::lseek(in, position, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break;
+            if (errno != EINVAL) {
+                error = errno;
+                break;
+            }
+            data = position;
+        }
+        const ssize_t got = ::pread(in, block, sizeof block, data);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -72,17 +99,32 @@ int copyFile(const QString& from, const QString& to)
         }
         if (got == 0)
             break;
+        copied += got;
+        if (copied > maximumCopySize) {
+            problem = tr("it is too large to be copied aside");
+            break;
+        }
+        if (::lseek(out, data, SEEK_SET) != data) {
+            error = errno;
+            break;
+        }
         if (!MTools::FileSaver::writeAll(out, QByteArray::fromRawData(block, int(got)), &error))
             break;
+        position = data + got;
     }
-    if (error == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS)
+    // The holes after the last data.
+    if (error == 0 && problem.isEmpty() && ::ftruncate(out, qMax<off_t>(info.st_size, position)) != 0)
+        error = errno;
+    if (error == 0 && problem.isEmpty() && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS)
         error = errno;
     if (::close(out) != 0 && error == 0)
         error = errno;
     ::close(in);
-    if (error != 0)
+    if (error != 0 && problem.isEmpty())
+        problem = MTools::FileSaver::reasonForError(error);
+    if (!problem.isEmpty())
         ::unlink(target.constData());
-    return error;
+    return problem;
 }
 
 // A free name beside `path` that says the file there was found damaged; a
@@ -104,6 +146,32 @@ inline bool isIniSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The bytes that Qt's line reader only takes, in a line and in a comment:
+// all but those the reader below looks at.
+const bool* plainInLine()
+{
+    static const auto table = [] {
+        std::array<bool, 256> plain{};
+        plain.fill(true);
+        for (const char c : { '=', '\n', '\r', '\\', '"', ';' })
+            plain[uchar(c)] = false;
+        return plain;
+    }();
+    return table.data();
+}
+
+const bool* plainInComment()
+{
+    static const auto table = [] {
+        std::array<bool, 256> plain{};
+        plain.fill(true);
+        plain[uchar('\n')] = false;
+        plain[uchar('\r')] = false;
+        return plain;
+    }();
+    return table.data();
+}
+
 // One call of Qt's line reader: from where the previous one stopped to
 // where this one stops. The line itself is the part from `lineStart` on;
 // what stands before it is blanks, line ends and comments.
@@ -112,6 +180,7 @@ struct Unit
     QByteArray raw;
     bool overlong = false;   // longer than any line kept; `raw` is then empty
     bool atEnd = false;      // stopped by the end of the file
+    bool cut = false;        // stopped by the end of what is read of a longer file
     qint64 lineStart = -1;
     qint64 lineLength = 0;
     qint64 equals = -1;      // the first "=" outside quotes
@@ -127,9 +196,12 @@ struct Unit
 class UnitReader
 {
 public:
-    UnitReader(QIODevice& device, int maximumUnit)
+    // Reads no more than `budget` bytes of the device (all of it for a
+    // negative budget).
+    UnitReader(QIODevice& device, int maximumUnit, qint64 budget)
         : m_device(device)
         , m_maximumUnit(maximumUnit)
+        , m_budget(budget)
     {
     }
 
@@ -141,6 +213,8 @@ public:
         if (head != QByteArray(kByteOrderMark))
             return false;
         m_device.read(3);
+        if (m_budget >= 0)
+            m_budget = qMax<qint64>(m_budget - 3, 0);
         return true;
     }
 
@@ -171,9 +245,22 @@ public:
                 keepSpan();
                 if (!fill()) {
                     unit->atEnd = true;
+                    unit->cut = m_cut;
                     break;
                 }
                 spanStart = m_pos;
+            }
+            // Bytes that change nothing in a line or a comment are taken in
+            // one go, so that a line of megabytes (a file's hole reads as
+            // one) costs little more than reading it.
+            if (state == Body || state == Comment) {
+                const bool* const plain = state == Body ? plainInLine() : plainInComment();
+                const int from = m_pos;
+                while (m_pos < m_length && plain[uchar(m_buffer[m_pos])])
+                    ++m_pos;
+                pos += m_pos - from;
+                if (m_pos == m_length)
+                    continue;
             }
             const char c = m_buffer[m_pos];
             bool take = true;
@@ -257,17 +344,27 @@ private:
     {
         if (m_pos < m_length)
             return true;
-        m_length = int(m_device.read(m_buffer, sizeof m_buffer));
         m_pos = 0;
-        if (m_length <= 0) {
-            m_length = 0;
+        m_length = 0;
+        if (m_budget == 0) {
+            char more;
+            m_cut = m_device.peek(&more, 1) == 1;
             return false;
         }
+        const qint64 wanted = m_budget < 0 ? qint64(sizeof m_buffer) : qMin<qint64>(sizeof m_buffer, m_budget);
+        const qint64 got = m_device.read(m_buffer, wanted);
+        if (got <= 0)
+            return false;
+        m_length = int(got);
+        if (m_budget > 0)
+            m_budget -= got;
         return true;
     }
 
     QIODevice& m_device;
     const int m_maximumUnit;
+    qint64 m_budget;
+    bool m_cut = false;
     char m_buffer[65536];
     int m_pos = 0;
     int m_length = 0;
@@ -559,8 +656,8 @@ public:
         bool harms = false;
     };
 
-    SettingsWalk(QIODevice& device, int maximumUnit)
-        : m_reader(device, maximumUnit)
+    SettingsWalk(QIODevice& device, int maximumUnit, qint64 budget)
+        : m_reader(device, maximumUnit, budget)
         , m_byteOrderMark(m_reader.skipByteOrderMark())
         , m_codec(m_byteOrderMark ? QTextCodec::codecForName("UTF-8") : nullptr)
     {
@@ -579,8 +676,9 @@ public:
         m_firstUnit = false;
         if (unit.lineLength == 0)
             return false;
-        if (unit.overlong) {
-            // A section whose header is lost would hand its keys to the
+        if (unit.overlong || unit.cut) {
+            // A line cut off where reading stopped is not what the file
+            // says; a section whose header is lost would hand its keys to the
             // section before.
             if (unit.first == '[')
                 m_sectionDropped = true;
@@ -635,7 +733,7 @@ Judgement judge(QIODevice& device, qint64 size, const QRegularExpression& keptFi
 {
     Judgement judgement;
     const bool tooLarge = size > SettingsFileCheck::maximumFileSize;
-    SettingsWalk walk(device, SettingsFileCheck::maximumLineLength);
+    SettingsWalk walk(device, SettingsFileCheck::maximumLineLength, SettingsFileCheck::maximumReadSize);
     const bool byteOrderMark = walk.byteOrderMark();
     const bool sortFirst = keptFirst.isValid() && !keptFirst.pattern().isEmpty();
 
@@ -772,23 +870,49 @@ SettingsFileCheck::Outcome examineDevice(QIODevice& device, qint64 size, const Q
     return outcome;
 }
 
+// Opens a regular file for reading without waiting on a pipe's writer; -1
+// with the system's error number in `error` (EINVAL for what is no regular
+// file), else the descriptor and the file's size.
+int openRegular(const QString& path, qint64* size, int* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *error = S_ISREG(info.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        return -1;
+    }
+    *size = info.st_size;
+    return fd;
+}
+
 SettingsFileCheck::Outcome examineFile(const QString& path, const QRegularExpression& keptFirst)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    qint64 size = 0;
+    int error = 0;
+    const int fd = openRegular(path, &size, &error);
+    if (fd < 0)
         return SettingsFileCheck::Outcome();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return SettingsFileCheck::Outcome();
-    return examineDevice(file, file.size(), keptFirst);
+    }
+    // The size as it stood when opened decides; what is read is bounded
+    // whatever it becomes.
+    return examineDevice(file, size, keptFirst);
 }
 
 // The entries of a settings text in the order Qt's reader applies them,
 // and, in `damaged`, whether anything in it makes the text damaged (the
 // same judgement as judge()'s, without keeping the lines).
-QVector<SettingsFileCheck::Entry> readEntries(QIODevice& device, int maximumUnit, bool* damaged)
+QVector<SettingsFileCheck::Entry> readEntries(QIODevice& device, int maximumUnit, qint64 budget, bool* damaged)
 {
-    SettingsWalk walk(device, maximumUnit);
+    SettingsWalk walk(device, maximumUnit, budget);
     struct Placed
     {
         QString section;
@@ -834,7 +958,7 @@ QVector<SettingsFileCheck::Entry> SettingsFileCheck::entries(const QByteArray& t
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     // No line is too long here: this is what Qt itself would make of it.
-    return readEntries(buffer, std::numeric_limits<int>::max() - 1, nullptr);
+    return readEntries(buffer, std::numeric_limits<int>::max() - 1, -1, nullptr);
 }
 
 SettingsFileCheck::Outcome SettingsFileCheck::examine(const QString& path, const QRegularExpression& keptFirst)
@@ -852,7 +976,7 @@ SettingsFileCheck::Outcome SettingsFileCheck::examine(QIODevice& device, qint64 
     bool damaged = size > maximumFileSize;
     QVector<Entry> read;
     if (!damaged)
-        read = readEntries(device, maximumLineLength, &damaged);
+        read = readEntries(device, maximumLineLength, maximumFileSize, &damaged);
     if (!damaged) {
         *entries = std::move(read);
         return Outcome();
@@ -880,22 +1004,91 @@ SettingsFileCheck::Outcome SettingsFileCheck::repair(const QString& path, const 
         return outcome;
 
     // The damaged file is kept for the user under a name that says what it
-    // is, as a copy: a second name for the same file would take the repair
-    // too, since a save writes a file of several names in place.
-    const QString aside = asideName(path);
-    const int copyError = copyFile(path, aside);
-    if (copyError != 0) {
-        outcome.repairProblem = MTools::FileSaver::reasonForError(copyError);
+    // is, beside the file itself where the name is a link: the file takes
+    // that second name as the repair takes its place, so nothing of it is
+    // copied. A file with other names is repaired in place for them all,
+    // so it is kept as a copy, which a file too large does not get.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    const bool link = ::lstat(name.constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    const QString file = link ? QFileInfo(path).canonicalFilePath() : path;
+    struct stat info {};
+    if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &info) != 0) {
+        outcome.repairProblem = MTools::FileSaver::reasonForError(errno);
         return outcome;
     }
-    outcome.repairProblem = MTools::FileSaver::save(path, outcome.keptText);
+    const QString aside = asideName(file);
+    if (info.st_nlink == 1) {
+        outcome.repairProblem = MTools::FileSaver::save(file, outcome.keptText, aside);
+        if (outcome.repairProblem.isEmpty()) {
+            outcome.setAsidePath = aside;
+            return outcome;
+        }
+        // Where the second name cannot be given, the copy below.
+        if (QFileInfo(aside).exists())
+            return outcome;
+    }
+    const QString copyProblem = copyFile(file, aside);
+    if (!copyProblem.isEmpty()) {
+        outcome.repairProblem = copyProblem;
+        return outcome;
+    }
+    outcome.repairProblem = MTools::FileSaver::save(file, outcome.keptText);
     if (outcome.repairProblem.isEmpty()) {
         outcome.setAsidePath = aside;
     } else {
-        // The file stays as it was, so the second name is not needed.
+        // The file stays as it was, so the copy is not needed.
         QFile::remove(aside);
     }
     return outcome;
+}
+
+QString SettingsFileCheck::readWhole(const QString& path, QByteArray* text, bool* missing)
+{
+    text->clear();
+    if (missing)
+        *missing = false;
+    // Qt's reader takes a name that leads to nothing (a link to nothing, a
+    // circle of links) for an empty file, and opens anything else.
+    struct stat named {};
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ELOOP || error == ENOTDIR) {
+            if (missing)
+                *missing = true;
+            return tr("does not exist");
+        }
+        return tr("cannot be read: %1").arg(MTools::FileSaver::reasonForError(error));
+    }
+    if (!S_ISREG(named.st_mode))
+        return tr("is %1").arg(kindOf(named.st_mode));
+    qint64 size = 0;
+    int error = 0;
+    const int fd = openRegular(path, &size, &error);
+    if (fd < 0) {
+        if (error == ENOENT && missing)
+            *missing = true;
+        return error == ENOENT ? tr("does not exist") : tr("cannot be read: %1").arg(MTools::FileSaver::reasonForError(error));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return tr("cannot be read");
+    }
+    // Decided by the size it gives, without reading it.
+    if (size > maximumFileSize)
+        return tr("is larger than %1 MB").arg(maximumFileSize / (1024 * 1024));
+    QByteArray bytes = file.read(maximumFileSize + 1);
+    if (bytes.size() > maximumFileSize)
+        return tr("is larger than %1 MB").arg(maximumFileSize / (1024 * 1024));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    bool damaged = false;
+    readEntries(buffer, maximumLineLength, -1, &damaged);
+    if (damaged)
+        return tr("holds values that could harm the program");
+    *text = bytes;
+    return QString();
 }
 
 QString SettingsFileCheck::notAFile(const QString& path)

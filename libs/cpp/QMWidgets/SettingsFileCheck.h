@@ -22,9 +22,11 @@ namespace QMWidgets {
 // values are unescaped and split into lists as Qt does. So what the check
 // judges is exactly what Qt would decode.
 //
-// A damaged file is kept as "<name>.damaged-<date>" and replaced by every
-// entry that can be kept, those whose key matches `keptFirst` taking the
-// room first when the file was too large. A healthy file is not touched.
+// A damaged file is kept as "<name>.damaged-<date>" (the file itself under
+// a second name, or, where it has other names that must see the repair, a
+// copy of no more than it holds) and replaced by every entry that can be
+// kept, those whose key matches `keptFirst` taking the room first when the
+// file was too large. A healthy file is not touched.
 // Where the repair cannot be written (a folder that cannot be written, a
 // full disk), the file stays as it was and the caller runs on the kept text
 // instead of handing the file to Qt.
@@ -32,6 +34,10 @@ class SettingsFileCheck
 {
 public:
     static constexpr qint64 maximumFileSize = 8 * 1024 * 1024;
+    // How much of a file too large is read for what can be kept: enough to
+    // find the favourites behind a few megabytes too many, never the whole
+    // of a file that claims a gigabyte (a sparse one costs nothing to make).
+    static constexpr qint64 maximumReadSize = 2 * maximumFileSize;
     static constexpr int maximumLineLength = 1024 * 1024;
     static constexpr int maximumKeyDepth = 32;
 
@@ -62,6 +68,13 @@ public:
     // Empty when it was moved, with the new name in `asidePath`; else why
     // not, in words a user can read after "could not be moved aside: ".
     static QString setAside(const QString& path, QString* asidePath);
+    // The text of a settings file that is not the user's to repair (one of
+    // the system's): empty, with the text in `text`, when it is a regular
+    // file of at most maximumFileSize bytes with nothing in it that harms;
+    // else why it is not to be read, in words a user can read after the
+    // path ("is a named pipe"). Nothing but a regular file is opened, and
+    // nothing past the limit is read. `missing` tells a free name.
+    static QString readWhole(const QString& path, QByteArray* text, bool* missing = nullptr);
     // The same judgement, leaving the file alone.
     static Outcome examine(const QString& path, const QRegularExpression& keptFirst = QRegularExpression());
     // The judgement of a settings text read from `device`, which holds

@@ -284,6 +284,24 @@ bool SettingsFileFormat::valueOf(const SettingsFileCheck::Entry& entry, QVariant
     return true;
 }
 
+QByteArray SettingsFileFormat::merged(const QList<QByteArray>& texts)
+{
+    QSettings::SettingsMap map;
+    for (const QByteArray& text : texts) {
+        QSettings::SettingsMap own;
+        for (const SettingsFileCheck::Entry& entry : SettingsFileCheck::entries(text)) {
+            QVariant value;
+            if (valueOf(entry, &value))
+                own.insert(entry.key, value);
+        }
+        for (auto it = own.constBegin(); it != own.constEnd(); ++it) {
+            if (!map.contains(it.key()))
+                map.insert(it.key(), it.value());
+        }
+    }
+    return SettingsFileFormat::text(map);
+}
+
 bool SettingsFileFormat::read(QIODevice& device, QSettings::SettingsMap& map)
 {
     QRegularExpression keptFirst;

@@ -33,6 +33,10 @@ public:
 
     // The file's text for `map`, as Qt's INI writer makes it.
     static QByteArray text(const QSettings::SettingsMap& map);
+    // One settings text that reads as the texts read one behind the other
+    // as Qt's fallbacks read files: a key takes its value from the first
+    // text that has it.
+    static QByteArray merged(const QList<QByteArray>& texts);
     // The value a settings entry stands for, as Qt's INI reader makes it;
     // false for a serialised value, which is not read.
     static bool valueOf(const SettingsFileCheck::Entry& entry, QVariant* value);
