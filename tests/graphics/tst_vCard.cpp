@@ -715,6 +715,35 @@ private slots:
         QVERIFY2(ms <= 3 * floor, qPrintable(QString("%1 ms, with LF %2 ms").arg(ms).arg(floor)));
     }
 
+    // A line continued by folds that hold only white space reads in time
+    // proportional to its length: a line four times as long takes about
+    // four times as long (ten at most, for the caches), not sixteen (each
+    // fold once looked again at all the white space the line ended in).
+    void foldsOfWhiteSpaceReadInLinearTime_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("fold");
+        QTest::newRow("3.0 folds") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nNOTE:a") << QByteArray("\n  ");
+        QTest::newRow("2.1 folds, CR") << QByteArray("BEGIN:VCARD\rVERSION:2.1\rNOTE:a") << QByteArray("\r ");
+        QTest::newRow("soft break, then folds")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\n ") << QByteArray("\r\n\t\t");
+    }
+
+    void foldsOfWhiteSpaceReadInLinearTime()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, fold);
+        const auto text = [&](int bytes) { return head + fold.repeated(bytes / fold.size()) + "\nEND:VCARD\n"; };
+        const QByteArray quarter = text(1024 * 1024);
+        const QByteArray whole = text(4 * 1024 * 1024);
+        int read = 0;
+        const double floor = quickest([&] { read = vCard::fromByteArray(quarter).size(); });
+        QCOMPARE(read, 1);
+        const double ms = quickest([&] { read = vCard::fromByteArray(whole).size(); });
+        QCOMPARE(read, 1);
+        QVERIFY2(ms <= 10 * floor, qPrintable(QString("%1 ms, a quarter of the line %2 ms").arg(ms).arg(floor)));
+    }
+
     // Bytes that the character set a value names does not have are read
     // as well as they can be and the reader says so; what was read writes
     // back at either version as the same letters, without a warning.
