@@ -734,8 +734,8 @@ private slots:
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, fold);
         const auto text = [&](int bytes) { return head + fold.repeated(bytes / fold.size()) + "\nEND:VCARD\n"; };
-        const QByteArray quarter = text(1024 * 1024);
-        const QByteArray whole = text(4 * 1024 * 1024);
+        const QByteArray quarter = text(2 * 1024 * 1024);
+        const QByteArray whole = text(8 * 1024 * 1024);
         int read = 0;
         const double floor = quickest([&] { read = vCard::fromByteArray(quarter).size(); });
         QCOMPARE(read, 1);
@@ -893,8 +893,12 @@ private slots:
             return done > start.size() && done < lineEnd;
         }));
         QVERIFY2(inside >= 20, qPrintable(QString("%1 reports inside the line").arg(inside)));
-        for (int i = 1; i < told.size(); ++i)
-            QVERIFY2(told.at(i) - told.at(i - 1) <= text.size() / 10, qPrintable(QString::number(told.at(i))));
+        // From the start of the text: the first report too comes early.
+        qint64 previous = 0;
+        for (const qint64 done : told) {
+            QVERIFY2(done - previous <= text.size() / 10, qPrintable(QString("%1 after %2").arg(done).arg(previous)));
+            previous = done;
+        }
 
         // Stopped half way through the line: nothing is returned, and the
         // reading ends after a small share of what the whole took.

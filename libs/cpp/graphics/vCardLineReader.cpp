@@ -86,13 +86,6 @@ bool vCardLineReader::next(QByteArray& line)
         --trimmed;
     qint64 nextCheck = qint64(lineStart) + vCardProgress::CheckEvery;
     while (m_pos < size) {
-        if (m_progress && m_pos >= nextCheck) {
-            nextCheck = qint64(m_pos) + vCardProgress::CheckEvery;
-            // Unfolding is told as the first half of the work on the line;
-            // decoding its value is the second.
-            if (!m_progress->at(lineStart + (qint64(m_pos) - lineStart) / 2))
-                return false;
-        }
         const bool softBreak = trimmed > 0 && line.at(trimmed - 1) == '=';
         if (softBreak && quotedPrintable < 0) {
             if (std::memchr(line.constData() + colonFreeUpTo, ':', size_t(line.size() - colonFreeUpTo)))
@@ -131,6 +124,13 @@ bool vCardLineReader::next(QByteArray& line)
                 --trimmed;
         }
         m_pos = after;
+        if (m_progress && m_pos >= nextCheck) {
+            nextCheck = qint64(m_pos) + vCardProgress::CheckEvery;
+            // Unfolding is told as the first half of the work on the line;
+            // decoding its value is the second.
+            if (!m_progress->at(lineStart + (qint64(m_pos) - lineStart) / 2))
+                return false;
+        }
     }
     const int zero = line.indexOf('\0');
     if (zero >= 0)

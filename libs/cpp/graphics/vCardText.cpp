@@ -437,6 +437,20 @@ QString decodeUtf8(const char* bytes, int size, NotUtf8 notUtf8, int* invalid, c
             if (!goOn(stage, i, size))
                 return QString();
         }
+        // Runs of ASCII eight bytes at a time: most of a long value.
+        const int runEnd = qMin(size, nextCheck);
+        while (i + 8 <= runEnd) {
+            quint64 eight;
+            std::memcpy(&eight, data + i, 8);
+            if (eight & Q_UINT64_C(0x8080808080808080))
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[k] = QChar(data[i + k]);
+            out += 8;
+            i += 8;
+        }
+        if (i >= runEnd)
+            continue;
         const uchar b = data[i];
         if (b < 0x80) {
             *out++ = QChar(b);
