@@ -150,13 +150,17 @@ void lineEnds(QTextStream& out, Section& section)
         for (int e = 0; e < ends.size(); ++e) {
             const QByteArray text = shortCards(megabytes << 20, ends.at(e).second);
             int cards = 0;
-            const double ms = bestOf(3, [&] { cards = vCard::fromByteArray(text).size(); });
+            // A reading of seconds is timed once: a square of the length.
+            double ms = bestOf(1, [&] { cards = vCard::fromByteArray(text).size(); });
+            if (ms < 2000)
+                ms = std::min(ms, bestOf(2, [&] { cards = vCard::fromByteArray(text).size(); }));
             const int expected = text.count("END:VCARD");
             if (e == 0)
                 lf = ms;
             if (megabytes == 1)
                 firstSize << ms;
             out << "  " << ends.at(e).first << " " << ms << " ms";
+            out.flush();
             if (e > 0) {
                 out << " (" << ms / lf << "x)";
                 section.met = section.met && ms <= 1.5 * lf;
@@ -169,6 +173,7 @@ void lineEnds(QTextStream& out, Section& section)
             }
         }
         out << "\n";
+        out.flush();
     }
     out << "(goals: every line end <= 1.5x LF, 8 MB <= 10x 1 MB)\n";
 }
