@@ -702,7 +702,7 @@ private slots:
                                 "PHOTO;ENCODING=b:QUJD", " REVG", "END:VCARD"}
             : QList<QByteArray>{"BEGIN:VCARD", "VERSION:3.0", "FN:Ann Lee", "TEL;TYPE=home:+49 89 1", "END:VCARD"};
         QList<QByteArray> lines;
-        while (lines.size() * 12 < 2 * 1024 * 1024)
+        while (lines.size() * 12 < 1024 * 1024)
             lines += card;
         const int cards = lines.size() / card.size();
         const QByteArray lf = withLineEnds(lines, "\n");
@@ -734,8 +734,8 @@ private slots:
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, fold);
         const auto text = [&](int bytes) { return head + fold.repeated(bytes / fold.size()) + "\nEND:VCARD\n"; };
-        const QByteArray quarter = text(2 * 1024 * 1024);
-        const QByteArray whole = text(8 * 1024 * 1024);
+        const QByteArray quarter = text(512 * 1024);
+        const QByteArray whole = text(2 * 1024 * 1024);
         int read = 0;
         const double floor = quickest([&] { read = vCard::fromByteArray(quarter).size(); });
         QCOMPARE(read, 1);
@@ -875,7 +875,7 @@ private slots:
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, piece);
         const QByteArray start = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\n" + head;
-        const QByteArray text = start + piece.repeated(32 * 1024 * 1024 / piece.size()) + "x\r\nEND:VCARD\r\n";
+        const QByteArray text = start + piece.repeated(8 * 1024 * 1024 / piece.size()) + "x\r\nEND:VCARD\r\n";
         const qint64 lineEnd = text.size() - 11;
         QList<qint64> told;
         QElapsedTimer clock;

@@ -38,7 +38,7 @@ public:
     // How often work on a long piece asks how far it has come, in bytes or
     // characters: seldom enough to cost nothing, often enough that a stop
     // is heard within milliseconds.
-    static constexpr int CheckEvery = 1 << 20;
+    static constexpr int CheckEvery = 1 << 18;
 
 private:
     bool tell(qint64 done);
