@@ -47,6 +47,15 @@ int main(int argc, char** argv)
         {"escapes", "BEGIN:VCARD\nVERSION:3.0\nNOTE:", "a\\,b\\;c\\n\\\\", "\nEND:VCARD\n"},
         {"code page", "BEGIN:VCARD\nVERSION:2.1\nNOTE:", "Gr\xfc\xdf" "e ", "\nEND:VCARD\n"},
         {"unended", "", "BEGIN:VCARD\nFN:A\n", ""},
+        // Old Mac line ends, alone and mixed with the others, in folds and
+        // soft breaks: looking for the next LF at every line once read such
+        // a text in the square of its length.
+        {"lone-cr", "", "BEGIN:VCARD\rVERSION:3.0\rFN:Ann\rNOTE:open\r  G\rEND:VCARD\r", ""},
+        {"mixed-ends", "", "BEGIN:VCARD\r\nFN:Ann\rTEL:1\nNOTE:a\r\n b\r c\nEND:VCARD\r", ""},
+        {"cr-folds", "BEGIN:VCARD\rVERSION:3.0\rPHOTO;ENCODING=b:", "\r AAAAAAAA", "\rEND:VCARD\r"},
+        {"cr-soft-breaks", "BEGIN:VCARD\rVERSION:2.1\rNOTE;ENCODING=QUOTED-PRINTABLE:", "G=C3=BC=\r", "\rEND:VCARD\r"},
+        {"cr-lines", "BEGIN:VCARD\r", "X-A:1\r", "END:VCARD\r"},
+        {"blank-folds", "BEGIN:VCARD\rNOTE;ENCODING=QUOTED-PRINTABLE:a=", "\r  \r\t\t", "\rEND:VCARD\r"},
     };
     for (const Seed& seed : seeds) {
         QFile file(folder.filePath(QString::fromLatin1(seed.name)));

@@ -6,6 +6,7 @@
 #include <graphics/Os.h>
 #include <graphics/SessionEventsLinux.h>
 #include <graphics/vCard.h>
+#include <graphics/vCardText.h>
 
 #include <QCheckBox>
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -99,18 +101,71 @@ private:
     QPlainTextEdit* m_log = nullptr;
 };
 
+// A value longer than this many characters is shown cut, with a note of
+// how much more it holds: nobody reads further, and laying out a value of
+// megabytes held the window for minutes.
+constexpr int ShownValueCharacters = 2000;
+// A card's properties listed and written out, for the same reason.
+constexpr int ShownProperties = 500;
+// Characters of a value on its line of the property list, and of a card's
+// name in the list of cards.
+constexpr int ListedCharacters = 80;
+
+QString moreCharacters(qint64 count)
+{
+    return QObject::tr("\u2026 %1 more characters not shown").arg(QLocale(QLocale::English).toString(count));
+}
+
+QString moreProperties(qint64 count)
+{
+    return QObject::tr("\u2026 %1 more properties not shown").arg(QLocale(QLocale::English).toString(count));
+}
+
+// The first components of a value, up to `room` characters when joined
+// with ";", and how many characters are left out. Only what is shown is
+// copied.
+QStringList shownValues(const QStringList& values, int room, qint64* hidden)
+{
+    qint64 total = values.isEmpty() ? 0 : values.size() - 1;
+    for (const QString& value : values)
+        total += value.size();
+    *hidden = qMax<qint64>(0, total - room);
+    if (*hidden == 0)
+        return values;
+    QStringList shown;
+    int left = room;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+            if (left == 0)
+                break;
+            --left; // the ";" between
+        }
+        const QString& value = values.at(i);
+        if (value.size() >= left) {
+            shown << value.left(left);
+            break;
+        }
+        shown << value;
+        left -= value.size();
+    }
+    return shown;
+}
+
 // What a card is called in a list: its formatted name, else its name parts.
 QString cardTitle(const vCard& card, int number)
 {
-    const QString formatted = card.property("FN").value().trimmed();
+    qint64 hidden = 0;
+    // A name of megabytes is a name cut short.
+    const auto cut = [&hidden](const QStringList& values, int room) { return shownValues(values, room, &hidden); };
+    const QString formatted = cut(card.property("FN").values(), ListedCharacters).join(';').trimmed();
     if (!formatted.isEmpty())
-        return formatted;
+        return hidden > 0 ? formatted + "..." : formatted;
     // N holds family, given, additional names, prefix, suffix; a person
     // reads them prefix first.
     const QStringList name = card.property("N").values();
     QStringList parts;
     for (int index : {3, 1, 2, 0, 4}) {
-        const QString part = name.value(index).trimmed();
+        const QString part = cut({name.value(index)}, ListedCharacters).value(0).trimmed();
         if (!part.isEmpty())
             parts << part;
     }
@@ -224,18 +279,41 @@ private:
         if (row < 0 || row >= m_book.size())
             return;
         const vCard& card = m_book.at(row);
-        for (const vCardProperty& property : card.properties()) {
+        const QList<vCardProperty> properties = card.properties();
+        // The card as it is saved where it is short; what is shown of it,
+        // and what is not, where it is long.
+        QByteArray shortened = QByteArray(vCardText::BeginLine.data()) + "\nVERSION:2.1\n";
+        bool cut = properties.size() > ShownProperties;
+        QList<QTreeWidgetItem*> items;
+        for (int i = 0; i < properties.size() && i < ShownProperties; ++i) {
+            const vCardProperty& property = properties.at(i);
             QStringList parameters;
             for (const vCardParameter& parameter : property.params())
                 parameters << QString::fromUtf8(parameter.toByteArray(vCardVersion30));
+            qint64 hidden = 0;
+            const QStringList values = shownValues(property.values(), ShownValueCharacters, &hidden);
             // One line per property: a line break shows as the escape a 3.0
             // card writes for it.
-            QString values = property.values().join(QStringLiteral(" ; ")).replace('\n', QStringLiteral("\\n"));
-            if (values.size() > 80)
-                values = values.left(77) + "...";
-            m_properties->addTopLevelItem(new QTreeWidgetItem({property.name(), values, parameters.join(' ')}));
+            qint64 unlisted = 0;
+            QString listed = shownValues(values, ListedCharacters, &unlisted).join(QStringLiteral(" ; "));
+            listed.replace('\n', QStringLiteral("\\n"));
+            if (listed.size() > ListedCharacters || unlisted > 0 || hidden > 0)
+                listed = listed.left(ListedCharacters - 3) + "...";
+            items << new QTreeWidgetItem({property.name(), listed, parameters.join(' ')});
+            shortened += vCardProperty(property.name(), values, property.params()).toByteArray(vCardVersion21) + '\n';
+            if (hidden > 0) {
+                shortened += moreCharacters(hidden).toUtf8() + '\n';
+                cut = true;
+            }
         }
-        m_text->setPlainText(QString::fromUtf8(card.toByteArray(vCardVersion21)));
+        if (properties.size() > ShownProperties) {
+            const QString more = moreProperties(properties.size() - ShownProperties);
+            items << new QTreeWidgetItem({QString(), more});
+            shortened += more.toUtf8() + '\n';
+        }
+        shortened += vCardText::EndLine.data();
+        m_properties->addTopLevelItems(items);
+        m_text->setPlainText(QString::fromUtf8(cut ? shortened : card.toByteArray(vCardVersion21)));
     }
 
     void openBook()

@@ -1,9 +1,10 @@
 // The contact-card page as a user meets it: a named pipe chosen in the file
 // dialog gives a message instead of holding the window, a card cut short is
 // listed with a warning, a large book is read while the window goes on
-// (a page closed meanwhile stops the reading), and a save on a full disk or
-// into a read-only file says why it failed and leaves the earlier file as
-// it was.
+// (a page closed meanwhile stops the reading), a value of megabytes is
+// shown cut as quickly as a short one and saved whole, and a save on a full
+// disk or into a read-only file says why it failed and leaves the earlier
+// file as it was.
 
 #include "FullDevice.h"
 #include "GalleryEntry.h"
@@ -11,16 +12,20 @@
 #include "ModalDriver.h"
 
 #include <QMWidgets/App.h>
+#include <graphics/vCard.h>
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -179,6 +184,67 @@ private slots:
         button(page.get(), "Open...")->click();
         QVERIFY(!button(page.get(), "Open...")->isEnabled());
         page.reset();
+    }
+
+    // A card with a note of 10 MB is shown cut, with a note of how much is
+    // not shown, in about the time of a card whose note is cut as well but
+    // is 500 times shorter (the floor, shown in this run); the card saved
+    // keeps the whole note.
+    void longValueIsShownCutAndSavedWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.vcf");
+        const QString longNote = QString("Banjo, fiddle and guitar. ").repeated(10 * 1000 * 1000 / 26);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nNOTE:" + QByteArray("Banjo. ").repeated(20000 / 7)
+                   + "\nEND:VCARD\nBEGIN:VCARD\nVERSION:3.0\nFN:Bob\nNOTE:" + longNote.toUtf8() + "\nEND:VCARD\n");
+        file.close();
+        const std::unique_ptr<QWidget> page = openPage();
+        QVERIFY(page);
+        answerInTurn({choose(path)});
+        button(page.get(), "Open...")->click();
+        auto* list = page->findChild<QListWidget*>();
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 60000);
+        QCOMPARE(list->item(1)->text(), QString("Bob"));
+
+        // Showing a card and painting the page, each card in turn, the
+        // quickest of ten: a busy machine slows both alike.
+        const auto show = [&](int row) {
+            QElapsedTimer clock;
+            clock.start();
+            list->setCurrentRow(row);
+            page->repaint();
+            const double ms = clock.nsecsElapsed() / 1e6;
+            QCoreApplication::processEvents();
+            return ms;
+        };
+        double floor = 1e30;
+        double shown = 1e30;
+        for (int round = 0; round < 10; ++round) {
+            floor = std::min(floor, show(0));
+            shown = std::min(shown, show(1));
+        }
+        // Milliseconds either way; laying the whole note out took minutes.
+        QVERIFY2(shown <= 25 * floor, qPrintable(QString("%1 ms, the floor %2 ms").arg(shown).arg(floor)));
+
+        const QString text = page->findChild<QPlainTextEdit*>()->toPlainText();
+        QVERIFY2(text.size() < 10000, qPrintable(QString::number(text.size())));
+        QVERIFY(text.startsWith("BEGIN:VCARD\nVERSION:2.1\nFN:Bob\nNOTE;ENCODING=QUOTED-PRINTABLE:Banjo, fiddle"));
+        const QString note = QString::fromUtf8("\u2026 %1 more characters not shown")
+                                 .arg(QLocale(QLocale::English).toString(qint64(longNote.size() - 2000)));
+        QVERIFY2(text.endsWith("\n" + note + "\nEND:VCARD"), qPrintable(text.right(200)));
+        const QTreeWidgetItem* listed = page->findChild<QTreeWidget*>()->topLevelItem(1);
+        QCOMPARE(listed->text(0), QString("NOTE"));
+        QCOMPARE(listed->text(1), longNote.left(77) + "...");
+
+        const QString saved = dir.filePath("bob.vcf");
+        answerInTurn({choose(saved)});
+        button(page.get(), "Save selected card...")->click();
+        QTRY_VERIFY(statusOf(page.get()).startsWith("Saved"));
+        const QList<vCard> back = vCard::fromFile(saved);
+        QCOMPARE(back.size(), 1);
+        QVERIFY(back.first().property("NOTE").value() == longNote);
     }
 
     // The user's read-only file stays as it was, and the page says why.

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <sys/stat.h>
 
 
@@ -38,6 +40,49 @@ bool writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// The lines, each ended by `end`, or by LF, CR LF and CR in turn when
+// `end` is empty.
+QByteArray withLineEnds(const QList<QByteArray>& lines, const QByteArray& end)
+{
+    static const QList<QByteArray> turns{"\n", "\r\n", "\r"};
+    QByteArray text;
+    for (int i = 0; i < lines.size(); ++i)
+        text += lines.at(i) + (end.isEmpty() ? turns.at(i % 3) : end);
+    return text;
+}
+
+// The quickest of three runs, in milliseconds.
+double quickest(const std::function<void()>& work)
+{
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        best = std::min(best, clock.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// Text in UTF-16 or UTF-32 with its byte-order mark.
+QByteArray encodedWithMark(const QString& text, int unit, bool bigEndian)
+{
+    QByteArray out;
+    const auto put = [&](uint value) {
+        for (int k = 0; k < unit; ++k)
+            out += char(value >> (8 * (bigEndian ? unit - 1 - k : k)) & 0xFF);
+    };
+    put(0xFEFF);
+    if (unit == 2) {
+        for (const QChar c : text)
+            put(c.unicode());
+    } else {
+        for (const uint code : text.toUcs4())
+            put(code);
+    }
+    return out;
 }
 
 } // namespace
@@ -588,6 +633,292 @@ private slots:
         });
         QCOMPARE(stopped.size(), 0);
         QCOMPARE(asked, 1);
+    }
+
+    // Every line end an address book may use, in lines that fold, soft
+    // breaks of quoted-printable and base64 folds, reads the same cards.
+    void readsEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QStringList>("cards");
+        const QList<QPair<const char*, QByteArray>> ends{{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}, {"mixed", ""}};
+        for (const auto& end : ends) {
+            const QByteArray name(end.first);
+            QTest::addRow("%s, plain", name.constData())
+                << end.second
+                << QList<QByteArray>{"BEGIN:VCARD", "VERSION:3.0", "FN:Ann", "TEL;TYPE=home:1", "END:VCARD",
+                                     "BEGIN:VCARD", "FN:Bob", "END:VCARD"}
+                << QStringList{"FN{}:Ann / TEL{T=home}:1", "FN{}:Bob"};
+            QTest::addRow("%s, folded", name.constData())
+                << end.second
+                << QList<QByteArray>{"BEGIN:VCARD", "VERSION:3.0", "NOTE:Plays in", "  open G", "\ton Thursdays",
+                                     "PHOTO;ENCODING=b:AAAA", " BBBB", "END:VCARD"}
+                << QStringList{"NOTE{}:Plays in open Gon Thursdays / PHOTO{E=b}:AAAABBBB"};
+            QTest::addRow("%s, 2.1 soft breaks", name.constData())
+                << end.second
+                << QList<QByteArray>{"BEGIN:VCARD", "VERSION:2.1",
+                                     "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=", "=C3=9Fe aus M=",
+                                     "=C3=BCnchen", "TEL;HOME:1", "END:VCARD"}
+                << QStringList{QString::fromUtf8("NOTE{C=UTF-8,E=QUOTED-PRINTABLE}:Grüße aus München / "
+                                                 "TEL{T=HOME}:1")};
+            QTest::addRow("%s, blank lines between", name.constData())
+                << end.second << QList<QByteArray>{"", "BEGIN:VCARD", "", "FN:Ann", "", "END:VCARD", "", ""}
+                << QStringList{"FN{}:Ann"};
+        }
+    }
+
+    void readsEveryLineEnd()
+    {
+        QFETCH(QByteArray, end);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QStringList, cards);
+        QStringList warnings;
+        QCOMPARE(describe(vCard::fromByteArray(withLineEnds(lines, end), &warnings)), cards);
+        QCOMPARE(warnings, QStringList());
+    }
+
+    // Reading takes time in proportion to the text whatever its line ends:
+    // a book of a few megabytes with each line end, with folds in each card,
+    // against the same book with LF, read in this run. Looking for the next
+    // LF at each line of a text without any read it in the square of its
+    // length.
+    void lineEndsReadInLinearTime_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<bool>("folded");
+        QTest::newRow("CR") << QByteArray("\r") << false;
+        QTest::newRow("CR, folded") << QByteArray("\r") << true;
+        QTest::newRow("CR LF, folded") << QByteArray("\r\n") << true;
+        QTest::newRow("mixed, folded") << QByteArray() << true;
+    }
+
+    void lineEndsReadInLinearTime()
+    {
+        QFETCH(QByteArray, end);
+        QFETCH(bool, folded);
+        const QList<QByteArray> card = folded
+            ? QList<QByteArray>{"BEGIN:VCARD", "VERSION:3.0", "FN:Ann Lee", "NOTE:Plays the banjo", " in open G",
+                                "PHOTO;ENCODING=b:QUJD", " REVG", "END:VCARD"}
+            : QList<QByteArray>{"BEGIN:VCARD", "VERSION:3.0", "FN:Ann Lee", "TEL;TYPE=home:+49 89 1", "END:VCARD"};
+        QList<QByteArray> lines;
+        while (lines.size() * 12 < 1024 * 1024)
+            lines += card;
+        const int cards = lines.size() / card.size();
+        const QByteArray lf = withLineEnds(lines, "\n");
+        const QByteArray text = withLineEnds(lines, end);
+        int read = 0;
+        const double floor = quickest([&] { read = vCard::fromByteArray(lf).size(); });
+        QCOMPARE(read, cards);
+        const double ms = quickest([&] { read = vCard::fromByteArray(text).size(); });
+        QCOMPARE(read, cards);
+        QVERIFY2(ms <= 3 * floor, qPrintable(QString("%1 ms, with LF %2 ms").arg(ms).arg(floor)));
+    }
+
+    // A line continued by folds that hold only white space reads in time
+    // proportional to its length: a line four times as long takes about
+    // four times as long (ten at most, for the caches), not sixteen (each
+    // fold once looked again at all the white space the line ended in).
+    void foldsOfWhiteSpaceReadInLinearTime_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("fold");
+        QTest::newRow("3.0 folds") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nNOTE:a") << QByteArray("\n  ");
+        QTest::newRow("2.1 folds, CR") << QByteArray("BEGIN:VCARD\rVERSION:2.1\rNOTE:a") << QByteArray("\r ");
+        QTest::newRow("soft break, then folds")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\n ") << QByteArray("\r\n\t\t");
+    }
+
+    void foldsOfWhiteSpaceReadInLinearTime()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, fold);
+        const auto text = [&](int bytes) { return head + fold.repeated(bytes / fold.size()) + "\nEND:VCARD\n"; };
+        const QByteArray quarter = text(512 * 1024);
+        const QByteArray whole = text(2 * 1024 * 1024);
+        int read = 0;
+        const double floor = quickest([&] { read = vCard::fromByteArray(quarter).size(); });
+        QCOMPARE(read, 1);
+        const double ms = quickest([&] { read = vCard::fromByteArray(whole).size(); });
+        QCOMPARE(read, 1);
+        QVERIFY2(ms <= 10 * floor, qPrintable(QString("%1 ms, a quarter of the line %2 ms").arg(ms).arg(floor)));
+    }
+
+    // Bytes that the character set a value names does not have are read
+    // as well as they can be and the reader says so; what was read writes
+    // back at either version as the same letters, without a warning.
+    void charsetMismatchIsTold_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QStringList>("warnings");
+        const QString westernOne = "1 value marked CHARSET=%1 held bytes that are not UTF-8; they were read as "
+                                   "Windows-1252 (Western European).";
+        QTest::newRow("Latin-1 letters marked UTF-8")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE;CHARSET=UTF-8:Gr\xfc\xdf" "e aus M\xfcnchen\nEND:VCARD")
+            << QString::fromUtf8("NOTE{C=UTF-8}:Grüße aus München") << QStringList{westernOne.arg("UTF-8")};
+        QTest::newRow("one stray byte among UTF-8")
+            << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=utf-8:M\xc3\xbcller \x80 5\nEND:VCARD")
+            << QString::fromUtf8("NOTE{C=utf-8}:Müller € 5") << QStringList{westernOne.arg("utf-8")};
+        QTest::newRow("quoted-printable marked UTF-8")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Caf=E9;Ren=E9\n"
+                          "END:VCARD")
+            << QString::fromUtf8("N{C=UTF-8,E=QUOTED-PRINTABLE}:Café|René") << QStringList{westernOne.arg("UTF-8")};
+        QTest::newRow("sequences cut short, a surrogate, an overlong form")
+            << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=UTF-8:a\xe2\x82 b\xed\xa0\x80 c\xc0\xaf d\xc3\nEND:VCARD")
+            << QString::fromUtf8("NOTE{C=UTF-8}:aâ‚ bí\u00a0€ cÀ¯ dÃ") << QStringList{westernOne.arg("UTF-8")};
+        QTest::newRow("a set the reader does not know")
+            << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=X-OLD-MAC:Gr\xfc\xdf" "e\nEND:VCARD")
+            << QString::fromUtf8("NOTE{C=X-OLD-MAC}:Grüße") << QStringList{westernOne.arg("X-OLD-MAC")};
+        QTest::newRow("two values, two spellings")
+            << QByteArray("BEGIN:VCARD\nFN;CHARSET=UTF-8:J\xfcrgen\nNOTE;CHARSET=utf8:\xe9t\xe9\nEND:VCARD")
+            << QString::fromUtf8("FN{C=UTF-8}:Jürgen / NOTE{C=utf8}:été")
+            << QStringList{"2 values marked CHARSET=UTF-8 or CHARSET=utf8 held bytes that are not UTF-8; they were "
+                           "read as Windows-1252 (Western European)."};
+        QTest::newRow("valid UTF-8 says nothing")
+            << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=UTF-8:Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x8e\xb8\nEND:VCARD")
+            << QString::fromUtf8("NOTE{C=UTF-8}:Grüße 🎸") << QStringList{};
+        QTest::newRow("a Shift_JIS letter cut short at the end")
+            << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=Shift_JIS:\x82\xa0\x82\nEND:VCARD")
+            << QString::fromUtf8("NOTE{C=Shift_JIS}:あ")
+            << QStringList{QString::fromUtf8("1 value marked CHARSET=Shift_JIS held bytes that character set does "
+                                             "not have; they could not be read.")};
+        QTest::newRow("valid ISO-8859-7 says nothing")
+            << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=ISO-8859-7:\xec\xef\xf5\xf3\xe9\xea\xde\nEND:VCARD")
+            << QString::fromUtf8("NOTE{C=ISO-8859-7}:μουσική") << QStringList{};
+        QTest::newRow("bytes Shift_JIS does not have")
+            << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=Shift_JIS:\x82\xa0\x82\xa2 \x85\x40\nEND:VCARD")
+            << QString::fromUtf8("NOTE{C=Shift_JIS}:あい \ufffd")
+            << QStringList{QString::fromUtf8("1 value marked CHARSET=Shift_JIS held bytes that character set does "
+                                             "not have; they could not be read.")};
+    }
+
+    void charsetMismatchIsTold()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, read);
+        QFETCH(QStringList, warnings);
+        QStringList said;
+        const QList<vCard> cards = vCard::fromByteArray(text, &said);
+        QCOMPARE(describe(cards), QStringList{read});
+        QCOMPARE(said, warnings);
+        for (int version : {vCardVersion21, vCardVersion30}) {
+            const QByteArray written = cards.first().toByteArray(version);
+            QStringList again;
+            const QList<vCard> back = vCard::fromByteArray(written, &again);
+            QVERIFY2(describeContent(back) == describeContent(cards), written.constData());
+            QCOMPARE(again, QStringList());
+        }
+    }
+
+    // A file in UTF-16 or UTF-32 that says so with its byte-order mark
+    // reads its cards, in either byte order; what is not text of that
+    // encoding is read as U+FFFD, and the reader says so.
+    void unicodeFilesWithAMark_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<QStringList>("warnings");
+        const QString book = QString::fromUtf8("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Zoë Ørsted 🎻\r\n"
+                                               "N:山田;太郎;;;\r\nNOTE:Plays in\r\n  open G\r\nEND:VCARD\r\n"
+                                               "BEGIN:VCARD\r\nFN:Bob\r\nEND:VCARD\r\n");
+        const QStringList cards{QString::fromUtf8("FN{}:Zoë Ørsted 🎻 / N{}:山田|太郎||| / NOTE{}:Plays in open G"),
+                                "FN{}:Bob"};
+        QTest::newRow("UTF-16, little-endian") << encodedWithMark(book, 2, false) << cards << QStringList{};
+        QTest::newRow("UTF-16, big-endian") << encodedWithMark(book, 2, true) << cards << QStringList{};
+        QTest::newRow("UTF-32, little-endian") << encodedWithMark(book, 4, false) << cards << QStringList{};
+        QTest::newRow("UTF-32, big-endian") << encodedWithMark(book, 4, true) << cards << QStringList{};
+        QByteArray loneSurrogate = encodedWithMark("BEGIN:VCARD\nFN:A", 2, false);
+        loneSurrogate += QByteArray("\x00\xd8", 2) + encodedWithMark("B\nEND:VCARD\n", 2, false).mid(2) + 'x';
+        QTest::newRow("UTF-16 with a lone surrogate and an odd byte")
+            << loneSurrogate << QStringList{QString::fromUtf8("FN{}:A\ufffdB")}
+            << QStringList{QString::fromUtf8("The file is UTF-16 (little-endian) text; 2 places in it are not, and "
+                                             "were read as \ufffd."),
+                           "1 line outside the cards was skipped."};
+        QByteArray pastUnicode = encodedWithMark("BEGIN:VCARD\nFN:A", 4, true);
+        pastUnicode += QByteArray("\x00\x11\x00\x00", 4) + encodedWithMark("\nEND:VCARD", 4, true).mid(4);
+        QTest::newRow("UTF-32 past U+10FFFF")
+            << pastUnicode << QStringList{QString::fromUtf8("FN{}:A\ufffd")}
+            << QStringList{QString::fromUtf8("The file is UTF-32 (big-endian) text; 1 place in it is not, and was "
+                                             "read as \ufffd.")};
+    }
+
+    void unicodeFilesWithAMark()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, cards);
+        QFETCH(QStringList, warnings);
+        QStringList said;
+        QCOMPARE(describe(vCard::fromByteArray(text, &said)), cards);
+        QCOMPARE(said, warnings);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.vcf");
+        QVERIFY(writeFile(path, text));
+        QCOMPARE(describe(vCard::fromFile(path)), cards);
+    }
+
+    // A reading says how far it has come inside one long line too, by the
+    // bytes it has read, and a stop asked for in that line is heard soon.
+    void progressInsideALongLine_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::newRow("note in one line") << QByteArray("NOTE:") << QByteArray("Banjo; \\nfiddle, and guitar ");
+        QTest::newRow("folded photograph") << QByteArray("PHOTO;ENCODING=b;TYPE=JPEG:")
+                                           << QByteArray("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9w\r\n ");
+        QTest::newRow("quoted-printable soft breaks")
+            << QByteArray("NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") << QByteArray("Gr=C3=BC=C3=9Fe aus M=\r\n");
+    }
+
+    void progressInsideALongLine()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        const QByteArray start = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\n" + head;
+        const QByteArray text = start + piece.repeated(8 * 1024 * 1024 / piece.size()) + "x\r\nEND:VCARD\r\n";
+        const qint64 lineEnd = text.size() - 11;
+        QList<qint64> told;
+        QElapsedTimer clock;
+        clock.start();
+        const QList<vCard> cards = vCard::fromByteArray(text, nullptr, [&told](qint64 done, qint64) {
+            told << done;
+            return true;
+        });
+        const double whole = clock.nsecsElapsed() / 1e6;
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first().count(), 2);
+        QVERIFY(std::is_sorted(told.begin(), told.end()));
+        QCOMPARE(told.last(), qint64(text.size()));
+        const int inside = int(std::count_if(told.begin(), told.end(), [&](qint64 done) {
+            return done > start.size() && done < lineEnd;
+        }));
+        QVERIFY2(inside >= 20, qPrintable(QString("%1 reports inside the line").arg(inside)));
+        // From the start of the text: the first report too comes early.
+        qint64 previous = 0;
+        for (const qint64 done : told) {
+            QVERIFY2(done - previous <= text.size() / 10, qPrintable(QString("%1 after %2").arg(done).arg(previous)));
+            previous = done;
+        }
+
+        // Stopped half way through the line: nothing is returned, and the
+        // reading ends after a small share of what the whole took.
+        int askedAfterStop = 0;
+        qint64 stoppedAt = 0;
+        const QList<vCard> stopped = vCard::fromByteArray(text, nullptr, [&](qint64 done, qint64 total) {
+            if (stoppedAt > 0) {
+                ++askedAfterStop;
+                return false;
+            }
+            if (done < total / 2)
+                return true;
+            stoppedAt = clock.nsecsElapsed();
+            return false;
+        });
+        const double heard = (clock.nsecsElapsed() - stoppedAt) / 1e6;
+        QVERIFY(stoppedAt > 0);
+        QCOMPARE(stopped.size(), 0);
+        QCOMPARE(askedAfterStop, 0);
+        QVERIFY2(heard <= whole / 4, qPrintable(QString("stop heard after %1 ms of %2").arg(heard).arg(whole)));
     }
 
     void containsComparesNameAndValues()

@@ -1,6 +1,7 @@
 #include "vCard.h"
 
 #include "vCardLineReader.h"
+#include "vCardProgress.h"
 #include "vCardText.h"
 
 #include <MTools/FileSaver.h>
@@ -19,9 +20,6 @@ using vCardText::Boundary;
 // of several times its size to read.
 constexpr qint64 MaximumFileBytes = 256 * 1024 * 1024;
 
-// How often a reading says how far it has come.
-constexpr qint64 ProgressStep = 256 * 1024;
-
 QString tr(const char* text)
 {
     return QCoreApplication::translate("vCard", text);
@@ -39,6 +37,16 @@ bool isBlank(const QByteArray& line)
             return false;
     }
     return true;
+}
+
+// The character sets values named, as a warning names them
+// ("CHARSET=UTF-8 or CHARSET=utf8").
+QString charsetNames(const QStringList& sets)
+{
+    QStringList named;
+    for (const QString& set : sets)
+        named << QStringLiteral("CHARSET=") + set;
+    return named.join(QStringLiteral(" or "));
 }
 
 // Whether a reader would find a card's BEGIN or END in written text.
@@ -153,27 +161,50 @@ bool vCard::saveToFile(const QString& fileName, QString* problem) const
 
 QList<vCard> vCard::fromByteArray(const QByteArray& bytes, QStringList* warnings, const Progress& progress)
 {
+    vCardProgress meter(progress, bytes.size());
+    QByteArray converted;
+    QString encoding;
+    int notEncoded = 0;
+    const bool marked = vCardText::fromUnicodeWithMark(bytes, &converted, &encoding, &notEncoded, &meter);
+    if (meter.stopped())
+        return QList<vCard>();
+    const QByteArray& text = marked ? converted : bytes;
+    if (marked) {
+        const qint64 share = bytes.size() / 10;
+        meter.setScale(share, text.isEmpty() ? 0.0 : double(bytes.size() - share) / double(text.size()));
+        if (notEncoded > 0 && warnings)
+            *warnings << (notEncoded == 1 ? tr("The file is %1 text; 1 place in it is not, and was read as \uFFFD.")
+                                                .arg(encoding)
+                                          : tr("The file is %1 text; %2 places in it are not, and were read as \uFFFD.")
+                                                .arg(encoding)
+                                                .arg(notEncoded));
+    }
+
     QList<vCard> cards;
     QList<vCardProperty> properties;
     bool inCard = false;
     int skipped = 0;
     int westernEuropean = 0;
-    vCardLineReader lines(bytes);
+    int notUtf8 = 0;
+    QStringList notUtf8Sets;
+    int undecodable = 0;
+    QStringList undecodableSets;
+    vCardLineReader lines(text, &meter);
     QByteArray line;
     bool version21 = false;
-    qint64 nextReport = ProgressStep;
     const auto startCard = [&]() {
         inCard = true;
         properties.clear();
         version21 = false;
         lines.setVersion21(false);
     };
+    qint64 lineStart = 0;
     while (lines.next(line)) {
-        if (progress && lines.position() >= nextReport) {
-            if (!progress(lines.position(), bytes.size()))
-                return QList<vCard>();
-            nextReport = lines.position() + ProgressStep;
-        }
+        const qint64 lineEnd = lines.position();
+        // Decoding a long line's value is told from where unfolding it
+        // (told as half the way) left off.
+        meter.setPiece(qMax(lineStart, meter.reached()), lineEnd);
+        lineStart = lineEnd;
         const Boundary boundary = vCardText::boundary(line, version21);
         if (boundary == Boundary::Begin) {
             if (inCard) {
@@ -184,49 +215,78 @@ QList<vCard> vCard::fromByteArray(const QByteArray& bytes, QStringList* warnings
                                      .arg(cards.size());
             }
             startCard();
-            continue;
-        }
-        if (!inCard) {
+        } else if (!inCard) {
             if (!isBlank(line))
                 ++skipped;
-            continue;
-        }
-        if (boundary == Boundary::End) {
+        } else if (boundary == Boundary::End) {
             cards << vCard(properties);
             inCard = false;
-            continue;
+        } else {
+            vCardProperty property;
+            QByteArray version;
+            vCardText::Guesses guesses;
+            switch (vCardProperty::fromLine(line, version21, &property, &version, &guesses, &meter)) {
+            case vCardProperty::Line::Property:
+                properties << property;
+                westernEuropean += guesses.windows1252 ? 1 : 0;
+                if (guesses.notUtf8) {
+                    ++notUtf8;
+                    if (!notUtf8Sets.contains(guesses.charset, Qt::CaseInsensitive))
+                        notUtf8Sets << guesses.charset;
+                }
+                if (guesses.undecodable) {
+                    ++undecodable;
+                    if (!undecodableSets.contains(guesses.charset, Qt::CaseInsensitive))
+                        undecodableSets << guesses.charset;
+                }
+                break;
+            case vCardProperty::Line::Version:
+                version21 = version == "2.1";
+                lines.setVersion21(version21);
+                break;
+            case vCardProperty::Line::Nothing: break;
+            }
         }
-        vCardProperty property;
-        QByteArray version;
-        bool windows1252 = false;
-        switch (vCardProperty::fromLine(line, version21, &property, &version, &windows1252)) {
-        case vCardProperty::Line::Property:
-            properties << property;
-            westernEuropean += windows1252 ? 1 : 0;
-            break;
-        case vCardProperty::Line::Version:
-            version21 = version == "2.1";
-            lines.setVersion21(version21);
-            break;
-        case vCardProperty::Line::Nothing: break;
-        }
+        if (!meter.at(lineEnd))
+            return QList<vCard>();
     }
+    if (meter.stopped())
+        return QList<vCard>();
     if (inCard) {
         cards << vCard(properties);
         if (warnings)
             *warnings << tr("Card %1 has no END:VCARD line; it was read to the end of the text.").arg(cards.size());
     }
-    if (skipped > 0 && warnings)
-        *warnings << (skipped == 1 ? tr("1 line outside the cards was skipped.")
-                                   : tr("%1 lines outside the cards were skipped.").arg(skipped));
-    if (westernEuropean > 0 && warnings)
-        *warnings << (westernEuropean == 1
-                          ? tr("1 value named no character set and was not UTF-8; it was read as "
-                               "Windows-1252 (Western European).")
-                          : tr("%1 values named no character set and were not UTF-8; they were read as "
-                               "Windows-1252 (Western European).")
-                                .arg(westernEuropean));
-    if (progress && !progress(bytes.size(), bytes.size()))
+    if (warnings) {
+        if (skipped > 0)
+            *warnings << (skipped == 1 ? tr("1 line outside the cards was skipped.")
+                                       : tr("%1 lines outside the cards were skipped.").arg(skipped));
+        if (westernEuropean > 0)
+            *warnings << (westernEuropean == 1
+                              ? tr("1 value named no character set and was not UTF-8; it was read as "
+                                   "Windows-1252 (Western European).")
+                              : tr("%1 values named no character set and were not UTF-8; they were read as "
+                                   "Windows-1252 (Western European).")
+                                    .arg(westernEuropean));
+        if (notUtf8 > 0)
+            *warnings << (notUtf8 == 1 ? tr("1 value marked %1 held bytes that are not UTF-8; they were read as "
+                                            "Windows-1252 (Western European).")
+                                             .arg(charsetNames(notUtf8Sets))
+                                       : tr("%1 values marked %2 held bytes that are not UTF-8; they were read as "
+                                            "Windows-1252 (Western European).")
+                                             .arg(notUtf8)
+                                             .arg(charsetNames(notUtf8Sets)));
+        if (undecodable > 0)
+            *warnings << (undecodable == 1
+                              ? tr("1 value marked %1 held bytes that character set does not have; they "
+                                   "could not be read.")
+                                    .arg(charsetNames(undecodableSets))
+                              : tr("%1 values marked %2 held bytes that their character set does not have; "
+                                   "they could not be read.")
+                                    .arg(undecodable)
+                                    .arg(charsetNames(undecodableSets)));
+    }
+    if (!meter.finish())
         return QList<vCard>();
     return cards;
 }

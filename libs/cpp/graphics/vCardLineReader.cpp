@@ -1,24 +1,43 @@
 #include "vCardLineReader.h"
 
+#include "vCardProgress.h"
 #include "vCardText.h"
 
 #include <cstring>
 
-vCardLineReader::vCardLineReader(const QByteArray& text)
+namespace {
+
+// Where `c` next stands in [from, size), or size.
+int nextOf(const char* data, int from, int size, char c)
+{
+    const void* found = std::memchr(data + from, c, size_t(size - from));
+    return found ? int(static_cast<const char*>(found) - data) : size;
+}
+
+bool isFoldBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+vCardLineReader::vCardLineReader(const QByteArray& text, vCardProgress* progress)
     : m_text(text)
+    , m_progress(progress)
 {
 }
 
-void vCardLineReader::physical(int* start, int* end, int* after) const
+void vCardLineReader::physical(int* start, int* end, int* after)
 {
     const char* const data = m_text.constData();
     const int size = m_text.size();
     *start = m_pos;
-    const void* lf = std::memchr(data + m_pos, '\n', size_t(size - m_pos));
-    int stop = lf ? int(static_cast<const char*>(lf) - data) : size;
+    if (m_nextLf < m_pos)
+        m_nextLf = nextOf(data, m_pos, size, '\n');
+    if (m_nextCr < m_pos)
+        m_nextCr = nextOf(data, m_pos, size, '\r');
     // A lone CR ends a line as well (old Mac address books).
-    if (const void* cr = std::memchr(data + m_pos, '\r', size_t(stop - m_pos)))
-        stop = int(static_cast<const char*>(cr) - data);
+    const int stop = qMin(m_nextLf, m_nextCr);
     *end = stop;
     if (stop == size)
         *after = size;
@@ -45,8 +64,9 @@ bool vCardLineReader::next(QByteArray& line)
 {
     const char* const data = m_text.constData();
     const int size = m_text.size();
-    if (m_pos >= size)
+    if (m_pos >= size || (m_progress && m_progress->stopped()))
         return false;
+    const int lineStart = m_pos;
     int start = 0;
     int end = 0;
     int after = 0;
@@ -59,10 +79,13 @@ bool vCardLineReader::next(QByteArray& line)
     // head to look at, and looking again at every fold of a line of folds
     // took time in the square of its length.
     int colonFreeUpTo = 0;
+    // The line's last character that is not a space or a tab is before
+    // this; what the folds add is looked at once, not the whole line again.
+    int trimmed = end - start;
+    while (trimmed > 0 && isFoldBlank(line.at(trimmed - 1)))
+        --trimmed;
+    qint64 nextCheck = qint64(lineStart) + vCardProgress::CheckEvery;
     while (m_pos < size) {
-        int trimmed = line.size();
-        while (trimmed > 0 && (line.at(trimmed - 1) == ' ' || line.at(trimmed - 1) == '\t'))
-            --trimmed;
         const bool softBreak = trimmed > 0 && line.at(trimmed - 1) == '=';
         if (softBreak && quotedPrintable < 0) {
             if (std::memchr(line.constData() + colonFreeUpTo, ':', size_t(line.size() - colonFreeUpTo)))
@@ -71,30 +94,43 @@ bool vCardLineReader::next(QByteArray& line)
                 colonFreeUpTo = line.size();
         }
         physical(&start, &end, &after);
-        if (softBreak && quotedPrintable == 1
+        const bool continues = softBreak && quotedPrintable == 1
             && vCardText::boundary(QByteArray::fromRawData(data + start, end - start), m_version21)
-                == vCardText::Boundary::None) {
-            // The next line goes on where the "=" stood, white space and all.
-            if (!copied) {
-                line = QByteArray(line.constData(), line.size());
-                copied = true;
-            }
+                == vCardText::Boundary::None;
+        const bool folded = !continues && start < end && isFoldBlank(data[start]);
+        if (!continues && !folded)
+            break;
+        if (!copied) {
+            line = QByteArray(line.constData(), line.size());
+            copied = true;
+        }
+        // A soft break goes on where the "=" stood, white space and all; a
+        // fold drops its space or tab, except in 2.1.
+        const int skip = continues || m_version21 ? 0 : 1;
+        if (continues)
             line.truncate(trimmed - 1);
-            line.append(data + start, end - start);
-            m_pos = after;
-            continue;
+        const int added = line.size();
+        line.append(data + start + skip, end - start - skip);
+        int last = line.size();
+        while (last > added && isFoldBlank(line.at(last - 1)))
+            --last;
+        if (last > added) {
+            trimmed = last;
+        } else if (continues) {
+            // Only white space came after the "=" that went: what stood
+            // before it decides.
+            trimmed = added;
+            while (trimmed > 0 && isFoldBlank(line.at(trimmed - 1)))
+                --trimmed;
         }
-        if (start < end && (data[start] == ' ' || data[start] == '\t')) {
-            if (!copied) {
-                line = QByteArray(line.constData(), line.size());
-                copied = true;
-            }
-            const int skip = m_version21 ? 0 : 1;
-            line.append(data + start + skip, end - start - skip);
-            m_pos = after;
-            continue;
+        m_pos = after;
+        if (m_progress && m_pos >= nextCheck) {
+            nextCheck = qint64(m_pos) + vCardProgress::CheckEvery;
+            // Unfolding is told as the first half of the work on the line;
+            // decoding its value is the second.
+            if (!m_progress->at(lineStart + (qint64(m_pos) - lineStart) / 2))
+                return false;
         }
-        break;
     }
     const int zero = line.indexOf('\0');
     if (zero >= 0)

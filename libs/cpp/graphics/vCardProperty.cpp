@@ -212,7 +212,8 @@ QList<vCardProperty> vCardProperty::fromByteArray(const QByteArray& bytes)
 }
 
 vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version21, vCardProperty* property,
-                                            QByteArray* version, bool* windows1252)
+                                            QByteArray* version, vCardText::Guesses* guesses,
+                                            vCardProgress* progress)
 {
     int nameEnd = 0;
     int paramsStart = 0;
@@ -231,10 +232,13 @@ vCardProperty::Line vCardProperty::fromLine(const QByteArray& line, bool version
     QList<vCardParameter> params;
     if (paramsStart < colon)
         params = vCardParameter::fromByteArray(line.mid(paramsStart, colon - paramsStart));
+    const QStringList values = vCardText::decodeValue(line.constData() + colon + 1, line.size() - colon - 1, params,
+                                                      version21, guesses, progress);
+    if (progress && progress->stopped())
+        return Line::Nothing;
     property->m_name = name;
     property->m_params = params;
-    property->m_values =
-        vCardText::decodeValue(line.constData() + colon + 1, line.size() - colon - 1, params, version21, windows1252);
+    property->m_values = values;
     return Line::Property;
 }
 

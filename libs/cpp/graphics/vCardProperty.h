@@ -6,6 +6,10 @@
 
 class QDate;
 class QDateTime;
+class vCardProgress;
+namespace vCardText {
+struct Guesses;
+}
 
 // One line of a contact card: a name (TEL, N, ADR...), its values (the
 // components of a structured value such as N or ADR, split at ";") and its
@@ -77,10 +81,11 @@ private:
     // groups, the parameters, and the value decoded (quoted-printable,
     // character set) and split into its components with escapes undone;
     // base64 loses its white space. A VERSION line gives its value instead.
-    // `windows1252` is set when text without a character set was not UTF-8
-    // and was read as Windows-1252.
+    // `guesses` hears what reading the value's text had to guess at;
+    // `progress`, when given, hears how far decoding a long value has come
+    // and can stop it (Nothing is then read).
     static Line fromLine(const QByteArray& line, bool version21, vCardProperty* property, QByteArray* version,
-                         bool* windows1252 = nullptr);
+                         vCardText::Guesses* guesses = nullptr, vCardProgress* progress = nullptr);
 
     QString m_name;
     QStringList m_values;

@@ -68,6 +68,86 @@ QString decodeUnlabelled(const char* data, int size, bool* windows1252)
     return westernEuropean->toUnicode(data, size);
 }
 
+bool fromUnicodeWithMark(const QByteArray& bytes, QByteArray* utf8, QString* encoding, int* invalid,
+                         vCardProgress* progress)
+{
+    const uchar* const data = reinterpret_cast<const uchar*>(bytes.constData());
+    const int size = bytes.size();
+    const auto begins = [&](const char* mark, int length) {
+        return size >= length && std::memcmp(data, mark, size_t(length)) == 0;
+    };
+    int unit = 0;
+    bool bigEndian = false;
+    if (begins("\xFF\xFE\0\0", 4)) {
+        unit = 4;
+    } else if (begins("\0\0\xFE\xFF", 4)) {
+        unit = 4;
+        bigEndian = true;
+    } else if (begins("\xFF\xFE", 2)) {
+        unit = 2;
+    } else if (begins("\xFE\xFF", 2)) {
+        unit = 2;
+        bigEndian = true;
+    } else {
+        return false;
+    }
+    *encoding = QStringLiteral("UTF-%1 (%2)")
+                    .arg(unit * 8)
+                    .arg(bigEndian ? QStringLiteral("big-endian") : QStringLiteral("little-endian"));
+    *invalid = 0;
+    const auto at = [&](int i) -> uint {
+        uint value = 0;
+        for (int k = 0; k < unit; ++k)
+            value |= uint(data[i + k]) << (8 * (bigEndian ? unit - 1 - k : k));
+        return value;
+    };
+    QByteArray out;
+    out.reserve(unit == 2 ? size / 2 * 3 / 2 : size / 4 * 2);
+    const auto append = [&out](uint code) {
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | code >> 6);
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | code >> 12);
+            out += char(0x80 | (code >> 6 & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | code >> 18);
+            out += char(0x80 | (code >> 12 & 0x3F));
+            out += char(0x80 | (code >> 6 & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    };
+    int nextCheck = vCardProgress::CheckEvery;
+    int i = unit;
+    for (; i + unit <= size; i += unit) {
+        if (progress && i >= nextCheck) {
+            nextCheck = i + vCardProgress::CheckEvery;
+            // Converting is told as the first tenth of the reading.
+            if (!progress->at(i / 10))
+                return false;
+        }
+        uint code = at(i);
+        if (unit == 2 && QChar::isHighSurrogate(code) && i + 2 * unit <= size
+            && QChar::isLowSurrogate(at(i + unit))) {
+            code = QChar::surrogateToUcs4(ushort(code), ushort(at(i + unit)));
+            i += unit;
+        } else if (QChar::isSurrogate(code) || code > 0x10FFFF) {
+            code = QChar::ReplacementCharacter;
+            ++*invalid;
+        }
+        append(code);
+    }
+    if (i < size) {
+        append(QChar::ReplacementCharacter);
+        ++*invalid;
+    }
+    *utf8 = out;
+    return true;
+}
+
 QString escapeLineBreaks(const QString& text)
 {
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
@@ -244,11 +324,35 @@ QTextCodec* codecOf(const QList<vCardParameter>& parameters)
     return nullptr;
 }
 
-QByteArray decodeQuotedPrintable(const char* data, int size)
+namespace {
+
+// Where decoding a value has come: `done` of the `size` units of stage
+// `stage` of `stages` (the transfer encoding where there is one, the
+// character set, the components), each told as an equal share of the
+// value's piece. Whether the work is to go on.
+struct Stage
+{
+    vCardProgress* progress = nullptr;
+    int stage = 0;
+    int stages = 1;
+};
+
+bool goOn(const Stage& at, qint64 done, qint64 size)
+{
+    return !at.progress || size <= 0 || at.progress->parts(at.stage * size + done, at.stages * size);
+}
+
+QByteArray unquote(const char* data, int size, const Stage& stage)
 {
     QByteArray out;
     out.reserve(size);
+    int nextCheck = vCardProgress::CheckEvery;
     for (int i = 0; i < size; ++i) {
+        if (i >= nextCheck) {
+            nextCheck = i + vCardProgress::CheckEvery;
+            if (!goOn(stage, i, size))
+                return QByteArray();
+        }
         const char c = data[i];
         if (c != '=') {
             out += c;
@@ -269,13 +373,213 @@ QByteArray decodeQuotedPrintable(const char* data, int size)
     return out;
 }
 
+// What a byte that is not part of UTF-8 is read as in Windows-1252, from
+// Qt's own codec (so both readings of that code page agree).
+const QChar* windows1252High()
+{
+    static const QVector<QChar> table = [] {
+        QVector<QChar> high(128, QChar(QChar::ReplacementCharacter));
+        if (QTextCodec* codec = QTextCodec::codecForName("windows-1252")) {
+            for (int b = 0; b < 128; ++b) {
+                const char byte = char(0x80 + b);
+                const QString one = codec->toUnicode(&byte, 1);
+                if (one.size() == 1)
+                    high[b] = one.at(0);
+            }
+        }
+        return high;
+    }();
+    return table.constData();
+}
+
+// The length of the well-formed UTF-8 sequence at `data` (1 to 4), or 0
+// when the byte there does not begin one that is whole within `size`:
+// overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+int utf8Sequence(const uchar* data, int size)
+{
+    const uchar b = data[0];
+    if (b < 0x80)
+        return 1;
+    const auto continuation = [&](int i, uchar low, uchar high) {
+        return i < size && data[i] >= low && data[i] <= high;
+    };
+    if (b >= 0xC2 && b <= 0xDF)
+        return continuation(1, 0x80, 0xBF) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        const uchar low = b == 0xE0 ? 0xA0 : 0x80;
+        const uchar high = b == 0xED ? 0x9F : 0xBF;
+        return continuation(1, low, high) && continuation(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        const uchar low = b == 0xF0 ? 0x90 : 0x80;
+        const uchar high = b == 0xF4 ? 0x8F : 0xBF;
+        return continuation(1, low, high) && continuation(2, 0x80, 0xBF) && continuation(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+enum class NotUtf8 { Windows1252, Replacement };
+
+// UTF-8 text; each byte that is not part of a well-formed sequence is read
+// by `notUtf8`, and counted in `invalid`. Empty when the progress stopped.
+QString decodeUtf8(const char* bytes, int size, NotUtf8 notUtf8, int* invalid, const Stage& stage)
+{
+    const uchar* const data = reinterpret_cast<const uchar*>(bytes);
+    const QChar* const high = windows1252High();
+    // Never more characters than bytes.
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    int nextCheck = vCardProgress::CheckEvery;
+    int i = 0;
+    while (i < size) {
+        if (i >= nextCheck) {
+            nextCheck = i + vCardProgress::CheckEvery;
+            if (!goOn(stage, i, size))
+                return QString();
+        }
+        // Runs of ASCII eight bytes at a time: most of a long value.
+        const int runEnd = qMin(size, nextCheck);
+        while (i + 8 <= runEnd) {
+            quint64 eight;
+            std::memcpy(&eight, data + i, 8);
+            if (eight & Q_UINT64_C(0x8080808080808080))
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[k] = QChar(data[i + k]);
+            out += 8;
+            i += 8;
+        }
+        if (i >= runEnd)
+            continue;
+        const uchar b = data[i];
+        if (b < 0x80) {
+            *out++ = QChar(b);
+            ++i;
+            continue;
+        }
+        const int length = utf8Sequence(data + i, size - i);
+        if (length == 0) {
+            *out++ = notUtf8 == NotUtf8::Windows1252 ? high[b - 0x80] : QChar(QChar::ReplacementCharacter);
+            ++*invalid;
+            ++i;
+            continue;
+        }
+        uint code = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (data[i + k] & 0x3F);
+        if (QChar::requiresSurrogates(code)) {
+            *out++ = QChar(QChar::highSurrogate(code));
+            *out++ = QChar(QChar::lowSurrogate(code));
+        } else {
+            *out++ = QChar(code);
+        }
+        i += length;
+    }
+    text.resize(int(out - text.constData()));
+    return text;
+}
+
+// Text in a character set Qt knows, fed to its codec a megabyte at a time.
+// Qt's codecs count no bytes they cannot read (they put U+FFFD, or drop a
+// sequence the text ends inside of): `invalid` says whether the text,
+// written back in that set, would not give the bytes it was read from,
+// where it holds U+FFFD or would not be as long; other differences are two
+// spellings of one letter, which the set allows.
+QString decodeWith(QTextCodec* codec, const QByteArray& bytes, bool* invalid, const Stage& stage)
+{
+    QTextCodec::ConverterState state;
+    QTextCodec::ConverterState backState;
+    QString text;
+    QByteArray back;
+    const int size = bytes.size();
+    bool replaced = false;
+    for (int from = 0; from < size; from += vCardProgress::CheckEvery) {
+        if (from > 0 && !goOn(stage, from, size))
+            return QString();
+        const int length = qMin(size - from, int(vCardProgress::CheckEvery));
+        const QString piece = codec->toUnicode(bytes.constData() + from, length, &state);
+        replaced = replaced || piece.contains(QChar(QChar::ReplacementCharacter));
+        back += codec->fromUnicode(piece.constData(), piece.size(), &backState);
+        text += piece;
+    }
+    *invalid = state.invalidChars > 0 || state.remainingChars > 0
+        || ((replaced || back.size() != size) && back != bytes);
+    return text;
+}
+
+// Components of decoded text, as splitComponents() cuts them (at every ";"
+// and without escapes when `escapes` is false), with CR LF and lone CR as
+// LF when `lineBreaks`. Runs without any of these characters are copied
+// whole; text without any stays the one string. Empty when the progress
+// stopped.
+QStringList components(const QString& text, bool version21, bool escapes, bool lineBreaks, const Stage& stage)
+{
+    QStringList result;
+    QString current;
+    const QChar* const chars = text.constData();
+    const int size = text.size();
+    int run = 0; // the start of the characters not yet taken
+    int nextCheck = vCardProgress::CheckEvery;
+    const auto take = [&](int end) {
+        if (end > run)
+            current.append(chars + run, end - run);
+    };
+    for (int i = 0; i < size; ++i) {
+        if (i >= nextCheck) {
+            nextCheck = i + vCardProgress::CheckEvery;
+            if (!goOn(stage, i, size))
+                return QStringList();
+        }
+        const ushort c = chars[i].unicode();
+        if (c == ';') {
+            take(i);
+            result << current;
+            current.clear();
+            run = i + 1;
+        } else if (c == '\r' && lineBreaks) {
+            take(i);
+            current += QLatin1Char('\n');
+            if (i + 1 < size && chars[i + 1] == QLatin1Char('\n'))
+                ++i;
+            run = i + 1;
+        } else if (c == '\\' && escapes && i + 1 < size) {
+            const ushort next = chars[i + 1].unicode();
+            if (next == '\\' || next == ';' || next == ',' || next == ':') {
+                take(i);
+                run = i + 1; // the escaped character begins the next run
+                ++i;
+            } else if (!version21 && (next == 'n' || next == 'N')) {
+                take(i);
+                current += QLatin1Char('\n');
+                ++i;
+                run = i + 1;
+            }
+        }
+    }
+    if (run == 0 && result.isEmpty())
+        return QStringList(text);
+    take(size);
+    result << current;
+    return result;
+}
+
+} // namespace
+
+QByteArray decodeQuotedPrintable(const char* data, int size)
+{
+    return unquote(data, size, Stage());
+}
+
 QStringList decodeValue(const char* data, int size, const QList<vCardParameter>& params, bool version21,
-                        bool* windows1252)
+                        Guesses* guesses, vCardProgress* progress)
 {
     const Transfer transfer = params.isEmpty() ? Transfer::Text : transferOf(params);
+    const int stages = transfer == Transfer::Text ? 2 : 3;
+    const auto stage = [&](int index) { return Stage{progress, index - (3 - stages), stages}; };
+    const auto stopped = [progress] { return progress && progress->stopped(); };
     QByteArray bytes = QByteArray::fromRawData(data, size);
     if (transfer == Transfer::QuotedPrintable) {
-        bytes = decodeQuotedPrintable(data, size);
+        bytes = unquote(data, size, stage(0));
         const int zero = bytes.indexOf('\0');
         if (zero >= 0)
             bytes.truncate(zero);
@@ -283,67 +587,61 @@ QStringList decodeValue(const char* data, int size, const QList<vCardParameter>&
         // Folded base64 keeps the white space of its folds; it means nothing.
         QByteArray packed;
         packed.reserve(size);
+        int nextCheck = vCardProgress::CheckEvery;
         for (int i = 0; i < size; ++i) {
+            if (i >= nextCheck) {
+                nextCheck = i + vCardProgress::CheckEvery;
+                if (!goOn(stage(0), i, size))
+                    break;
+            }
             if (!isBlank(data[i]))
                 packed += data[i];
         }
         bytes = packed;
     }
+    if (stopped())
+        return QStringList();
     QTextCodec* codec = params.isEmpty() ? nullptr : codecOf(params);
+    QString charset;
+    for (const vCardParameter& parameter : params) {
+        if (parameter.type() == vCardParameter::Charset) {
+            charset = parameter.value().trimmed();
+            break;
+        }
+    }
     QString text;
+    int invalid = 0;
     if (codec) {
-        text = codec->toUnicode(bytes);
+        bool undecodable = false;
+        text = decodeWith(codec, bytes, &undecodable, stage(1));
+        if (undecodable && guesses) {
+            guesses->undecodable = true;
+            guesses->charset = charset;
+        }
     } else if (transfer == Transfer::Base64) {
-        text = QString::fromUtf8(bytes);
+        text = decodeUtf8(bytes.constData(), bytes.size(), NotUtf8::Replacement, &invalid, stage(1));
+    } else if (!charset.isEmpty()) {
+        // A character set the reader does not know leaves the text UTF-8;
+        // bytes that are not UTF-8 keep their letters as the code page
+        // most such files come from has them, and the reader says so.
+        text = decodeUtf8(bytes.constData(), bytes.size(), NotUtf8::Windows1252, &invalid, stage(1));
+        if (invalid > 0 && guesses) {
+            guesses->notUtf8 = true;
+            guesses->charset = charset;
+        }
     } else {
-        bool labelled = false;
-        for (const vCardParameter& parameter : params)
-            labelled = labelled || parameter.type() == vCardParameter::Charset;
-        // A character set the reader does not know leaves the text UTF-8.
-        text = labelled ? QString::fromUtf8(bytes) : decodeUnlabelled(bytes.constData(), bytes.size(), windows1252);
+        text = decodeUtf8(bytes.constData(), bytes.size(), NotUtf8::Replacement, &invalid, stage(1));
+        if (invalid > 0 && !stopped())
+            text = decodeUnlabelled(bytes.constData(), bytes.size(), guesses ? &guesses->windows1252 : nullptr);
     }
-    if (text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    }
-    if (transfer == Transfer::Base64)
-        return text.split(QLatin1Char(';'));
-    return splitComponents(text, version21);
+    if (stopped())
+        return QStringList();
+    return components(text, version21, transfer != Transfer::Base64, true, stage(2));
 }
 
 QStringList splitComponents(const QString& value, bool version21)
 {
-    if (!value.contains(QLatin1Char('\\')))
-        return value.split(QLatin1Char(';'));
-    QStringList components;
-    QString current;
-    current.reserve(value.size());
-    const int size = value.size();
-    for (int i = 0; i < size; ++i) {
-        const QChar c = value.at(i);
-        if (c == QLatin1Char(';')) {
-            components << current;
-            current.clear();
-            continue;
-        }
-        if (c != QLatin1Char('\\') || i + 1 == size) {
-            current += c;
-            continue;
-        }
-        const QChar next = value.at(i + 1);
-        if (next == QLatin1Char('\\') || next == QLatin1Char(';') || next == QLatin1Char(',')
-            || next == QLatin1Char(':')) {
-            current += next;
-            ++i;
-        } else if (!version21 && (next == QLatin1Char('n') || next == QLatin1Char('N'))) {
-            current += QLatin1Char('\n');
-            ++i;
-        } else {
-            current += c;
-        }
-    }
-    components << current;
-    return components;
+    return components(value, version21, true, false, Stage());
 }
 
 QString joinComponents(const QStringList& components, bool version21, bool keepCommas)

@@ -4,6 +4,7 @@
 // escapes, quoted-printable, character sets and the line length.
 
 #include "vCardParameter.h"
+#include "vCardProgress.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +34,30 @@ QString decode(const QByteArray& bytes);
 // Windows-1252, the code page desktop mail programs export 8-bit cards in
 // (which `windows1252` then says), rather than replacement characters.
 QString decodeUnlabelled(const char* data, int size, bool* windows1252 = nullptr);
+
+// Text that begins with the byte-order mark of UTF-16 or UTF-32 (either
+// byte order), as UTF-8 without the mark, in `utf8`, with the encoding's
+// name; units that are not text of that encoding (a lone surrogate, a
+// number past U+10FFFF, bytes left over at the end) become U+FFFD, counted
+// in `invalid`. False for any other text (UTF-8 and 8-bit text carry no
+// such mark, or one the reader does not need), and when the progress
+// stopped.
+bool fromUnicodeWithMark(const QByteArray& bytes, QByteArray* utf8, QString* encoding, int* invalid,
+                         vCardProgress* progress = nullptr);
+
+// What reading a value's text had to guess at, for the reader's warnings.
+struct Guesses
+{
+    // It named no character set and was not UTF-8: read as Windows-1252.
+    bool windows1252 = false;
+    // It named UTF-8 (or a set unknown here, read as UTF-8) and held bytes
+    // that are not: those bytes were read as Windows-1252 letters.
+    bool notUtf8 = false;
+    // It held bytes its named character set cannot read: replaced by U+FFFD.
+    bool undecodable = false;
+    // The character set it named.
+    QString charset;
+};
 
 // Line breaks (CR LF, LF, CR) as the two characters "\n", so that written
 // text can never start a line of its own.
@@ -78,11 +103,14 @@ QByteArray decodeQuotedPrintable(const char* data, int size);
 
 // A property's value as read: quoted-printable decoded (up to a zero byte)
 // or base64 without its white space, in the character set the parameters
-// name (decodeUnlabelled() when they name none, with `windows1252` set when
-// that took Windows-1252), line breaks as LF, and split into components
-// (splitComponents(), or at every ";" for base64).
+// name (decodeUnlabelled() when they name none; UTF-8 where they name one
+// Qt does not know or cannot read ASCII in, with the bytes that are not
+// UTF-8 read as Windows-1252), line breaks as LF, and split into components
+// (splitComponents(), or at every ";" for base64). `guesses` hears what had
+// to be guessed. `progress`, when given, hears how far the work has come
+// (in parts of its piece) and can stop it; the value is then empty.
 QStringList decodeValue(const char* data, int size, const QList<vCardParameter>& params, bool version21,
-                        bool* windows1252 = nullptr);
+                        Guesses* guesses = nullptr, vCardProgress* progress = nullptr);
 
 // The value's components: split at ";" that no backslash escapes, with
 // "\\", "\;", "\," and "\:" unescaped, and "\n" or "\N" as a line break
