@@ -482,12 +482,13 @@ private:
                        .arg(megabytes(m_budget)));
             return;
         }
-        QByteArray document = m_out.data();
-        // From the last, so that earlier offsets stay where they are.
-        for (int i = m_carried.size() - 1; i >= 0; --i) {
+        const QByteArray document = m_out.data();
+        QByteArray rebuilt;
+        rebuilt.reserve(document.size());
+        qint64 copied = 0;
+        for (Carried& carried : m_carried) {
             if (askedToStop())
                 return;
-            Carried& carried = m_carried[i];
             QBuffer source(&carried.bytes);
             source.open(QIODevice::ReadOnly);
             QImageReader reader(&source, carried.facts.format);
@@ -517,12 +518,16 @@ private:
                                        .arg(m_carried.size())
                                        .arg(megabytes(m_budget))));
             }
-            if (document.at(int(carried.offset)) != '"' || !document.left(int(carried.offset)).endsWith("base64,"))
+            if (carried.offset < 7 || document.at(int(carried.offset)) != '"'
+                || document.mid(int(carried.offset) - 7, 7) != "base64,")
                 return void(refuse(tr("it is damaged")));
-            document.insert(int(carried.offset), text);
+            rebuilt += document.mid(int(copied), int(carried.offset - copied));
+            rebuilt += text;
+            copied = carried.offset;
         }
+        rebuilt += document.mid(int(copied));
         m_out.close();
-        m_out.setData(document);
+        m_out.setData(rebuilt);
     }
 
     QXmlStreamReader m_reader;
