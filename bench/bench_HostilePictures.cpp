@@ -2,13 +2,14 @@
 // HostilePictures.h) the ways the program reads pictures: as an 80 x 80
 // thumbnail, fitted to a 1920 x 1080 viewer, and whole as the annotation
 // editor takes it; and of the editor opening a link to a small picture that
-// a watcher re-points, as soon as the picture was read twice (checked, as
-// it were), to a grey PNG of 16000 x 16000. Each read runs in a process of
+// a watcher re-points, as soon as the picture is opened a second time (the
+// first was the check), to a grey PNG of 16000 x 16000. Each read runs in a process of
 // its own, so that its peak is its own and a read that never ends is
 // stopped (after 60 s) rather than holding up the rest.
 //
-//   bench_HostilePictures [folder]   (the pictures are written there, or
-//                                     into a temporary folder)
+//   bench_HostilePictures [folder [name]]   (the pictures are written
+//                                     there, or into a temporary folder;
+//                                     only those whose name holds `name`)
 
 #include "HostilePictures.h"
 
@@ -58,7 +59,9 @@ int readOne(int argc, char** argv)
 }
 
 // The editor opens `link` (naming `small`) while a watcher points it at
-// `giant` once `small` was read and closed twice; prints as readOne does.
+// `giant` once `small` is opened a second time; `small` is a small picture
+// followed by 64 MB that its reading has to get through meanwhile. Prints
+// as readOne does.
 int openSwapped(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -66,17 +69,18 @@ int openSwapped(int argc, char** argv)
     const QByteArray small = argv[3];
     const QByteArray giant = argv[4];
     const int watch = ::inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || ::inotify_add_watch(watch, small.constData(), IN_CLOSE_NOWRITE) < 0)
+    // Closes watched too: identical events in a row would be told as one.
+    if (watch < 0 || ::inotify_add_watch(watch, small.constData(), IN_OPEN | IN_CLOSE) < 0)
         return 1;
     std::thread watcher([watch, link, giant] {
         char events[4096];
-        for (int closed = 0; closed < 2;) {
+        for (int opened = 0; opened < 2;) {
             const ssize_t got = ::read(watch, events, sizeof events);
             if (got <= 0)
                 return;
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                closed += (event->mask & IN_CLOSE_NOWRITE) ? 1 : 0;
+                opened += (event->mask & IN_OPEN) ? 1 : 0;
                 at += ssize_t(sizeof(inotify_event)) + event->len;
             }
         }
@@ -157,7 +161,10 @@ int main(int argc, char** argv)
     const auto fixtures = HostilePictures::write(folder);
     QTextStream out(stdout);
     out << "picture                        way         process s  peak MB  read s, status, size, message\n";
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const auto& fixture : fixtures) {
+        if (!fixture.name.contains(only))
+            continue;
         for (const Way& way : ways)
             runChild(argv[0], fixture.name, way.name,
                      { "--one", QFile::encodeName(fixture.path), QByteArray::number(way.box.width()),
@@ -167,8 +174,10 @@ int main(int argc, char** argv)
     const QDir dir(folder);
     QFile small(dir.filePath("swap-small.png"));
     QFile giant(dir.filePath("swap-giant.png"));
-    if (small.open(QIODevice::WriteOnly) && giant.open(QIODevice::WriteOnly)) {
+    if (QString("link swapped after the check").contains(only) && small.open(QIODevice::WriteOnly)
+        && giant.open(QIODevice::WriteOnly)) {
         small.write(HostilePictures::zeroPng(64, 64, 8, 0));
+        small.write(QByteArray(64 * 1024 * 1024, '\0'));
         giant.write(HostilePictures::zeroPng(16000, 16000, 8, 0));
         small.close();
         giant.close();

@@ -219,6 +219,9 @@ private slots:
         QTest::newRow("plain drawing") << head + "</svg>" << red << "";
         QTest::newRow("inner reference")
             << head + "<defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use xlink:href=\"#r\" x=\"40\" y=\"20\"/></svg>" << red << "";
+        QTest::newRow("inner reference given twice")
+            << head + "<defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use href=\"#r\" xlink:href=\"#r\"/></svg>"
+            << red << "";
         QTest::newRow("picture carried inside")
             << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/png;base64," + png + "\"/></svg>" << red
             << "";

@@ -155,8 +155,8 @@ inline QByteArray svgCarryingMany(int count, int side)
 }
 
 // A TIFF announcing width x height pixels (RGBA, 8 bits) stored in one
-// deflated tile of tile x tile pixels: a megabyte on disk, the tile a
-// gigabyte unpacked.
+// deflated tile of tile x tile pixels: a megabyte on disk, the tile (for
+// 16384) a gigabyte unpacked.
 inline QByteArray tiffTileBomb(int width, int height, int tile)
 {
     const qint64 raw = qint64(tile) * tile * 4;
@@ -165,6 +165,9 @@ inline QByteArray tiffTileBomb(int width, int height, int tile)
     char adler[4];
     qToBigEndian<quint32>(quint32(((raw % 65521) << 16) | 1), adler);
     data.append(adler, 4);
+    // Padded past the stream's end: libtiff refuses a tile packed more than
+    // a thousandfold, and deflate's zeros pack a little more.
+    data.append(QByteArray(int(qMax<qint64>(0, raw / 900 - data.size())), '\0'));
 
     QByteArray tiff("II*\0", 4);
     const auto u16 = [&tiff](quint32 v) {

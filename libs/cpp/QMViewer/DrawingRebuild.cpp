@@ -133,7 +133,9 @@ bool isSafeStyleValue(const QString& value)
         if (!functions.contains(value.mid(start, i - start).toLower()))
             return false;
     }
-    return !value.contains(QLatin1String("/*")) && urlsAreLocal(value);
+    // Quotes in pairs, so that no string runs on into the next declaration.
+    return !value.contains(QLatin1String("/*")) && value.count('\'') % 2 == 0 && value.count('"') % 2 == 0
+        && urlsAreLocal(value);
 }
 
 // "name: value; ..." keeping the declarations of known properties whose
@@ -390,11 +392,17 @@ private:
 
     bool writeAttributes(const QString& element)
     {
+        // An element may carry both "href" and "xlink:href"; the first is
+        // taken, as both are written under one name.
+        bool referenced = false;
         for (const QXmlStreamAttribute& attribute : m_reader.attributes()) {
             const QString name = attribute.name().toString();
             const QString space = attribute.namespaceUri().toString();
             const QString value = attribute.value().toString();
             if (name == QLatin1String("href") && (space.isEmpty() || space == xlinkNamespace)) {
+                if (referenced)
+                    continue;
+                referenced = true;
                 if (!writeReference(element, value.trimmed()))
                     return false;
                 continue;

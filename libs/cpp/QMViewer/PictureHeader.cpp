@@ -9,8 +9,6 @@
 #include <QSet>
 #include <QtEndian>
 
-#include <limits>
-
 namespace QMViewer {
 
 namespace {
@@ -206,17 +204,24 @@ void walkTiff(const QByteArray& tiff, PictureHeader::Facts* facts)
             default: break;
             }
         }
-        if (pageWidth <= 0 || pageHeight <= 0 || samples <= 0 || bits <= 0 || bits > 64
-            || pageWidth > std::numeric_limits<int>::max() || pageHeight > std::numeric_limits<int>::max())
+        // Sides of more than 16 million pixels are no picture but a damaged
+        // or hostile header, and would overflow the sums below.
+        if (pageWidth <= 0 || pageHeight <= 0 || samples <= 0 || bits <= 0 || bits > 64 || pageWidth > (1 << 24)
+            || pageHeight > (1 << 24))
             return;
         // Planar pages keep one sample a chunk, the others all of a pixel's.
         const qint64 chunkSamples = planar == 2 ? 1 : samples;
+        // Products held below 2^50 bytes, far past any budget.
+        const auto times = [](qint64 a, qint64 b) {
+            constexpr qint64 ceiling = 1LL << 50;
+            return a != 0 && b > ceiling / a ? ceiling : qMin(ceiling, a * b);
+        };
         qint64 chunk = 0;
         if (tileWidth > 0 && tileLength > 0) {
-            chunk = (tileWidth * tileLength * chunkSamples * bits + 7) / 8;
+            chunk = times(times(times(tileWidth, tileLength), chunkSamples), bits) / 8 + 1;
         } else {
             const qint64 rows = rowsPerStrip <= 0 || rowsPerStrip > pageHeight ? pageHeight : rowsPerStrip;
-            chunk = (pageWidth * chunkSamples * bits + 7) / 8 * rows;
+            chunk = times((times(pageWidth, chunkSamples * bits) + 7) / 8, rows);
         }
         // Every strip or tile must lie inside the file, and uncompressed
         // pixels must all be there.
@@ -232,7 +237,7 @@ void walkTiff(const QByteArray& tiff, PictureHeader::Facts* facts)
                 return;
             stored += length;
         }
-        if (compression == 1 && (pageWidth * samples * bits + 7) / 8 * pageHeight > stored)
+        if (compression == 1 && times((times(pageWidth, samples * bits) + 7) / 8, pageHeight) > stored)
             return;
         facts->largestChunkBytes = qMax(facts->largestChunkBytes, chunk);
         if (seen.size() == 1) {
