@@ -68,7 +68,6 @@ QImage EditorPicture::read(const QString& path, QString* problem, const std::fun
     }
     if (abandoned && abandoned())
         return QImage();
-    
     const ScaledPicture picture
         = ScaledPicture::fromBytes(path, std::move(bytes), QSize(), Qt::KeepAspectRatio, abandoned);
     switch (picture.status()) {

@@ -9,10 +9,9 @@
 namespace QMViewer {
 
 // Reads the picture file the annotation editor (in the widget kit) is to
-// open. The file is
-// opened once: its descriptor is checked (a regular file, not a named pipe
-// that would block), its bytes are read through it, and every check and the
-// decode work on those bytes. A check that looked at the path and a decode
+// open. The file is opened once: its descriptor is checked (a regular file,
+// not a named pipe that would block), its bytes are read through it, and
+// every check and the decode work on those bytes. A check that looked at the path and a decode
 // that opened it again could be told apart by a link re-pointed in between,
 // and a picture far past the editor's limits would be decoded.
 class EditorPicture
