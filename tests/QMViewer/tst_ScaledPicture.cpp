@@ -379,6 +379,35 @@ private slots:
     }
 
 
+    // A drawing of twenty thousand elements is rebuilt element by
+    // element; a read given up during the rebuild stops there, in a small
+    // part of the time the whole read takes in this run.
+    void abandonedRebuildStops()
+    {
+        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">";
+        for (int i = 0; i < 20000; ++i)
+            svg += "<rect x=\"" + QByteArray::number(i % 100) + "\" width=\"1\" height=\"1\" fill=\"#102030\"/>";
+        svg += "</svg>";
+        const QString path = m_dir.filePath("many.svg");
+        QVERIFY(write(path, svg));
+        QElapsedTimer clock;
+        clock.start();
+        const ScaledPicture whole = ScaledPicture::read(path, QSize(50, 50));
+        const qint64 wholeMs = clock.elapsed();
+        QCOMPARE(whole.status(), ScaledPicture::Read);
+
+        int asked = 0;
+        clock.restart();
+        const ScaledPicture given = ScaledPicture::read(path, QSize(50, 50), Qt::KeepAspectRatio, [&asked] {
+            return ++asked > 3;
+        });
+        const qint64 givenMs = clock.elapsed();
+        QCOMPARE(given.status(), ScaledPicture::Abandoned);
+        QVERIFY(given.image().isNull());
+        QVERIFY2(asked < 10, qPrintable(QString::number(asked)));
+        QVERIFY2(givenMs * 4 < wholeMs, qPrintable(QString("%1 ms of %2 ms").arg(givenMs).arg(wholeMs)));
+    }
+
     // Heavy decodes take turns across the process: while one is held up
     // half way, a second waits for it rather than decoding beside it.
     void heavyDecodesTakeTurns()
