@@ -1,10 +1,8 @@
 #include "../GalleryEntry.h"
 
-#include <MTools/RegularFile.h>
+#include <QMViewer/EditorPicture.h>
 #include <QMWidgets/FileDialog.h>
 #include <QMWidgets/MMessageBox.h>
-#include <QMViewer/PictureHeader.h>
-#include <QMViewer/ScaledPicture.h>
 #include <QMWidgets/_ImageNoteEditor/ColorWidget.h>
 #include <QMWidgets/_ImageNoteEditor/ImageNoteEditor.h>
 #include <QMWidgets/_ImageNoteEditor/ScreenCropper.h>
@@ -23,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 // The capture tools as a host runs them: the gallery steps aside while the
@@ -102,80 +99,6 @@ QWidget* capture()
     return nullptr;
 }
 
-// The largest picture the editor opens. It keeps the picture, the drawings
-// over it and a copy of them per step of its history, so a larger one would
-// take gigabytes.
-constexpr qint64 MaximumPicturePixels = 100000000;
-// No picture format packs more pixels into one byte than this (a one-bit PNG
-// of a single colour comes near): a file announcing more is damaged or made
-// to exhaust the memory of whoever decodes it.
-constexpr qint64 MaximumPixelsPerByte = 10000;
-
-// The picture in the chosen file, upright, decoded only once its header
-// shows a size the editor can hold, the file can carry and a decode can
-// afford; else null and `problem` says why (empty when the read was
-// abandoned). Anything but a regular file (a named pipe would block) is
-// refused before it is opened. Runs off the window's thread.
-QImage readChosenPicture(const QString& path, QString* problem, const std::function<bool()>& abandoned)
-{
-    const QString shown = QDir::toNativeSeparators(path);
-    const QString notAFile = MTools::RegularFile::problem(path);
-    if (!notAFile.isEmpty()) {
-        *problem = QObject::tr("\"%1\" cannot be opened: %2.").arg(shown, notAFile);
-        return QImage();
-    }
-    // Pictures tell their size from the header; a drawing is sized by the
-    // reader below once its references are checked.
-    const QSize size = QMViewer::PictureHeader::announcedSize(path);
-    if (size.isValid()) {
-        const qint64 pixels = qint64(size.width()) * size.height();
-        if (pixels > MaximumPicturePixels) {
-            *problem = QObject::tr("\"%1\" is too large to annotate: %2 × %3 pixels. "
-                                   "Pictures of up to %4 megapixels can be opened.")
-                           .arg(shown)
-                           .arg(size.width())
-                           .arg(size.height())
-                           .arg(MaximumPicturePixels / 1000000);
-            return QImage();
-        }
-        const qint64 bytes = QFileInfo(path).size();
-        if (pixels > bytes * MaximumPixelsPerByte) {
-            *problem = QObject::tr("\"%1\" cannot be read as a picture: it announces %2 × %3 pixels in only %4 bytes.")
-                           .arg(shown)
-                           .arg(size.width())
-                           .arg(size.height())
-                           .arg(bytes);
-            return QImage();
-        }
-    }
-    using QMViewer::ScaledPicture;
-    const ScaledPicture picture = ScaledPicture::read(path, QSize(), Qt::KeepAspectRatio, abandoned);
-    switch (picture.status()) {
-    case ScaledPicture::Read:
-        return picture.image();
-    case ScaledPicture::Abandoned:
-        return QImage();
-    case ScaledPicture::TooLarge:
-        if (picture.decodedBytes() > QMViewer::PictureHeader::memoryBudget) {
-            *problem = QObject::tr("\"%1\" is too large to annotate: %2 × %3 pixels would take about %4 MB of "
-                                   "memory to open. Pictures that take up to %5 MB can be opened.")
-                           .arg(shown)
-                           .arg(picture.fullSize().width())
-                           .arg(picture.fullSize().height())
-                           .arg(picture.decodedBytes() / (1024 * 1024))
-                           .arg(QMViewer::PictureHeader::memoryBudget / (1024 * 1024));
-            return QImage();
-        }
-        break;
-    default:
-        break;
-    }
-    *problem = QObject::tr("\"%1\" cannot be read as a picture.").arg(shown);
-    if (!picture.message().isEmpty())
-        *problem += '\n' + picture.message();
-    return QImage();
-}
-
 // Opens the editor on a picture file, with new captures chained as above.
 // The file is read off the window's thread, as the viewer reads: a large
 // picture never stills the gallery, and a read still going when the
@@ -204,7 +127,8 @@ QWidget* annotate()
     QCoreApplication* application = qApp;
     QThreadPool::globalInstance()->start([file, abandon, waiting, application] {
         QString problem;
-        const QImage picture = readChosenPicture(file, &problem, [abandon] { return abandon->load(); });
+        const QImage picture
+            = QMViewer::EditorPicture::read(file, &problem, [abandon] { return abandon->load(); });
         if (*abandon)
             return;
         // Handed to the application, which outlives every read (it waits

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <atomic>
@@ -86,7 +87,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         QDir(m_dir.path()).mkdir("hostile");
         m_hostile = HostilePictures::write(m_dir.filePath("hostile"));
-        QCOMPARE(m_hostile.size(), 4);
+        QCOMPARE(m_hostile.size(), 11);
     }
 
     void uprightAsTheCameraMeant_data()
@@ -130,17 +131,22 @@ private slots:
     {
         QTest::addColumn<int>("fixture");
         QTest::addColumn<QSize>("box");
-        for (int i = 0; i < 4; ++i) {
-            const QString name = i < m_hostile.size() ? m_hostile.at(i).name : QString::number(i);
+        for (int i = 0; i < m_hostile.size(); ++i) {
+            const QString name = m_hostile.at(i).name;
             QTest::newRow(qPrintable(name + ", thumbnail")) << i << QSize(80, 80);
             QTest::newRow(qPrintable(name + ", whole")) << i << QSize();
         }
     }
-    // A drawing naming itself or a pipe, a 16-bit PNG of 100 megapixels and a
-    // progressive JPEG of empty scans: each is answered at once, with a
-    // message naming it and without the memory its decode would take. (Were
-    // the pipe opened, the read would wait for a writer: one comes after
-    // three seconds, so that such a fault fails here rather than hangs.)
+    // A drawing naming itself or a pipe, a 16-bit PNG of 100 megapixels, a
+    // progressive JPEG of empty scans, a drawing hiding another behind a
+    // second "base64,", one carrying 40 pictures that fit one by one and
+    // not together, a TIFF of one giant tile: each is answered at once, with
+    // a message naming it and without the memory its decode would take. A
+    // drawing asking for a style sheet (a pipe, a file of 1.2 GB, red rules)
+    // is shown as drawn, the sheet unread. (Were the pipe opened, the read
+    // would wait for a writer: one comes after three seconds, so that such a
+    // fault fails here rather than hangs.) The time allowed grows with what
+    // a plain parse of the same file takes in this run.
     void hostilePicturesAreAnswered()
     {
         QFETCH(int, fixture);
@@ -161,6 +167,17 @@ private slots:
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
+        QElapsedTimer plain;
+        plain.start();
+        {
+            QFile file(picture.path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QXmlStreamReader xml(file.readAll());
+            while (!xml.atEnd())
+                xml.readNext();
+        }
+        const qint64 floor = plain.elapsed();
+
         const qint64 before = residentMB();
         resetPeakMemory();
         QElapsedTimer clock;
@@ -171,62 +188,101 @@ private slots:
         answered = true;
         writer.join();
 
-        QVERIFY(read.status() != ScaledPicture::Read);
-        QVERIFY(read.image().isNull());
-        QVERIFY2(read.message().contains(QFileInfo(picture.path).fileName()), qPrintable(read.message()));
+        if (picture.shown) {
+            QCOMPARE(read.status(), ScaledPicture::Read);
+            const QImage image = read.image();
+            QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0x30, 0x60, 0xc0));
+        } else {
+            QVERIFY(read.status() != ScaledPicture::Read);
+            QVERIFY(read.image().isNull());
+            QVERIFY2(read.message().contains(QFileInfo(picture.path).fileName()), qPrintable(read.message()));
+        }
         QVERIFY2(grown < 100, qPrintable(QString("grew by %1 MB").arg(grown)));
         // Not a speed goal (the benchmark measures that): a read that waited
         // on the pipe, recursed or decoded would take many seconds.
-        QVERIFY2(took < 2500, qPrintable(QString("%1 ms: %2").arg(took).arg(read.message())));
+        QVERIFY2(took < qMax<qint64>(2500, 20 * floor),
+                 qPrintable(QString("%1 ms (a plain parse %2 ms): %3").arg(took).arg(floor).arg(read.message())));
     }
 
     void drawings_data()
     {
         QTest::addColumn<QByteArray>("svg");
-        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("says");
         const QByteArray head = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
                                 " width=\"60\" height=\"40\"><rect width=\"60\" height=\"40\" fill=\"#ff0000\"/>";
         const QByteArray png = encoded(OrientedPictures::upright(QSize(6, 4)), "PNG").toBase64();
-        QTest::newRow("plain drawing") << head + "</svg>" << true << "";
+        const QColor red(255, 0, 0);
+        const QColor green(0, 255, 0);
+        const QColor refused;
+        const QByteArray classed = "<rect class=\"c\" width=\"60\" height=\"40\"/>";
+        QTest::newRow("plain drawing") << head + "</svg>" << red << "";
         QTest::newRow("inner reference")
-            << head + "<defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use xlink:href=\"#r\" x=\"40\" y=\"20\"/></svg>" << true << "";
+            << head + "<defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use xlink:href=\"#r\" x=\"40\" y=\"20\"/></svg>" << red << "";
+        QTest::newRow("inner reference given twice")
+            << head + "<defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use href=\"#r\" xlink:href=\"#r\"/></svg>"
+            << red << "";
         QTest::newRow("picture carried inside")
-            << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/png;base64," + png + "\"/></svg>" << true
+            << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/png;base64," + png + "\"/></svg>" << red
             << "";
+        QByteArray wrapped = png;
+        for (int at = 60; at < wrapped.size(); at += 65)
+            wrapped.insert(at, "&#10;    ");
+        QTest::newRow("picture carried inside, its base64 in lines")
+            << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/png;base64," + wrapped + "\"/></svg>"
+            << red << "";
+        QTest::newRow("style rules") << head + "<style>.c { fill: #00ff00 }</style>" + classed + "</svg>" << green << "";
+        QTest::newRow("style sheet import left out, its rules kept")
+            << head + "<style>@import url(/etc/hostname); .c { fill: #00ff00 }</style>" + classed + "</svg>" << green
+            << "";
+        QTest::newRow("script and foreign elements left out")
+            << head + "<script>alert(1)</script><foreignObject><p xmlns=\"http://www.w3.org/1999/xhtml\">x</p>"
+                      "</foreignObject></svg>"
+            << red << "";
+        QTest::newRow("link of an anchor left out")
+            << head + "<a xlink:href=\"http://example.org/\"><rect width=\"5\" height=\"5\" fill=\"#ff0000\"/></a></svg>"
+            << red << "";
         QTest::newRow("file named")
-            << head + "<image width=\"6\" height=\"4\" xlink:href=\"/etc/hostname\"/></svg>" << false << "refers to";
+            << head + "<image width=\"6\" height=\"4\" xlink:href=\"/etc/hostname\"/></svg>" << refused << "refers to";
         QTest::newRow("address named")
-            << head + "<image width=\"6\" height=\"4\" href=\"http://example.org/a.png\"/></svg>" << false << "refers to";
+            << head + "<image width=\"6\" height=\"4\" href=\"http://example.org/a.png\"/></svg>" << refused
+            << "refers to";
         QTest::newRow("file named through an entity")
             << "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY pic \"<image xmlns:xlink='http://www.w3.org/1999/xlink'"
                " width='6' height='4' xlink:href='/etc/hostname'/>\">]>"
                 + head + "&pic;</svg>"
-            << false << "refers to";
+            << refused << "entities";
         QTest::newRow("drawing carried inside")
             << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/svg+xml;base64,"
                    + QByteArray(head + "</svg>").toBase64() + "\"/></svg>"
-            << false << "not a plain picture";
+            << refused << "not a plain picture";
+        QTest::newRow("picture carried inside with padding half way")
+            << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/png;base64,AA==" + png + "\"/></svg>"
+            << refused << "damaged";
         QTest::newRow("huge picture carried inside")
             << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/gif;base64,"
                    + HostilePictures::png16(4000, 4000).toBase64() + "\"/></svg>"
-            << false << "too large";
+            << refused << "too large";
+        QTest::newRow("nested too deep") << head + QByteArray("<g>").repeated(300) + QByteArray("</g>").repeated(300) + "</svg>"
+                                         << refused << "nested";
     }
-    // A drawing is rendered only when it reaches nothing outside itself.
+    // A drawing is rendered as rebuilt from what a drawing needs: what
+    // reaches outside it is left out or, where a picture would be missing,
+    // the drawing is refused.
     void drawings()
     {
         QFETCH(QByteArray, svg);
-        QFETCH(bool, shown);
+        QFETCH(QColor, colour);
         QFETCH(QString, says);
         const QString path = m_dir.filePath("drawing.svg");
         QVERIFY(write(path, svg));
         const ScaledPicture picture = ScaledPicture::read(path, QSize(30, 30));
-        if (shown) {
+        if (colour.isValid()) {
             QCOMPARE(picture.status(), ScaledPicture::Read);
             QCOMPARE(picture.image().size(), QSize(30, 20));
-            QCOMPARE(picture.image().pixelColor(2, 2).red(), 255);
+            QCOMPARE(picture.image().pixelColor(15, 10), colour);
         } else {
-            QCOMPARE(picture.status(), ScaledPicture::Broken);
+            QCOMPARE(picture.status(), says == "too large" ? ScaledPicture::TooLarge : ScaledPicture::Broken);
             QVERIFY2(picture.message().contains(says), qPrintable(picture.message()));
             QVERIFY2(picture.message().contains("drawing.svg"), qPrintable(picture.message()));
         }
@@ -273,6 +329,9 @@ private slots:
         QTest::newRow("16-bit PNG, 100 megapixels") << HostilePictures::png16(9999, 10000) << pixels * 8 << pixels * 20;
         QTest::newRow("progressive JPEG, 100 megapixels")
             << HostilePictures::progressiveJpeg(9999, 10000, 3) << pixels * 6 << pixels * 12;
+        // What its one tile unpacks to, whether or not a TIFF reader is here.
+        QTest::newRow("TIFF of 16 x 16 pixels in one tile of 16384 x 16384")
+            << HostilePictures::tiffTileBomb(16, 16, 16384) << 16384LL * 16384 * 4 << 16384LL * 16384 * 5;
         QTest::newRow("8-bit PNG, 1 megapixel") << encoded(QImage(1000, 1000, QImage::Format_RGB32), "PNG")
                                                 << 4000000LL << 9000000LL;
     }
@@ -319,6 +378,35 @@ private slots:
         QVERIFY2(askedBeforeGivingUp < 10, qPrintable(QString::number(askedBeforeGivingUp)));
     }
 
+
+    // A drawing of twenty thousand elements is rebuilt element by
+    // element; a read given up during the rebuild stops there, in a small
+    // part of the time the whole read takes in this run.
+    void abandonedRebuildStops()
+    {
+        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">";
+        for (int i = 0; i < 20000; ++i)
+            svg += "<rect x=\"" + QByteArray::number(i % 100) + "\" width=\"1\" height=\"1\" fill=\"#102030\"/>";
+        svg += "</svg>";
+        const QString path = m_dir.filePath("many.svg");
+        QVERIFY(write(path, svg));
+        QElapsedTimer clock;
+        clock.start();
+        const ScaledPicture whole = ScaledPicture::read(path, QSize(50, 50));
+        const qint64 wholeMs = clock.elapsed();
+        QCOMPARE(whole.status(), ScaledPicture::Read);
+
+        int asked = 0;
+        clock.restart();
+        const ScaledPicture given = ScaledPicture::read(path, QSize(50, 50), Qt::KeepAspectRatio, [&asked] {
+            return ++asked > 3;
+        });
+        const qint64 givenMs = clock.elapsed();
+        QCOMPARE(given.status(), ScaledPicture::Abandoned);
+        QVERIFY(given.image().isNull());
+        QVERIFY2(asked < 10, qPrintable(QString::number(asked)));
+        QVERIFY2(givenMs * 4 < wholeMs, qPrintable(QString("%1 ms of %2 ms").arg(givenMs).arg(wholeMs)));
+    }
 
     // Heavy decodes take turns across the process: while one is held up
     // half way, a second waits for it rather than decoding beside it.

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QSet>
 #include <QtEndian>
 
 namespace QMViewer {
@@ -125,6 +126,142 @@ void walkJpeg(const QByteArray& jpeg, PictureHeader::Facts* facts)
         facts->coefficientBytes = 0;
 }
 
+// A TIFF's pages walked through their directories (IFDs): the first page's
+// size, depth and orientation, and the largest strip or tile any page
+// holds. Qt's TIFF reader, where installed, hands these to libtiff, which
+// allocates a whole strip or tile before decoding it. A file whose
+// directories, strip tables or uncompressed pixels lie past its end, or
+// that walks in a circle, is damaged: its size is left invalid.
+void walkTiff(const QByteArray& tiff, PictureHeader::Facts* facts)
+{
+    const qint64 size = tiff.size();
+    const bool little = tiff.startsWith("II");
+    const auto bytes = reinterpret_cast<const uchar*>(tiff.constData());
+    const auto u16 = [&](qint64 at) -> quint32 {
+        if (at < 0 || at + 2 > size)
+            return 0;
+        return little ? qFromLittleEndian<quint16>(bytes + at) : qFromBigEndian<quint16>(bytes + at);
+    };
+    const auto u32 = [&](qint64 at) -> quint32 {
+        if (at < 0 || at + 4 > size)
+            return 0;
+        return little ? qFromLittleEndian<quint32>(bytes + at) : qFromBigEndian<quint32>(bytes + at);
+    };
+    if (size < 8 || u16(2) != 42)
+        return;
+    QSet<qint64> seen;
+    qint64 width = 0, height = 0;
+    quint32 orientation = 1;
+    int depth = 8;
+    for (qint64 ifd = u32(4); ifd != 0;) {
+        if (ifd < 8 || ifd + 2 > size || seen.contains(ifd) || seen.size() >= PictureHeader::maximumPages)
+            return;
+        seen.insert(ifd);
+        const qint64 entries = u16(ifd);
+        if (ifd + 2 + entries * 12 + 4 > size)
+            return;
+        qint64 pageWidth = 0, pageHeight = 0, rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
+        qint64 samples = 1, bits = 1, compression = 1, planar = 1;
+        quint32 pageOrientation = 1;
+        struct Table
+        {
+            quint32 type = 0;
+            qint64 count = 0, at = 0;
+        } offsets, counts;
+        for (qint64 i = 0; i < entries; ++i) {
+            const qint64 entry = ifd + 2 + i * 12;
+            const quint32 tag = u16(entry);
+            const quint32 type = u16(entry + 2);
+            const qint64 count = u32(entry + 4);
+            const int typeSize = type == 3 ? 2 : type == 4 ? 4 : type == 1 ? 1 : 0;
+            if (typeSize == 0)
+                continue;
+            const qint64 at = count * typeSize <= 4 ? entry + 8 : qint64(u32(entry + 8));
+            if (count == 0 || at + count * typeSize > size)
+                return;
+            const auto value = [&](qint64 k) -> qint64 {
+                return type == 3 ? u16(at + 2 * k) : type == 4 ? u32(at + 4 * k) : qint64(bytes[at + k]);
+            };
+            switch (tag) {
+            case 256: pageWidth = value(0); break;
+            case 257: pageHeight = value(0); break;
+            case 258:
+                bits = 0;
+                for (qint64 k = 0; k < qMin<qint64>(count, 16); ++k)
+                    bits = qMax(bits, value(k));
+                break;
+            case 259: compression = value(0); break;
+            case 274: pageOrientation = quint32(value(0)); break;
+            case 277: samples = value(0); break;
+            case 278: rowsPerStrip = value(0); break;
+            case 284: planar = value(0); break;
+            case 322: tileWidth = value(0); break;
+            case 323: tileLength = value(0); break;
+            case 273:
+            case 324: offsets = { type, count, at }; break;
+            case 279:
+            case 325: counts = { type, count, at }; break;
+            default: break;
+            }
+        }
+        // Sides of more than 16 million pixels are no picture but a damaged
+        // or hostile header, and would overflow the sums below.
+        if (pageWidth <= 0 || pageHeight <= 0 || samples <= 0 || bits <= 0 || bits > 64 || pageWidth > (1 << 24)
+            || pageHeight > (1 << 24))
+            return;
+        // Planar pages keep one sample a chunk, the others all of a pixel's.
+        const qint64 chunkSamples = planar == 2 ? 1 : samples;
+        // Products held below 2^50 bytes, far past any budget.
+        const auto times = [](qint64 a, qint64 b) {
+            constexpr qint64 ceiling = 1LL << 50;
+            return a != 0 && b > ceiling / a ? ceiling : qMin(ceiling, a * b);
+        };
+        qint64 chunk = 0;
+        if (tileWidth > 0 && tileLength > 0) {
+            chunk = times(times(times(tileWidth, tileLength), chunkSamples), bits) / 8 + 1;
+        } else {
+            const qint64 rows = rowsPerStrip <= 0 || rowsPerStrip > pageHeight ? pageHeight : rowsPerStrip;
+            chunk = times((times(pageWidth, chunkSamples * bits) + 7) / 8, rows);
+        }
+        // Every strip or tile must lie inside the file, and uncompressed
+        // pixels must all be there.
+        if (offsets.count != counts.count || offsets.count == 0)
+            return;
+        const auto entry = [&](const Table& table, qint64 k) -> qint64 {
+            return table.type == 3 ? u16(table.at + 2 * k) : table.type == 4 ? u32(table.at + 4 * k) : 0;
+        };
+        qint64 stored = 0;
+        for (qint64 k = 0; k < offsets.count; ++k) {
+            const qint64 length = entry(counts, k);
+            if (entry(offsets, k) + length > size)
+                return;
+            stored += length;
+        }
+        if (compression == 1 && times((times(pageWidth, samples * bits) + 7) / 8, pageHeight) > stored)
+            return;
+        facts->largestChunkBytes = qMax(facts->largestChunkBytes, chunk);
+        if (seen.size() == 1) {
+            width = pageWidth;
+            height = pageHeight;
+            orientation = pageOrientation;
+            depth = int(bits * samples);
+        }
+        ifd = u32(ifd + 2 + entries * 12);
+    }
+    facts->pages = seen.size();
+    facts->storedSize = QSize(int(width), int(height));
+    // Deep colour decodes into 64-bit pixels.
+    facts->decodedFormat = depth > 32 ? QImage::Format_RGBA64 : QImage::Format_ARGB32;
+    static const QImageIOHandler::Transformations byOrientation[] = {
+        QImageIOHandler::TransformationNone,          QImageIOHandler::TransformationMirror,
+        QImageIOHandler::TransformationRotate180,     QImageIOHandler::TransformationFlip,
+        QImageIOHandler::TransformationFlipAndRotate90, QImageIOHandler::TransformationRotate90,
+        QImageIOHandler::TransformationMirrorAndRotate90, QImageIOHandler::TransformationRotate270,
+    };
+    if (orientation >= 1 && orientation <= 8)
+        facts->transformation = byOrientation[orientation - 1];
+}
+
 int bytesPerPixel(QImage::Format format)
 {
     if (format == QImage::Format_Invalid)
@@ -178,6 +315,9 @@ PictureHeader::Facts PictureHeader::facts(QIODevice& file)
         facts.storedSize = gifSize(file.readAll());
         // Qt's reader keeps the screen and the frame being drawn.
         facts.decodedFormat = QImage::Format_ARGB32;
+    } else if (facts.format == "tiff") {
+        // Weighed here whether or not a TIFF reader is installed.
+        walkTiff(file.peek(file.size()), &facts);
     } else if (!facts.format.isEmpty()) {
         if (facts.format == "jpeg") {
             walkJpeg(file.peek(qMin<qint64>(file.size(), 256LL * 1024 * 1024)), &facts);
@@ -205,6 +345,9 @@ qint64 PictureHeader::decodedBytes(const Facts& facts, const QSize& shown)
     const qint64 outBytes = qint64(out.width()) * out.height() * 4;
     // Turning the picture upright makes one more copy of what is shown.
     const qint64 turning = facts.transformation == QImageIOHandler::TransformationNone ? 0 : outBytes;
+    // A drawing is rendered straight at the size shown.
+    if (facts.format == "svg")
+        return outBytes;
     if (facts.format == "jpeg") {
         // Decoded straight at an eighth, a quarter or a half of its size
         // where that still covers what is shown, then scaled once.
@@ -216,7 +359,7 @@ qint64 PictureHeader::decodedBytes(const Facts& facts, const QSize& shown)
         return facts.coefficientBytes + decoded + (denominator > 1 || out != facts.size ? outBytes : 0) + turning;
     }
     const int depth = bytesPerPixel(facts.decodedFormat);
-    qint64 bytes = pixels * depth * (facts.format == "gif" ? 2 : 1);
+    qint64 bytes = pixels * depth * (facts.format == "gif" ? 2 : 1) + facts.largestChunkBytes;
     if (out != facts.size) {
         // Smooth scaling works on 32-bit premultiplied pixels (64-bit for
         // deep colour): anything else is converted first.

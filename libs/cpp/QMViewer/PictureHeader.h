@@ -19,7 +19,8 @@ public:
     // What decoding a picture would cost and make, from its header alone.
     struct Facts
     {
-        // "jpeg", "png", "bmp", "gif" or "tiff"; empty for anything else.
+        // "jpeg", "png", "bmp", "gif" or "tiff"; empty for anything else
+        // (and "svg" where a caller fills in a drawing's facts).
         QByteArray format;
         // The pixels as the file stores them, and as they are shown: turned
         // as the file's orientation says (EXIF), so a portrait photograph
@@ -36,6 +37,11 @@ public:
         int scans = 0;
         qint64 coefficientBytes = 0;
         qint64 scanBlocks = 0;
+        // TIFF: the largest strip or tile of any page, as its decoder holds
+        // it unpacked (a 16 x 16 picture may be stored in one tile of a
+        // gigabyte), and the pages.
+        qint64 largestChunkBytes = 0;
+        int pages = 0;
 
         bool turned() const { return transformation & QImageIOHandler::TransformationRotate90; }
     };
@@ -47,6 +53,8 @@ public:
     // scan; a few kilobytes of empty scans make that minutes. Photographs
     // stay far below this (ten scans of 100 megapixels walk some 20 million).
     static constexpr qint64 maximumScanBlocks = 256LL * 1024 * 1024;
+    // A TIFF of more pages is not read: its decoder walks them all.
+    static constexpr int maximumPages = 4096;
 
     // The facts of the picture in `file` (read from its start; the device is
     // left where it was). An empty format when it is none of those above.

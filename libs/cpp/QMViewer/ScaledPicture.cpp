@@ -1,7 +1,7 @@
 // Reading a picture file checked, upright and at the size it is shown.
 #include "ScaledPicture.h"
 
-#include "DrawingCheck.h"
+#include "DrawingRebuild.h"
 #include "PictureHeader.h"
 
 #include <MTools/RegularFile.h>
@@ -125,16 +125,23 @@ private:
 ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::AspectRatioMode fit,
                                   const std::function<bool()>& abandoned)
 {
-    ScaledPicture result;
-    const QString name = QFileInfo(path).fileName();
     // Read whole through a descriptor opened without waiting: a named pipe
     // or a device is refused before anything would block on it.
     QString problem;
     QByteArray bytes = MTools::RegularFile::read(path, maximumBytes, &problem);
     if (!problem.isEmpty()) {
-        result.m_message = tr("\u201c%1\u201d could not be opened: %2.").arg(name, problem);
+        ScaledPicture result;
+        result.m_message = tr("\u201c%1\u201d could not be opened: %2.").arg(QFileInfo(path).fileName(), problem);
         return result;
     }
+    return fromBytes(path, std::move(bytes), box, fit, abandoned);
+}
+
+ScaledPicture ScaledPicture::fromBytes(const QString& path, QByteArray bytes, const QSize& box,
+                                       Qt::AspectRatioMode fit, const std::function<bool()>& abandoned)
+{
+    ScaledPicture result;
+    const QString name = QFileInfo(path).fileName();
     const QString damaged = tr("\u201c%1\u201d cannot be read: it is damaged or not a picture.").arg(name);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -143,19 +150,32 @@ ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::Asp
     // the format it was checked as; anything else is not read.
     PictureHeader::Facts facts = PictureHeader::facts(buffer);
     QByteArray format = facts.format;
+    // What the pictures carried inside a drawing take, on top of its own
+    // pixels: one budget for everything a decode makes.
+    qint64 carriedBytes = 0;
     if (format.isEmpty() && PictureHeader::isDrawing(buffer)) {
-        const QString why = DrawingCheck::problem(bytes);
-        if (!why.isEmpty()) {
-            result.m_status = Broken;
-            result.m_message = tr("\u201c%1\u201d is not shown: %2.").arg(name, why);
+        // Qt's renderer sees only the drawing as rebuilt here, never the
+        // file's own text.
+        DrawingRebuild::Result drawing = DrawingRebuild::rebuild(bytes, PictureHeader::memoryBudget, abandoned);
+        if (drawing.abandoned) {
+            result.m_status = Abandoned;
             return result;
         }
-        format = "svg";
-        QImageReader drawing(&buffer, format);
-        drawing.setAutoDetectImageFormat(false);
-        facts.storedSize = facts.size = drawing.size();
+        if (!drawing.problem.isEmpty()) {
+            result.m_status = drawing.tooLarge ? TooLarge : Broken;
+            result.m_message = tr("\u201c%1\u201d is not shown: %2.").arg(name, drawing.problem);
+            return result;
+        }
+        buffer.close();
+        bytes = std::move(drawing.svg);
+        carriedBytes = drawing.embeddedBytes;
+        facts.format = format = "svg";
+        QBuffer rebuilt(&bytes);
+        rebuilt.open(QIODevice::ReadOnly);
+        QImageReader reader(&rebuilt, format);
+        reader.setAutoDetectImageFormat(false);
+        facts.storedSize = facts.size = reader.size();
         facts.decodedFormat = QImage::Format_ARGB32_Premultiplied;
-        buffer.seek(0);
     }
     if (format.isEmpty() || !facts.size.isValid() || facts.size.isEmpty()) {
         // A picture by its first bytes or its name is a damaged one.
@@ -169,7 +189,7 @@ ScaledPicture ScaledPicture::read(const QString& path, const QSize& box, Qt::Asp
     QSize fitted = box.isEmpty() ? size : size.scaled(box, fit).expandedTo(QSize(1, 1));
     if (fitted.width() >= size.width() || fitted.height() >= size.height())
         fitted = size;
-    const qint64 cost = PictureHeader::decodedBytes(facts, fitted == size ? QSize() : fitted);
+    const qint64 cost = PictureHeader::decodedBytes(facts, fitted == size ? QSize() : fitted) + carriedBytes;
     result.m_decodedBytes = cost;
     if (cost > PictureHeader::memoryBudget) {
         result.m_status = TooLarge;

@@ -28,8 +28,8 @@ public:
         // `message()` says so, and nothing was decoded.
         TooLarge,
         // A picture by its content or name that cannot be shown: damaged,
-        // of a kind not read here, or a drawing that names other files;
-        // `message()` says why.
+        // of a kind not read here, or a drawing that names other files or
+        // carries a picture that cannot be kept; `message()` says why.
         Broken,
         // Given up half way because nobody waited for it any more.
         Abandoned
@@ -51,6 +51,12 @@ public:
     // the status Abandoned) when it answers true.
     static ScaledPicture read(const QString& path, const QSize& box, Qt::AspectRatioMode fit = Qt::KeepAspectRatio,
                               const std::function<bool()>& abandoned = {});
+    // The same for the bytes of the file `path` already read (through one
+    // descriptor, so that what was checked is what is decoded); the path
+    // only names it in messages and tells a picture by its name.
+    static ScaledPicture fromBytes(const QString& path, QByteArray bytes, const QSize& box,
+                                   Qt::AspectRatioMode fit = Qt::KeepAspectRatio,
+                                   const std::function<bool()>& abandoned = {});
 
     Status status() const { return m_status; }
     QImage image() const { return m_image; }
