@@ -1,5 +1,7 @@
-// Where a button's menu opens: beside the button, on the side nearer the
-// window's middle, inside the window where it fits and always on the screen.
+// Where a button's menu opens: under or over the button, on the side nearer
+// the window's middle, inside the window where it fits and always on the
+// screen; a menu too tall for that opens at the button's side, clear of the
+// button and of the window's title bar.
 
 #include "AppTestMain.h"
 
@@ -30,24 +32,45 @@ private slots:
         QTest::addColumn<QRect>("window");
         QTest::addColumn<QRect>("screen");
         QTest::addColumn<QPoint>("expected");
+        QTest::addColumn<int>("height"); // 0: the menu's own
         QTest::newRow("button at the window's right edge: right-aligned")
-            << QRect(520, 37, 150, 200) << QRect(520, 5, 60, 32) << window << screen << QPoint(430, 37);
+            << QRect(520, 37, 150, 200) << QRect(520, 5, 60, 32) << window << screen << QPoint(430, 37) << 0;
         QTest::newRow("button at the window's left edge: left-aligned")
-            << QRect(105, 37, 150, 200) << QRect(105, 5, 60, 32) << window << screen << QPoint(105, 37);
+            << QRect(105, 37, 150, 200) << QRect(105, 5, 60, 32) << window << screen << QPoint(105, 37) << 0;
         QTest::newRow("right of the middle, wider than the room left of it: starts with the window")
-            << QRect(360, 37, 400, 200) << QRect(360, 5, 60, 32) << window << screen << QPoint(100, 37);
+            << QRect(360, 37, 400, 200) << QRect(360, 5, 60, 32) << window << screen << QPoint(100, 37) << 0;
         QTest::newRow("left of the middle, running past the window: ends with it")
-            << QRect(200, 37, 400, 200) << QRect(200, 5, 60, 32) << window << screen << QPoint(180, 37);
+            << QRect(200, 37, 400, 200) << QRect(200, 5, 60, 32) << window << screen << QPoint(180, 37) << 0;
         QTest::newRow("wider than the window: starts with it")
-            << QRect(520, 37, 600, 200) << QRect(520, 5, 60, 32) << window << screen << QPoint(100, 37);
+            << QRect(520, 37, 600, 200) << QRect(520, 5, 60, 32) << window << screen << QPoint(100, 37) << 0;
         QTest::newRow("window reaching past the screen's right edge: inside the screen")
             << QRect(920, 37, 150, 200) << QRect(920, 5, 60, 32) << QRect(500, 0, 480, 600) << screen
-            << QPoint(650, 37);
+            << QPoint(650, 37) << 0;
         QTest::newRow("window reaching past the screen's left edge: inside the screen")
             << QRect(-60, 37, 150, 200) << QRect(-60, 5, 60, 32) << QRect(-100, 0, 480, 600) << screen
-            << QPoint(0, 37);
-        QTest::newRow("running past the screen's bottom: moved up")
-            << QRect(105, 500, 150, 200) << QRect(105, 468, 60, 32) << window << screen << QPoint(105, 400);
+            << QPoint(0, 37) << 0;
+        QTest::newRow("running past the screen's bottom: over its button")
+            << QRect(105, 500, 150, 200) << QRect(105, 468, 60, 32) << window << screen << QPoint(105, 268) << 0;
+        QTest::newRow("under the button as Qt laid it: kept")
+            << QRect(105, 300, 150, 200) << QRect(105, 268, 60, 32) << window << screen << QPoint(105, 300) << 0;
+        QTest::newRow("Qt's place over the button, room under it")
+            << QRect(105, 100, 150, 200) << QRect(105, 150, 60, 32) << window << screen << QPoint(105, 182) << 0;
+        // 1920 x 1080 at 200 %: 960 x 520 less a title bar of 40; the
+        // transposer's 22 entries are 517 high, its button near the bottom.
+        const QRect shortScreen(0, 0, 960, 520);
+        const QRect shortWindow(8, 40, 944, 472);
+        QTest::newRow("taller than the room under and over: at the right of the button, under the title bar")
+            << QRect(400, 3, 170, 517) << QRect(400, 430, 100, 40) << shortWindow << shortScreen << QPoint(500, 40)
+            << 480;
+        QTest::newRow("the same at the screen's right edge: at the left of the button")
+            << QRect(850, 3, 170, 517) << QRect(850, 430, 100, 40) << shortWindow << shortScreen << QPoint(680, 40)
+            << 480;
+        QTest::newRow("a thin title bar: whole, at the right of the button")
+            << QRect(400, 3, 170, 517) << QRect(400, 470, 100, 40) << QRect(1, 20, 958, 519) << QRect(0, 0, 960, 540)
+            << QPoint(500, 23) << 0;
+        QTest::newRow("no room at either side: under the button, as tall as the room there")
+            << QRect(0, 3, 960, 517) << QRect(400, 100, 100, 40) << shortWindow << shortScreen << QPoint(0, 140)
+            << 380;
     }
 
     void placed()
@@ -57,9 +80,12 @@ private slots:
         QFETCH(QRect, window);
         QFETCH(QRect, screen);
         QFETCH(QPoint, expected);
+        QFETCH(int, height);
         const QRect where = MenuPlacement::placed(menu, opener, window, screen);
         QCOMPARE(where.topLeft(), expected);
-        QCOMPARE(where.size(), menu.size());
+        QCOMPARE(where.size(), QSize(menu.width(), height ? height : menu.height()));
+        // Never over the button it opens from.
+        QVERIFY(!where.intersects(opener));
     }
 
     // A real button's menu, opened by a click, lands where placed() says:
