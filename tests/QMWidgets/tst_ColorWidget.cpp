@@ -2,9 +2,11 @@
 #include <QMWidgets/_ImageNoteEditor/ColorWidgetPopup.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 

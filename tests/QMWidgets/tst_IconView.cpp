@@ -6,6 +6,7 @@
 #include <QMWidgets/IconViewDragPayload.h>
 #include <QMWidgets/ListWidgetItem.h>
 
+#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QDragMoveEvent>

@@ -782,7 +782,7 @@ private slots:
 
         auto* note = area->findChild<QMWidgets::NoteEditWidget*>();
         QTest::mouseClick(button(editor, "ImageNoteEditorText"), Qt::LeftButton);
-        drag(area, QPoint(150, 150), QPoint(150, 150));
+        drag(area, QPoint(10, 10), QPoint(10, 10));
         QVERIFY(note->isVisible());
         note->textEdit()->setFocus();
         QTest::keyClicks(note->textEdit(), "Hi");
