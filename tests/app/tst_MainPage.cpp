@@ -351,6 +351,8 @@ void tst_MainPage::tallMenuStaysClearOfButtonAndTitleBar_data()
 {
     QTest::addColumn<QRect>("available");
     QTest::newRow("1920 x 1080 at 200 %") << QRect(0, 0, 960, 520);
+    // Shorter than the menu itself: its entries close up.
+    QTest::newRow("1366 x 768 at 150 %") << QRect(0, 0, 910, 480);
     QTest::newRow("1366 x 768 at 125 %") << QRect(0, 0, 1093, 582);
     QTest::newRow("1920 x 1080 at 100 %") << QRect(0, 0, 1920, 1040);
 }
