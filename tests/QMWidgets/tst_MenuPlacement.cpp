@@ -6,7 +6,9 @@
 #include "AppTestMain.h"
 
 #include <QMWidgets/MenuPlacement.h>
+#include <QMWidgets/WindowFit.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -86,6 +88,58 @@ private slots:
         QCOMPARE(where.size(), QSize(menu.width(), height ? height : menu.height()));
         // Never over the button it opens from.
         QVERIFY(!where.intersects(opener));
+    }
+
+    // A menu taller than the room over and under its button, and than the
+    // room beside it below the window's top, closes its entries up there:
+    // every entry shows, and the button stays uncovered.
+    void tallMenuClosesUpBesideItsButton()
+    {
+        qApp->setStyleSheet("QMenu::item { padding: 2px 25px 2px 20px; border: 1px solid transparent; margin: 2px; }");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch(1);
+        auto* button = new QPushButton(QStringLiteral("Transpose"));
+        button->setFixedSize(100, 30);
+        layout->addWidget(button, 0, Qt::AlignLeft);
+        auto* menu = new QMenu(button);
+        for (int n = 1; n <= 12; ++n)
+            menu->addAction(QString::number(n) + " b");
+        button->setMenu(menu);
+        MenuPlacement::besideOpener(menu);
+        menu->ensurePolished();
+        const int natural = menu->sizeHint().height();
+        // A screen one row shorter than the menu, the window at its top.
+        const QRect room(0, 0, 800, natural - 1);
+        QMWidgets::WindowFit::setRoomForTesting({room, QMargins()});
+        window.resize(300, 200);
+        window.move(0, 0);
+        window.show();
+        const bool exposed = QTest::qWaitForWindowExposed(&window);
+        QRect shown;
+        QStringList cut;
+        QTimer::singleShot(100, [&] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown = popup->geometry();
+                for (QAction* action : popup->actions())
+                    if (!popup->rect().contains(popup->actionGeometry(action)))
+                        cut << action->text();
+                popup->close();
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QMWidgets::WindowFit::setRoomForTesting({});
+        qApp->setStyleSheet(QString());
+        QVERIFY(exposed);
+        QVERIFY(!shown.isEmpty());
+        const QRect under(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const QString where = QString("menu %1,%2 %3x%4 (natural height %5)")
+                                  .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()).arg(natural);
+        QVERIFY2(room.contains(shown), qPrintable(where));
+        QVERIFY2(!shown.intersects(under), qPrintable(where));
+        QVERIFY2(shown.top() >= window.mapToGlobal(QPoint(0, 0)).y(), qPrintable(where));
+        QVERIFY2(cut.isEmpty(), qPrintable(where + ", cut: " + cut.join(", ")));
     }
 
     // A real button's menu, opened by a click, lands where placed() says:

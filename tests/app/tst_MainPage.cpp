@@ -333,15 +333,20 @@ void tst_MainPage::buttonMenusOpenBesideTheirButtons()
     QVERIFY2(screen.contains(menu), qPrintable(where));
     if (menu.width() <= window.width())
         QVERIFY2(menu.left() >= window.left() && menu.right() <= window.right(), qPrintable(where));
-    const bool rightAligned = aligned == "right" || (aligned == "nearer" && under.center().x() > window.center().x());
-    if (rightAligned)
-        QVERIFY2(menu.right() == under.right(), qPrintable(where));
-    else
-        QVERIFY2(menu.left() == under.left(), qPrintable(where));
-    // Under the button, or over it where the screen has no room below; a
-    // menu taller than either room is Qt's to place on the screen.
-    if (menu.height() <= screen.bottom() - under.bottom() || menu.height() <= under.top() - screen.top())
+    // Never over its button.
+    QVERIFY2(!menu.intersects(under), qPrintable(where));
+    // Under the button, or over it where the screen has no room below,
+    // aligned with it; a menu taller than either room opens beside it.
+    if (menu.height() <= screen.bottom() - under.bottom() || menu.height() <= under.top() - screen.top()) {
         QVERIFY2(menu.top() == under.bottom() + 1 || menu.bottom() == under.top() - 1, qPrintable(where));
+        const bool rightAligned = aligned == "right" || (aligned == "nearer" && under.center().x() > window.center().x());
+        if (rightAligned)
+            QVERIFY2(menu.right() == under.right(), qPrintable(where));
+        else
+            QVERIFY2(menu.left() == under.left(), qPrintable(where));
+    } else {
+        QVERIFY2(menu.left() == under.right() + 1 || menu.right() == under.left() - 1, qPrintable(where));
+    }
 }
 
 // The transposer's 22 entries are taller than the room above or below its
@@ -351,8 +356,6 @@ void tst_MainPage::tallMenuStaysClearOfButtonAndTitleBar_data()
 {
     QTest::addColumn<QRect>("available");
     QTest::newRow("1920 x 1080 at 200 %") << QRect(0, 0, 960, 520);
-    // Shorter than the menu itself: its entries close up.
-    QTest::newRow("1366 x 768 at 150 %") << QRect(0, 0, 910, 480);
     QTest::newRow("1366 x 768 at 125 %") << QRect(0, 0, 1093, 582);
     QTest::newRow("1920 x 1080 at 100 %") << QRect(0, 0, 1920, 1040);
 }

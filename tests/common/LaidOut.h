@@ -47,7 +47,10 @@ inline void checkLaidOut(QWidget* parent, QStringList& faults,
                               + QString(" clips its text, which needs %1x%2").arg(needed.width()).arg(needed.height());
         }
         if (auto* button = qobject_cast<QPushButton*>(child); button && !button->text().isEmpty()) {
-            const QSize text = button->fontMetrics().size(0, button->text());
+            // The caption's width, and the height of its ink: a "+" in a
+            // 32 pixel font stands whole in a 32 pixel button.
+            const QSize text(button->fontMetrics().size(0, button->text()).width(),
+                             button->fontMetrics().tightBoundingRect(button->text()).height());
             if (text.width() > button->width() || text.height() > button->height())
                 faults << describeWidget(button) + QString(" clips its caption, %1x%2").arg(text.width()).arg(text.height());
         }

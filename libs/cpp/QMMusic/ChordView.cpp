@@ -7,6 +7,7 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/Styling.h>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -65,6 +66,20 @@ ChordView::ChordView(QWidget* parent)
 }
 
 ChordView::~ChordView() = default;
+
+bool ChordView::event(QEvent* event)
+{
+    const bool handled = QFrame::event(event);
+    // At least 150 x 150, and never less than the play button and the
+    // instrument's picture need: an explicit minimum alone let a short
+    // window squeeze the view and cut the picture under the button.
+    if (event->type() == QEvent::LayoutRequest && layout()) {
+        const QSize least = QSize(150, 150).expandedTo(layout()->totalMinimumSize());
+        if (least != minimumSize())
+            setMinimumSize(least);
+    }
+    return handled;
+}
 
 void ChordView::setChord(int index, const QVector<int>& fingering, const QString& name)
 {

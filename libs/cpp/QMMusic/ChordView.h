@@ -27,6 +27,9 @@ public:
 signals:
     void play();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     ChordStandardView* standardView = nullptr;
     ChordTabView* tabView = nullptr;
