@@ -251,7 +251,9 @@ void tst_MainPage::opensInsideSmallScreens()
     QTRY_VERIFY2(available.contains(QRect(page.pos(), page.size().grownBy(frame))),
                  qPrintable(QString("%1 x %2 at %3, %4").arg(page.width()).arg(page.height()).arg(page.x()).arg(page.y())));
     QMWidgets::WindowFit::setRoomForTesting({});
-    // Every part whole and apart, in the window as it opened.
+    // Every part whole and apart, in the window as it opened and laid out.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QStringList faults;
     checkLaidOut(&page, faults);
     qApp->setStyleSheet(QString());
