@@ -5,7 +5,9 @@
 #include <QMMusic/ChordStandardView.h>
 #include <QMMusic/ChordTabView.h>
 #include <QMMusic/ChordView.h>
+#include <QMMusic/AppStyleSheet.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -23,6 +25,7 @@ private slots:
     void framesTheThreeDrawings();
     void instrumentAndChordReachEveryDrawing();
     void playButtonIsRelayed();
+    void instrumentPictureShowsUnderPlay();
 };
 
 void tst_ChordView::framesTheThreeDrawings()
@@ -101,6 +104,45 @@ void tst_ChordView::playButtonIsRelayed()
     QTest::mouseClick(play, Qt::LeftButton);
     play->click();
     QCOMPARE(spy.count(), 2);
+}
+
+// The instrument's picture stands under the play button as the style sheet
+// draws it, whole: the label shows the picture, not an empty frame.
+void tst_ChordView::instrumentPictureShowsUnderPlay()
+{
+    QMMusic::applyAppStyleSheet();
+    ChordView view;
+    view.setInstrument("banjo");
+    view.resize(400, 220);
+    view.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&view);
+    auto* label = view.findChild<QFrame*>("InstrumentLabel_banjo");
+    const QImage shown = label ? label->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    qApp->setStyleSheet(QString());
+    QVERIFY(exposed);
+    QVERIFY(label && label->isVisible());
+    QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+    const QImage picture = QImage(":/banjo.png").scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(shown.size(), picture.size());
+    // Compared where the picture is opaque: its transparent corners show the
+    // panel behind it.
+    const QImage alpha = QImage(":/banjo.png").scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qint64 difference = 0;
+    int counted = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(alpha.pixel(x, y)) < 250)
+                continue;
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = picture.pixel(x, y);
+            difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+            ++counted;
+        }
+    }
+    QVERIFY(counted > picture.width() * picture.height() / 3);
+    QVERIFY2(difference / counted < 30, qPrintable(QString::number(double(difference) / counted)));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_ChordView)

@@ -27,6 +27,10 @@ ChordView::ChordView(QWidget* parent)
     photoView = new ChordPhotoView;
     instrumentLabel = new QFrame;
     instrumentLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Its picture is the style sheet's border image, which a plain frame
+    // draws only as a styled background: without this the instrument never
+    // showed under the play button.
+    instrumentLabel->setAttribute(Qt::WA_StyledBackground, true);
 
     auto* playButton = new QPushButton;
     playButton->setObjectName("PlayButton");
