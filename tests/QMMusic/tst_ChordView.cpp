@@ -25,6 +25,7 @@ private slots:
     void framesTheThreeDrawings();
     void instrumentAndChordReachEveryDrawing();
     void playButtonIsRelayed();
+    void instrumentPictureShowsUnderPlay_data();
     void instrumentPictureShowsUnderPlay();
 };
 
@@ -107,15 +108,28 @@ void tst_ChordView::playButtonIsRelayed()
 }
 
 // The instrument's picture stands under the play button as the style sheet
-// draws it, whole: the label shows the picture, not an empty frame.
+// draws it, whole: the label shows the picture, not an empty frame, also
+// where the sheet comes after the page was built, as the program applies it.
+void tst_ChordView::instrumentPictureShowsUnderPlay_data()
+{
+    QTest::addColumn<bool>("sheetFirst");
+    QTest::newRow("sheet before the view") << true;
+    QTest::newRow("sheet after the view is shown") << false;
+}
+
 void tst_ChordView::instrumentPictureShowsUnderPlay()
 {
-    QMMusic::applyAppStyleSheet();
+    QFETCH(bool, sheetFirst);
+    if (sheetFirst)
+        QMMusic::applyAppStyleSheet();
     ChordView view;
     view.setInstrument("banjo");
     view.resize(400, 220);
     view.show();
     const bool exposed = QTest::qWaitForWindowExposed(&view);
+    if (!sheetFirst)
+        QMMusic::applyAppStyleSheet();
+    QCoreApplication::processEvents();
     auto* label = view.findChild<QFrame*>("InstrumentLabel_banjo");
     const QImage shown = label ? label->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
     qApp->setStyleSheet(QString());

@@ -28,9 +28,11 @@ ChordView::ChordView(QWidget* parent)
     instrumentLabel = new QFrame;
     instrumentLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // Its picture is the style sheet's border image, which a plain frame
-    // draws only as a styled background: without this the instrument never
+    // draws only as a styled background; every (re)polish by a style sheet
+    // clears that again (see eventFilter). Without it the instrument never
     // showed under the play button.
     instrumentLabel->setAttribute(Qt::WA_StyledBackground, true);
+    instrumentLabel->installEventFilter(this);
 
     auto* playButton = new QPushButton;
     playButton->setObjectName("PlayButton");
@@ -70,6 +72,13 @@ ChordView::ChordView(QWidget* parent)
 }
 
 ChordView::~ChordView() = default;
+
+bool ChordView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == instrumentLabel && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange))
+        instrumentLabel->setAttribute(Qt::WA_StyledBackground, true);
+    return QFrame::eventFilter(watched, event);
+}
 
 bool ChordView::event(QEvent* event)
 {
