@@ -113,16 +113,22 @@ void tst_ChordView::playButtonIsRelayed()
 void tst_ChordView::instrumentPictureShowsUnderPlay_data()
 {
     QTest::addColumn<bool>("sheetFirst");
-    QTest::newRow("sheet before the view") << true;
-    QTest::newRow("sheet after the view is shown") << false;
+    QTest::addColumn<bool>("sizedFirst");
+    QTest::newRow("sheet before the view") << true << false;
+    QTest::newRow("sheet before, sized before the instrument is set") << true << true;
+    QTest::newRow("sheet after the view is shown") << false << false;
 }
 
 void tst_ChordView::instrumentPictureShowsUnderPlay()
 {
     QFETCH(bool, sheetFirst);
+    QFETCH(bool, sizedFirst);
     if (sheetFirst)
         QMMusic::applyAppStyleSheet();
     ChordView view;
+    // As a scroll area asks the sizes of the page it takes.
+    if (sizedFirst)
+        QVERIFY(view.minimumSizeHint().isValid());
     view.setInstrument("banjo");
     view.resize(400, 220);
     view.show();

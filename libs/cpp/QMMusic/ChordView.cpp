@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace QMMusic {
@@ -108,6 +109,13 @@ void ChordView::setInstrument(const QString& id)
     tabView->setInstrument(id);
     photoView->setInstrument(id);
     instrumentLabel->setObjectName("InstrumentLabel_" + id);
+    // The style sheet picks the picture by that name; a style worked out
+    // before the name was given (a scroll area asks the page's sizes as it
+    // takes it) is worked out again.
+    instrumentLabel->style()->unpolish(instrumentLabel);
+    instrumentLabel->style()->polish(instrumentLabel);
+    instrumentLabel->setAttribute(Qt::WA_StyledBackground, true);
+    instrumentLabel->update();
     instrumentLabel->setFixedSize(40, 105);
 }
 
