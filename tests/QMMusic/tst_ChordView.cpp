@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 using QMMusic::ChordView;
 
@@ -33,7 +34,18 @@ void tst_ChordView::framesTheThreeDrawings()
 {
     ChordView view;
     QCOMPARE(view.objectName(), QString("ChordView"));
-    QCOMPARE(view.minimumSize(), QSize(150, 150));
+    // Never laid out smaller than 150 x 150.
+    {
+        QWidget host;
+        auto* hostLayout = new QVBoxLayout(&host);
+        auto* held = new ChordView;
+        hostLayout->addWidget(held);
+        host.resize(40, 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY2(held->width() >= 150 && held->height() >= 150,
+                 qPrintable(QString("%1 x %2").arg(held->width()).arg(held->height())));
+    }
     auto* options = view.findChild<QFrame*>("ViewOptionsFrame");
     auto* play = view.findChild<QPushButton*>("PlayButton");
     auto* diagram = view.findChild<QMMusic::ChordStandardView*>();

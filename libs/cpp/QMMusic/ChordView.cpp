@@ -21,7 +21,6 @@ ChordView::ChordView(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName("ChordView");
-    setMinimumSize(150, 150);
 
     standardView = new ChordStandardView;
     tabView = new ChordTabView;
@@ -81,18 +80,12 @@ bool ChordView::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
-bool ChordView::event(QEvent* event)
+QSize ChordView::minimumSizeHint() const
 {
-    const bool handled = QFrame::event(event);
     // At least 150 x 150, and never less than the play button and the
-    // instrument's picture need: an explicit minimum alone let a short
-    // window squeeze the view and cut the picture under the button.
-    if (event->type() == QEvent::LayoutRequest && layout()) {
-        const QSize least = QSize(150, 150).expandedTo(layout()->totalMinimumSize());
-        if (least != minimumSize())
-            setMinimumSize(least);
-    }
-    return handled;
+    // instrument's picture need: a fixed minimum let a short window squeeze
+    // the view and cut the picture under the button.
+    return QFrame::minimumSizeHint().expandedTo(QSize(150, 150));
 }
 
 void ChordView::setChord(int index, const QVector<int>& fingering, const QString& name)

@@ -23,12 +23,12 @@ public:
 
     void setChord(int index, const QVector<int>& fingering, const QString& name);
     void setInstrument(const QString& id);
+    QSize minimumSizeHint() const override;
 
 signals:
     void play();
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
