@@ -57,6 +57,9 @@ private slots:
             << QRect(105, 300, 150, 200) << QRect(105, 268, 60, 32) << window << screen << QPoint(105, 300) << 0;
         QTest::newRow("Qt's place over the button, room under it")
             << QRect(105, 100, 150, 200) << QRect(105, 150, 60, 32) << window << screen << QPoint(105, 182) << 0;
+        QTest::newRow("over the button would cover the title bar: beside it")
+            << QRect(105, 160, 150, 320) << QRect(105, 500, 60, 32) << QRect(100, 200, 480, 400) << screen
+            << QPoint(165, 280) << 0;
         // 1920 x 1080 at 200 %: 960 x 520 less a title bar of 40; the
         // transposer's 22 entries are 517 high, its button near the bottom.
         const QRect shortScreen(0, 0, 960, 520);

@@ -105,12 +105,15 @@ QRect MenuPlacement::placed(const QRect& menu, const QRect& opener, const QRect&
         where.moveLeft(screen.left());
 
     // Under the button or over it, where Qt put it when that holds it;
-    // never over the button itself.
+    // never over the button itself, nor over the window's title bar (the
+    // window's own top is its client area's).
     const int height = where.height();
+    const int top = qMax(screen.top(), window.top());
     const int below = screen.bottom() - opener.bottom();
-    const int above = opener.top() - screen.top();
-    const bool onScreen = where.top() >= screen.top() && where.bottom() <= screen.bottom();
-    if (onScreen && !where.intersects(opener))
+    const int above = opener.top() - top;
+    const bool under = where.top() > opener.bottom() && where.bottom() <= screen.bottom();
+    const bool over = where.bottom() < opener.top() && where.top() >= top;
+    if (under || over)
         return where;
     if (height <= below) {
         where.moveTop(opener.bottom() + 1);
@@ -137,9 +140,8 @@ QRect MenuPlacement::placed(const QRect& menu, const QRect& opener, const QRect&
         // larger, as long as that room is.
         if (below >= above)
             return QRect(where.left(), opener.bottom() + 1, width, qMax(1, below));
-        return QRect(where.left(), screen.top(), width, qMax(1, above));
+        return QRect(where.left(), top, width, qMax(1, above));
     }
-    const int top = qMax(screen.top(), window.top());
     const int room = screen.bottom() - top + 1;
     beside.setHeight(qMin(height, room));
     beside.moveTop(qMax(top, qMin(opener.top(), screen.bottom() + 1 - beside.height())));
