@@ -5,8 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QPolygon>
 #include <QRadialGradient>
 
@@ -105,12 +103,14 @@ void ColorWidget::paintEvent(QPaintEvent*)
     painter.drawPolygon(mark, Qt::OddEvenFill);
     painter.restore();
 
-    // Where the keyboard is, as every other control shows it.
+    // Where the keyboard is: a black and a white ring, one of which stands
+    // out on any colour.
     if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.backgroundColor = m_colour;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::white);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -64,8 +65,26 @@ void ColorWidgetPopup::focusColour(const QColor& colour)
         first->setFocus(Qt::PopupFocusReason);
 }
 
+void ColorWidgetPopup::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The colour the keyboard is on, ringed in the spacing around it in
+    // black and white, one of which stands out next to any colour.
+    QWidget* focused = focusWidget();
+    if (!focused || !isAncestorOf(focused) || !focused->hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::black);
+    painter.drawRect(focused->geometry().adjusted(-2, -2, 1, 1));
+    painter.setPen(Qt::white);
+    painter.drawRect(focused->geometry().adjusted(-1, -1, 0, 0));
+}
+
 bool ColorWidgetPopup::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        update();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* grid = qobject_cast<QGridLayout*>(layout());
