@@ -255,6 +255,34 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(swatch));
     }
 
+    // The colour the keyboard is on is ringed, black outside and white
+    // inside, so that it shows next to any colour; the ring follows it.
+    void keyboardColourIsRinged()
+    {
+        ColorWidget swatch;
+        swatch.setColor(QColor("#ffff00"));
+        swatch.show();
+        swatch.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&swatch));
+        swatch.setFocus();
+        ColorWidgetPopup* popup = popupOf(swatch);
+        QTest::keyClick(&swatch, Qt::Key_Space);
+        QVERIFY(popup->isVisible());
+        for (const QPoint cellAt : {QPoint(2, 3), QPoint(2, 4)}) {
+            QPushButton* focused = cell(popup, cellAt.x(), cellAt.y());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused));
+            const QImage face = popup->grab().toImage();
+            const QRect r = focused->geometry();
+            QCOMPARE(face.pixelColor(r.left() - 2, r.center().y()), QColor(Qt::black));
+            QCOMPARE(face.pixelColor(r.left() - 1, r.center().y()), QColor(Qt::white));
+            QTest::keyClick(focused, Qt::Key_Right);
+        }
+        // The cell left behind is ringed no more.
+        const QRect left = cell(popup, 2, 3)->geometry();
+        QVERIFY(popup->grab().toImage().pixelColor(left.left() - 2, left.center().y()) != QColor(Qt::black));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+
     // A screen reader names the swatch and each of the 48 colours.
     void everyColourHasAnAccessibleName()
     {
