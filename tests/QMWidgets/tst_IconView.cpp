@@ -477,8 +477,10 @@ void tst_IconView::separateViewOpensTheRightClickedPicture()
     }
     QCOMPARE(separate.count(), 1);
     QCOMPARE(separate.at(0).at(0).toString(), QString("/pictures/%1.png").arg(opened));
-    // The right-clicked picture becomes the current one, as a click would make it.
+    // The right-clicked picture becomes the current and only selected one,
+    // as a click would make it.
     QCOMPARE(view.currentRow(), opened);
+    QCOMPARE(view.selectedItems(), QList<QListWidgetItem*>{view.item(opened)});
 }
 
 // The keyboard works the browser as the mouse does: the preview follows the

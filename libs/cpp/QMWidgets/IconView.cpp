@@ -365,8 +365,8 @@ void IconView::mousePressEvent(QMouseEvent* event)
         // context menus do: that picture becomes the current one first.
         // Opened over empty space it has no picture to open.
         QListWidgetItem* clicked = itemAt(event->pos());
-        if (clicked && clicked != currentItem())
-            setCurrentItem(clicked);
+        if (clicked && !clicked->isSelected())
+            setCurrentItem(clicked, QItemSelectionModel::ClearAndSelect);
         const QList<QAction*> entries = contextMenu->actions();
         if (!entries.isEmpty())
             entries.first()->setEnabled(clicked != nullptr);
