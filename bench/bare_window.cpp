@@ -7,7 +7,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.resize(480, 560);
+    // The size the application first opens at.
+    window.resize(480, 600);
     window.show();
     return app.exec();
 }

@@ -83,10 +83,9 @@ void tst_BanjoChordsMainPage::opensOnA()
 {
     ProbePage page;
     QCOMPARE(page.objectName(), QString("MainPage"));
-    // At least 400 wide; as high as its content needs, which a 1366 x 768
-    // screen at 125 % holds (no longer a fixed 600).
-    QCOMPARE(page.minimumWidth(), 400);
-    QVERIFY(page.minimumHeight() < 600);
+    // 400 x 600 at the least; where a screen cannot hold that, the window
+    // fitter lowers it and the page scrolls (tested with the window).
+    QCOMPARE(page.minimumSize(), QSize(400, 600));
     QCOMPARE(page.current(), 0);
     QCOMPARE(page.chordName(), QString("A"));
     QCOMPARE(shownFingering(&page), QString("X2222"));

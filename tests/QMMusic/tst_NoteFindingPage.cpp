@@ -4,6 +4,7 @@
 // side pictures the build draws.
 
 #include "AppTestMain.h"
+#include "LaidOut.h"
 #include "MessageLog.h"
 #include "UrlCatcher.h"
 
@@ -112,47 +113,6 @@ const QMMusic::StaffPosition* distinctiveEntry(const QString& instrument)
         }
     }
     return nullptr;
-}
-
-QString describe(const QWidget* w)
-{
-    const QRect r = w->geometry();
-    return QString("%1 \"%2\" %3,%4 %5x%6")
-        .arg(w->metaObject()->className(), w->objectName())
-        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// What a user reads and presses, as the layouts placed it: the visible
-// children of each laid-out widget apart from one another and inside their
-// parent, no label smaller than its text and no button caption larger than
-// its button. The staff places its own signs and name over its drawing and
-// is checked by the tests above.
-void checkLaidOut(QWidget* parent, QStringList& faults)
-{
-    QList<QWidget*> shown;
-    for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->isVisible() && !child->isWindow())
-            shown << child;
-    for (int i = 0; i < shown.size(); ++i) {
-        QWidget* child = shown.at(i);
-        if (!parent->rect().contains(child->geometry()))
-            faults << describe(child) + " outside " + describe(parent);
-        for (int j = i + 1; j < shown.size(); ++j)
-            if (child->geometry().intersects(shown.at(j)->geometry()))
-                faults << describe(child) + " overlaps " + describe(shown.at(j));
-        if (auto* label = qobject_cast<QLabel*>(child); label && !label->text().isEmpty()) {
-            const QSize needed = label->minimumSizeHint();
-            if (label->width() < needed.width() || label->height() < needed.height())
-                faults << describe(label) + QString(" clips its text, which needs %1x%2").arg(needed.width()).arg(needed.height());
-        }
-        if (auto* button = qobject_cast<QPushButton*>(child); button && !button->text().isEmpty()) {
-            const QSize text = button->fontMetrics().size(0, button->text());
-            if (text.width() > button->width() || text.height() > button->height())
-                faults << describe(button) + QString(" clips its caption, %1x%2").arg(text.width()).arg(text.height());
-        }
-        if (child->layout() && !qobject_cast<QMMusic::NotesWidget*>(child))
-            checkLaidOut(child, faults);
-    }
 }
 
 QImage pictureOf(const char* path) { return QImage(QString::fromLatin1(path)); }
@@ -577,9 +537,12 @@ void tst_NoteFindingPage::fitsScaledScreensWithoutOverlap()
     QVERIFY(trainer);
     QCOMPARE(trainer->isVisible(), training);
 
+    // The staff places its own signs and name over its drawing and is
+    // checked by the tests above.
+    const auto staff = [](const QWidget* w) { return qobject_cast<const QMMusic::NotesWidget*>(w) != nullptr; };
     QStringList faults;
-    checkLaidOut(main.get(), faults);
-    checkLaidOut(findingPageOf(main.get()), faults);
+    checkLaidOut(main.get(), faults, staff);
+    checkLaidOut(findingPageOf(main.get()), faults, staff);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 
     // Whatever the window leaves out is reached by scrolling.

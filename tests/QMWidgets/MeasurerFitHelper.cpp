@@ -23,6 +23,9 @@ public:
     void select(int width, int height)
     {
         m_selection = QRect(QPoint(100, 100), QSize(width, height));
+        // The pointer's ends, so that the text is the size this drag reads.
+        m_pressPosition = QPointF(100, 100);
+        m_currentPosition = QPointF(100 + width, 100 + height);
         m_selecting = true;
     }
 };

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include <cmath>
+
 using namespace QMWidgets;
 
 class tst_AboutDialog : public QObject
@@ -21,6 +23,8 @@ private slots:
     void infoText();
     void legalNoticesSwapKeepingTheSize();
     void logoPicture();
+    void linksReadableOnTheirBackground_data();
+    void linksReadableOnTheirBackground();
 
 private:
     static QPushButton* button(QDialog* dialog, const QString& text);
@@ -113,5 +117,61 @@ void tst_AboutDialog::logoPicture()
     QVERIFY(logo.height() <= 32);
 }
 
+
+namespace {
+
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The web link on the info text's black, and the toolkit's link in the
+// legal notices, read at the contrast text needs (4.5:1): the palette's
+// default dark blue on black could hardly be seen. The same under a style
+// sheet that darkens the browser, as the tuners' own sheet does.
+void tst_AboutDialog::linksReadableOnTheirBackground_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("no style sheet") << QString();
+    QTest::newRow("dark browser") << QString("QTextBrowser { background: rgb(40, 40, 40); color: white; }");
+    QTest::newRow("light browser, dark dialog")
+        << QString("QDialog { background: rgb(71, 71, 71); } QTextBrowser { background: white; color: black; }");
+}
+
+void tst_AboutDialog::linksReadableOnTheirBackground()
+{
+    QFETCH(QString, sheet);
+    qApp->setStyleSheet(sheet);
+    AboutDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLabel* info = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().contains("<a HREF"))
+            info = label;
+    QVERIFY(info);
+    const double onInfo = contrastRatio(info->palette().color(QPalette::Link), Qt::black);
+
+    button(&dialog, "&Legal Notices")->click();
+    auto* legal = dialog.findChild<QTextBrowser*>();
+    QVERIFY(legal && legal->isVisible());
+    QVERIFY(legal->toHtml().contains("href", Qt::CaseInsensitive));
+    QWidget* page = legal->viewport();
+    const QColor background = page->palette().color(page->backgroundRole());
+    const double onLegal = contrastRatio(legal->palette().color(QPalette::Link), background);
+    qApp->setStyleSheet(QString());
+    QVERIFY2(onInfo >= 4.5, qPrintable(QString::number(onInfo)));
+    QVERIFY2(onLegal >= 4.5, qPrintable(QString("%1 on %2").arg(onLegal).arg(background.name())));
+}
 STRUMVALE_APP_TEST_MAIN(tst_AboutDialog)
 #include "tst_AboutDialog.moc"

@@ -1,6 +1,6 @@
 // Capture and measure at the screen scales a desktop offers: the cut-out
 // and the saved file hold exactly the dragged device pixels, the ruler reads
-// them and shows the desktop where it is, and Os::scaleFactor reports the
+// the distance the drag spans in them and shows the desktop where it is, and Os::scaleFactor reports the
 // scale. Each scale runs in a program of its own, since Qt takes
 // QT_SCALE_FACTOR only when it starts: this test program starts itself with
 // the scale. The headless platform cannot grab a scaled screen, so the
@@ -174,7 +174,10 @@ private slots:
         QVERIFY(report["cutIsTheDraggedPart"].toBool());
         QCOMPARE(report["savedSize"].toArray(), draggedSize);
         QVERIFY(report["savedIsTheDraggedPart"].toBool());
-        QCOMPARE(report["measured"].toString(), QString("%1x%2").arg(dragged.width()).arg(dragged.height()));
+        // The ruler reads the distance between the ends of the drag; the
+        // cut-out holds both end pixels.
+        QCOMPARE(report["measured"].toString(),
+                 QString("%1x%2").arg(qAbs(release.x() - press.x())).arg(qAbs(release.y() - press.y())));
         QVERIFY(report["rulerShowsTheDesktop"].toBool());
     }
 };

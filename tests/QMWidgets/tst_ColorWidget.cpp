@@ -1,8 +1,12 @@
 #include <QMWidgets/_ImageNoteEditor/ColorWidget.h>
 #include <QMWidgets/_ImageNoteEditor/ColorWidgetPopup.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -179,6 +183,128 @@ private slots:
         QVERIFY(!popup->isMouseInside());
         QVERIFY(popup->isHidden());
         QCOMPARE(swatch.color(), QColor(Qt::green));
+    }
+
+    // The swatch is worked from the keyboard as a drop-down is: it takes
+    // the focus, Space, Enter or Down opens the grid on the current colour,
+    // the arrows move within the grid (stopping at its edges), Enter or
+    // Space picks, Escape closes without a pick; the focus then returns to
+    // the swatch.
+    void keyboardWorksTheGrid_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("openKey");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("picked"); // empty: no pick
+        QTest::newRow("enter picks the current colour") << "#ffff00" << int(Qt::Key_Space)
+                                                        << QList<int>{Qt::Key_Return} << "#ffff00";
+        QTest::newRow("right, down, space") << "#ffff00" << int(Qt::Key_Return)
+                                            << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Space} << "#00c000";
+        QTest::newRow("stops at the top left corner") << "#ffffff" << int(Qt::Key_Down)
+                                                      << QList<int>{Qt::Key_Left, Qt::Key_Up, Qt::Key_Enter} << "#ffffff";
+        QTest::newRow("down to the bottom row and past it")
+            << "#ffe0c0" << int(Qt::Key_Space)
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                          Qt::Key_Down, Qt::Key_Return}
+            << "#804040";
+        QTest::newRow("a colour not in the grid starts at the first") << "#123456" << int(Qt::Key_Space)
+                                                                      << QList<int>{Qt::Key_Right, Qt::Key_Return}
+                                                                      << "#ffc0c0";
+        QTest::newRow("escape closes without a pick") << "#ffff00" << int(Qt::Key_Space)
+                                                      << QList<int>{Qt::Key_Right, Qt::Key_Escape} << "";
+    }
+    void keyboardWorksTheGrid()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, openKey);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, picked);
+        QWidget host;
+        auto* layout = new QHBoxLayout(&host);
+        auto* before = new QPushButton("before");
+        auto* swatch = new ColorWidget;
+        swatch->setFixedSize(22, 22);
+        swatch->setColor(QColor(start));
+        layout->addWidget(before);
+        layout->addWidget(swatch);
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(swatch));
+
+        ColorWidgetPopup* popup = popupOf(*swatch);
+        QSignalSpy picks(swatch, &ColorWidget::colorChanged);
+        QTest::keyClick(swatch, Qt::Key(openKey));
+        QVERIFY(popup->isVisible());
+        for (int key : keys) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused && (focused == popup || popup->isAncestorOf(focused)));
+            QTest::keyClick(focused, Qt::Key(key));
+        }
+        QTRY_VERIFY(popup->isHidden());
+        if (picked.isEmpty()) {
+            QCOMPARE(picks.count(), 0);
+            QCOMPARE(swatch->color(), QColor(start));
+        } else {
+            QCOMPARE(picks.count(), 1);
+            QCOMPARE(picks.at(0).at(0).value<QColor>().name(), picked);
+            QCOMPARE(swatch->color().name(), picked);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(swatch));
+    }
+
+    // The colour the keyboard is on is ringed, black outside and white
+    // inside, so that it shows next to any colour; the ring follows it.
+    void keyboardColourIsRinged()
+    {
+        ColorWidget swatch;
+        swatch.setColor(QColor("#ffff00"));
+        swatch.show();
+        swatch.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&swatch));
+        swatch.setFocus();
+        ColorWidgetPopup* popup = popupOf(swatch);
+        QTest::keyClick(&swatch, Qt::Key_Space);
+        QVERIFY(popup->isVisible());
+        for (const QPoint cellAt : {QPoint(2, 3), QPoint(2, 4)}) {
+            QPushButton* focused = cell(popup, cellAt.x(), cellAt.y());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused));
+            const QImage face = popup->grab().toImage();
+            const QRect r = focused->geometry();
+            QCOMPARE(face.pixelColor(r.left() - 2, r.center().y()), QColor(Qt::black));
+            QCOMPARE(face.pixelColor(r.left() - 1, r.center().y()), QColor(Qt::white));
+            QTest::keyClick(focused, Qt::Key_Right);
+        }
+        // The cell left behind is ringed no more.
+        const QRect left = cell(popup, 2, 3)->geometry();
+        QVERIFY(popup->grab().toImage().pixelColor(left.left() - 2, left.center().y()) != QColor(Qt::black));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+
+    // A screen reader names the swatch and each of the 48 colours.
+    void everyColourHasAnAccessibleName()
+    {
+        ColorWidget swatch;
+        swatch.setColor(QColor("#804040"));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&swatch);
+        QVERIFY(face);
+        QVERIFY(!face->text(QAccessible::Name).trimmed().isEmpty());
+        QVERIFY2(face->text(QAccessible::Description).contains("#804040"), qPrintable(face->text(QAccessible::Description)));
+        QSet<QString> names;
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                QPushButton* button = cell(popupOf(swatch), row, column);
+                QVERIFY(button);
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+                QVERIFY(accessible);
+                QCOMPARE(accessible->text(QAccessible::Name), iconColour(button).name());
+                QCOMPARE(accessible->role(), QAccessible::Button);
+                names << accessible->text(QAccessible::Name);
+            }
+        }
+        QCOMPARE(names.size(), 48);
     }
 
     void swatchPaintsItsColourAndMark()

@@ -6,11 +6,13 @@
 #include <QMWidgets/IconViewDragPayload.h>
 #include <QMWidgets/ListWidgetItem.h>
 
+#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QElapsedTimer>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QSet>
@@ -108,6 +110,8 @@ private slots:
     void thumbnailsStandUpright();
     void listingAgainReplacesTheItems();
     void clicksReportThePath();
+    void separateViewOpensTheRightClickedPicture_data();
+    void separateViewOpensTheRightClickedPicture();
     void keysMoveThePreviewAndOpenTheViewer_data();
     void keysMoveThePreviewAndOpenTheViewer();
     void dragOverAcceptsOnlyPieces();
@@ -417,6 +421,66 @@ void tst_IconView::clicksReportThePath()
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.at(0).at(0).toString(), QDir(dir.path()).absoluteFilePath("a.png"));
+}
+
+// "Open In Separate View" opens the picture that was right-clicked, as a
+// desktop's context menus act on what they were opened on, whichever was
+// current before; on empty space it has nothing to open.
+void tst_IconView::separateViewOpensTheRightClickedPicture_data()
+{
+    QTest::addColumn<int>("current"); // -1: none
+    QTest::addColumn<int>("clicked"); // -1: empty space
+    QTest::addColumn<int>("opened");  // -1: nothing
+    QTest::newRow("another than the current") << 0 << 2 << 2;
+    QTest::newRow("the current") << 1 << 1 << 1;
+    QTest::newRow("none current") << -1 << 1 << 1;
+    QTest::newRow("empty space") << 0 << -1 << -1;
+}
+
+void tst_IconView::separateViewOpensTheRightClickedPicture()
+{
+    QFETCH(int, current);
+    QFETCH(int, clicked);
+    QFETCH(int, opened);
+    IconView view;
+    view.resize(400, 300);
+    for (int i = 0; i < 3; ++i)
+        view.addPiece(QPixmap(80, 80), QPoint(0, i), QString("/pictures/%1.png").arg(i));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    if (current >= 0)
+        view.setCurrentRow(current);
+    else
+        view.setCurrentItem(nullptr);
+    QSignalSpy separate(&view, &IconView::showInSeparateView);
+    const QPoint where = clicked >= 0 ? view.visualItemRect(view.item(clicked)).center()
+                                      : QPoint(view.viewport()->width() - 5, view.viewport()->height() - 5);
+    QVERIFY(clicked >= 0 || !view.itemAt(where));
+    bool menuShown = false;
+    bool entryEnabled = false;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menuShown = true;
+            QAction* entry = menu->actions().value(0);
+            entryEnabled = entry && entry->isEnabled();
+            menu->close();
+            if (entryEnabled)
+                entry->trigger();
+        }
+    });
+    QTest::mouseClick(view.viewport(), Qt::RightButton, Qt::NoModifier, where);
+    QVERIFY(menuShown);
+    QCOMPARE(entryEnabled, opened >= 0);
+    if (opened < 0) {
+        QCOMPARE(separate.count(), 0);
+        return;
+    }
+    QCOMPARE(separate.count(), 1);
+    QCOMPARE(separate.at(0).at(0).toString(), QString("/pictures/%1.png").arg(opened));
+    // The right-clicked picture becomes the current and only selected one,
+    // as a click would make it.
+    QCOMPARE(view.currentRow(), opened);
+    QCOMPARE(view.selectedItems(), QList<QListWidgetItem*>{view.item(opened)});
 }
 
 // The keyboard works the browser as the mouse does: the preview follows the

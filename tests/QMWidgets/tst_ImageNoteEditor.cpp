@@ -734,6 +734,67 @@ private slots:
         QVERIFY(!area->isModified());
     }
 
+    // Redo answers Ctrl+Y as well as the platform's own Redo key (on Linux
+    // Ctrl+Shift+Z), and does nothing once there is nothing left to redo.
+    void redoAnswersCtrlYAndTheStandardKey_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("standard Redo") << QKeySequence(QKeySequence::Redo);
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    }
+    void redoAnswersCtrlYAndTheStandardKey()
+    {
+        QFETCH(QKeySequence, keys);
+        ImageNoteEditor editor;
+        open(editor);
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        ImageNoteWorkArea* area = workAreaOf(editor);
+        const QColor before = area->compositePixmap().toImage().pixelColor(20, 50);
+        drawSomething(editor);
+        const QColor drawn = area->compositePixmap().toImage().pixelColor(20, 50);
+        QTest::keySequence(&editor, QKeySequence(QKeySequence::Undo));
+        QTRY_COMPARE(area->compositePixmap().toImage().pixelColor(20, 50), before);
+        QVERIFY(button(editor, "ImageNoteEditorRedo")->isEnabled());
+        QTest::keySequence(&editor, keys);
+        QTRY_COMPARE(area->compositePixmap().toImage().pixelColor(20, 50), drawn);
+        QTRY_VERIFY(!button(editor, "ImageNoteEditorRedo")->isEnabled());
+        // Nothing left to redo: the key changes nothing.
+        QTest::keySequence(&editor, keys);
+        QCoreApplication::processEvents();
+        QCOMPARE(area->compositePixmap().toImage().pixelColor(20, 50), drawn);
+        QVERIFY(button(editor, "ImageNoteEditorUndo")->isEnabled());
+    }
+
+    // A note being typed keeps Ctrl+Y for its own text, as it keeps the
+    // standard Undo and Redo: the drawing is not redone behind it.
+    void noteBeingTypedKeepsCtrlY()
+    {
+        ImageNoteEditor editor;
+        open(editor);
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        ImageNoteWorkArea* area = workAreaOf(editor);
+        drawSomething(editor);
+        QTest::keySequence(&editor, QKeySequence(QKeySequence::Undo));
+        QTRY_VERIFY(button(editor, "ImageNoteEditorRedo")->isEnabled());
+        const QImage undone = area->compositePixmap().toImage();
+
+        auto* note = area->findChild<QMWidgets::NoteEditWidget*>();
+        QTest::mouseClick(button(editor, "ImageNoteEditorText"), Qt::LeftButton);
+        drag(area, QPoint(10, 10), QPoint(10, 10));
+        QVERIFY(note->isVisible());
+        note->textEdit()->setFocus();
+        QTest::keyClicks(note->textEdit(), "Hi");
+        note->textEdit()->undo();
+        const QString undoneText = note->textEdit()->toPlainText();
+        QVERIFY(undoneText != "Hi");
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(note->textEdit()->toPlainText(), QString("Hi"));
+        QVERIFY(button(editor, "ImageNoteEditorRedo")->isEnabled());
+        QCOMPARE(area->compositePixmap().toImage(), undone);
+    }
+
     // A capture at 200 % is shown at its logical size and keeps all its
     // pixels: what is drawn lands on them and the file holds them all.
     void highDensityCaptureKeepsItsPixels()

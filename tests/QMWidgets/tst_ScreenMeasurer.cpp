@@ -138,12 +138,13 @@ private slots:
         QTest::addColumn<QPoint>("press");
         QTest::addColumn<QPoint>("move");
         QTest::addColumn<QString>("size");
-        QTest::newRow("down right") << QPoint(100, 100) << QPoint(299, 149) << "200x50";
-        QTest::newRow("up left") << QPoint(299, 149) << QPoint(100, 100) << "200x50";
-        QTest::newRow("up right") << QPoint(100, 149) << QPoint(299, 100) << "200x50";
-        QTest::newRow("narrow") << QPoint(40, 40) << QPoint(42, 140) << "3x101";
-        QTest::newRow("thin") << QPoint(40, 40) << QPoint(240, 43) << "201x4";
-        QTest::newRow("point") << QPoint(7, 9) << QPoint(7, 9) << "1x1";
+        // The distance between the ends, not the count of both end pixels.
+        QTest::newRow("down right") << QPoint(100, 100) << QPoint(300, 150) << "200x50";
+        QTest::newRow("up left") << QPoint(300, 150) << QPoint(100, 100) << "200x50";
+        QTest::newRow("up right") << QPoint(100, 150) << QPoint(300, 100) << "200x50";
+        QTest::newRow("narrow") << QPoint(40, 40) << QPoint(42, 140) << "2x100";
+        QTest::newRow("thin") << QPoint(40, 40) << QPoint(240, 43) << "200x3";
+        QTest::newRow("point") << QPoint(7, 9) << QPoint(7, 9) << "0x0";
     }
     void sizeReadsTheSameWhateverTheDragDirection()
     {
@@ -271,7 +272,7 @@ private slots:
         QTest::mouseRelease(&measurer, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
         QCoreApplication::processEvents();
         QCOMPARE(counter.paints, 0);
-        QCOMPARE(measurer.sizeText(), QString("101x71"));
+        QCOMPARE(measurer.sizeText(), QString("100x70"));
     }
 
     void pictureIsCentredOnGrey()

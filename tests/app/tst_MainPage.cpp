@@ -1,5 +1,6 @@
 #include "AccessibleNames.h"
 #include "AppTestMain.h"
+#include "LaidOut.h"
 #include "ModalDriver.h"
 
 #include "MainPage.h"
@@ -26,6 +27,8 @@ class tst_MainPage : public QObject
 private slots:
     void init();
     void firstStartOpensAtTheDefaultSize();
+    void firstWindowPerScreen_data();
+    void firstWindowPerScreen();
     void sizeIsKeptForTheNextStart();
     void hugeStoredSizeFitsTheScreen_data();
     void hugeStoredSizeFitsTheScreen();
@@ -37,6 +40,8 @@ private slots:
     void everyButtonHasAnAccessibleName();
     void buttonMenusOpenBesideTheirButtons_data();
     void buttonMenusOpenBesideTheirButtons();
+    void tallMenuStaysClearOfButtonAndTitleBar_data();
+    void tallMenuStaysClearOfButtonAndTitleBar();
 };
 
 void tst_MainPage::init()
@@ -47,14 +52,59 @@ void tst_MainPage::init()
 
 void tst_MainPage::firstStartOpensAtTheDefaultSize()
 {
-    // 480 x 560: the minimum height no longer raises it to 600, which a
-    // 1366 x 768 screen at 125 % cannot hold.
+    // The stored default is 480 x 560; the page's 400 x 600 minimum raises
+    // it to 600 on a screen that holds that (the test screen is 800 x 600
+    // without frames).
     MainPage page;
-    QCOMPARE(page.size(), QSize(480, 560));
+    QCOMPARE(page.size(), QSize(480, 600));
+    QCOMPARE(page.minimumSize(), QSize(400, 600));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(App::instance()->value("Width").toInt(), 480);
-    QCOMPARE(App::instance()->value("Height").toInt(), 560);
+    QCOMPARE(App::instance()->value("Height").toInt(), 600);
+}
+
+// The first start on the screens desktops have, as the window fitter sees
+// them (logical pixels, less a panel, with a title bar of 40): the window
+// opens at 480 x 600 with its 400 x 600 minimum wherever the screen holds
+// them, and lowered to what it holds where it does not. Every part of the
+// page stays whole and apart, reached by scrolling where the window is
+// shorter than the page.
+void tst_MainPage::firstWindowPerScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("minimum");
+    QTest::newRow("1920 x 1080 at 100 %") << QRect(0, 0, 1920, 1040) << QSize(480, 600) << QSize(400, 600);
+    QTest::newRow("1920 x 1080 at 125 %") << QRect(0, 0, 1536, 832) << QSize(480, 600) << QSize(400, 600);
+    QTest::newRow("1920 x 1080 at 200 %") << QRect(0, 0, 960, 520) << QSize(480, 472) << QSize(400, 472);
+    QTest::newRow("1366 x 768 at 125 %") << QRect(0, 0, 1093, 582) << QSize(480, 534) << QSize(400, 534);
+}
+
+void tst_MainPage::firstWindowPerScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, size);
+    QFETCH(QSize, minimum);
+    const QMargins frame(8, 40, 8, 8);
+    QMMusic::applyAppStyleSheet();
+    QMWidgets::WindowFit::setRoomForTesting({available, frame});
+    MainPage page;
+    page.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&page);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QMWidgets::WindowFit::setRoomForTesting({});
+    const QSize shownSize = page.size();
+    const QSize shownMinimum = page.minimumSize();
+    QStringList faults;
+    checkLaidOut(&page, faults);
+    qApp->setStyleSheet(QString());
+    QVERIFY(exposed);
+    QCOMPARE(shownSize, size);
+    QCOMPARE(shownMinimum, minimum);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    QCOMPARE(App::instance()->value("Height").toInt(), size.height());
 }
 
 void tst_MainPage::sizeIsKeptForTheNextStart()
@@ -172,8 +222,8 @@ void tst_MainPage::opensInsideSmallScreens_data()
     QTest::newRow("1366 x 768 at 125 %, first start") << laptopAt125 << QSize() << true;
     QTest::newRow("1366 x 768 at 125 %, stored on a larger screen") << laptopAt125 << QSize(1200, 1000) << true;
     QTest::newRow("1920 x 1080 at 150 %, first start") << fullHdAt150 << QSize() << true;
-    QTest::newRow("1920 x 1080 at 200 %, first start") << fullHdAt200 << QSize() << false;
-    QTest::newRow("1920 x 1080 at 200 %, stored at 100 %") << fullHdAt200 << QSize(960, 1200) << false;
+    QTest::newRow("1920 x 1080 at 200 %, first start") << fullHdAt200 << QSize() << true;
+    QTest::newRow("1920 x 1080 at 200 %, stored at 100 %") << fullHdAt200 << QSize(960, 1200) << true;
 }
 
 void tst_MainPage::opensInsideSmallScreens()
@@ -201,7 +251,13 @@ void tst_MainPage::opensInsideSmallScreens()
     QTRY_VERIFY2(available.contains(QRect(page.pos(), page.size().grownBy(frame))),
                  qPrintable(QString("%1 x %2 at %3, %4").arg(page.width()).arg(page.height()).arg(page.x()).arg(page.y())));
     QMWidgets::WindowFit::setRoomForTesting({});
+    // Every part whole and apart, in the window as it opened and laid out.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QStringList faults;
+    checkLaidOut(&page, faults);
     qApp->setStyleSheet(QString());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     // What the next start opens at fits this screen too.
     QCoreApplication::processEvents();
     QVERIFY(App::instance()->value("Height").toInt() <= largest.height());
@@ -279,15 +335,77 @@ void tst_MainPage::buttonMenusOpenBesideTheirButtons()
     QVERIFY2(screen.contains(menu), qPrintable(where));
     if (menu.width() <= window.width())
         QVERIFY2(menu.left() >= window.left() && menu.right() <= window.right(), qPrintable(where));
-    const bool rightAligned = aligned == "right" || (aligned == "nearer" && under.center().x() > window.center().x());
-    if (rightAligned)
-        QVERIFY2(menu.right() == under.right(), qPrintable(where));
-    else
-        QVERIFY2(menu.left() == under.left(), qPrintable(where));
-    // Under the button, or over it where the screen has no room below; a
-    // menu taller than either room is Qt's to place on the screen.
-    if (menu.height() <= screen.bottom() - under.bottom() || menu.height() <= under.top() - screen.top())
+    // Never over its button.
+    QVERIFY2(!menu.intersects(under), qPrintable(where));
+    // Under the button, or over it where the screen has no room below,
+    // aligned with it; a menu taller than either room opens beside it.
+    if (menu.height() <= screen.bottom() - under.bottom() || menu.height() <= under.top() - screen.top()) {
         QVERIFY2(menu.top() == under.bottom() + 1 || menu.bottom() == under.top() - 1, qPrintable(where));
+        const bool rightAligned = aligned == "right" || (aligned == "nearer" && under.center().x() > window.center().x());
+        if (rightAligned)
+            QVERIFY2(menu.right() == under.right(), qPrintable(where));
+        else
+            QVERIFY2(menu.left() == under.left(), qPrintable(where));
+    } else {
+        QVERIFY2(menu.left() == under.right() + 1 || menu.right() == under.left() - 1, qPrintable(where));
+    }
+}
+
+// The transposer's 22 entries are taller than the room above or below its
+// button on a short screen (1920 x 1080 at 200 %): the menu opens beside the
+// button, every entry on it, over neither the button nor the title bar.
+void tst_MainPage::tallMenuStaysClearOfButtonAndTitleBar_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::newRow("1920 x 1080 at 200 %") << QRect(0, 0, 960, 520);
+    QTest::newRow("1366 x 768 at 125 %") << QRect(0, 0, 1093, 582);
+    QTest::newRow("1920 x 1080 at 100 %") << QRect(0, 0, 1920, 1040);
+}
+
+void tst_MainPage::tallMenuStaysClearOfButtonAndTitleBar()
+{
+    QFETCH(QRect, available);
+    const QMargins frame(8, 40, 8, 8);
+    QMMusic::applyAppStyleSheet();
+    QMWidgets::WindowFit::setRoomForTesting({available, frame});
+    MainPage page;
+    page.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&page);
+    for (QPushButton* add : page.findChildren<QPushButton*>("PushButtonAdd"))
+        add->click();
+    QPushButton* opener = nullptr;
+    for (QPushButton* b : page.findChildren<QPushButton*>())
+        if (b->menu() && b->menu()->objectName() == "TransposerMenu")
+            opener = b;
+    QRect menu, button, client;
+    QStringList cut;
+    if (opener) {
+        QTimer::singleShot(100, [&] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menu = popup->geometry();
+                button = QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size());
+                client = QRect(page.mapToGlobal(QPoint(0, 0)), page.size());
+                for (QAction* action : popup->actions())
+                    if (!popup->rect().contains(popup->actionGeometry(action)))
+                        cut << action->text();
+                popup->close();
+            }
+        });
+        QTest::mouseClick(opener, Qt::LeftButton);
+    }
+    QMWidgets::WindowFit::setRoomForTesting({});
+    qApp->setStyleSheet(QString());
+    QVERIFY(exposed);
+    QVERIFY(opener);
+    QVERIFY(!menu.isEmpty());
+    const QString where = QString("menu %1,%2 %3x%4, button %5,%6 %7x%8, window top %9")
+                              .arg(menu.x()).arg(menu.y()).arg(menu.width()).arg(menu.height())
+                              .arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height())
+                              .arg(client.top());
+    QVERIFY2(available.contains(menu), qPrintable(where));
+    QVERIFY2(!menu.intersects(button), qPrintable(where));
+    QVERIFY2(menu.top() >= client.top(), qPrintable(where));
+    QVERIFY2(cut.isEmpty(), qPrintable(where + ", cut: " + cut.join(", ")));
 }
 
 STRUMVALE_APP_TEST_MAIN(tst_MainPage)

@@ -415,7 +415,8 @@ Scenes::Scenes(const QString& family)
 {
     addPromotionEntries(page.promoMenuBar());
     page.createShop();
-    // The size the application opens with the first time.
+    // The size the application opens with the first time: the stored
+    // default of 480 x 560, raised to 600 by the page's minimum.
     page.resize(480, 560);
     page.move(0, 0);
     page.show();

@@ -7,8 +7,10 @@
 #include <QMWidgets/App.h>
 #include <QMWidgets/Styling.h>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace QMMusic {
@@ -19,13 +21,18 @@ ChordView::ChordView(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName("ChordView");
-    setMinimumSize(150, 150);
 
     standardView = new ChordStandardView;
     tabView = new ChordTabView;
     photoView = new ChordPhotoView;
     instrumentLabel = new QFrame;
     instrumentLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Its picture is the style sheet's border image, which a plain frame
+    // draws only as a styled background; every (re)polish by a style sheet
+    // clears that again (see eventFilter). Without it the instrument never
+    // showed under the play button.
+    instrumentLabel->setAttribute(Qt::WA_StyledBackground, true);
+    instrumentLabel->installEventFilter(this);
 
     auto* playButton = new QPushButton;
     playButton->setObjectName("PlayButton");
@@ -66,6 +73,21 @@ ChordView::ChordView(QWidget* parent)
 
 ChordView::~ChordView() = default;
 
+bool ChordView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == instrumentLabel && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange))
+        instrumentLabel->setAttribute(Qt::WA_StyledBackground, true);
+    return QFrame::eventFilter(watched, event);
+}
+
+QSize ChordView::minimumSizeHint() const
+{
+    // At least 150 x 150, and never less than the play button and the
+    // instrument's picture need: a fixed minimum let a short window squeeze
+    // the view and cut the picture under the button.
+    return QFrame::minimumSizeHint().expandedTo(QSize(150, 150));
+}
+
 void ChordView::setChord(int index, const QVector<int>& fingering, const QString& name)
 {
     standardView->setChord(index, fingering, name);
@@ -80,6 +102,13 @@ void ChordView::setInstrument(const QString& id)
     tabView->setInstrument(id);
     photoView->setInstrument(id);
     instrumentLabel->setObjectName("InstrumentLabel_" + id);
+    // The style sheet picks the picture by that name; a style worked out
+    // before the name was given (a scroll area asks the page's sizes as it
+    // takes it) is worked out again.
+    instrumentLabel->style()->unpolish(instrumentLabel);
+    instrumentLabel->style()->polish(instrumentLabel);
+    instrumentLabel->setAttribute(Qt::WA_StyledBackground, true);
+    instrumentLabel->update();
     instrumentLabel->setFixedSize(40, 105);
 }
 

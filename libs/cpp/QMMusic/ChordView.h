@@ -23,9 +23,13 @@ public:
 
     void setChord(int index, const QVector<int>& fingering, const QString& name);
     void setInstrument(const QString& id);
+    QSize minimumSizeHint() const override;
 
 signals:
     void play();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ChordStandardView* standardView = nullptr;

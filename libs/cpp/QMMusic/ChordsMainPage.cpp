@@ -8,6 +8,7 @@
 #include <QMMultiMedia/SampleWarmUp.h>
 #include <QMWidgets/App.h>
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace QMMusic {
@@ -23,10 +24,10 @@ ChordsMainPage::ChordsMainPage(QWidget* parent)
 {
     setObjectName("MainPage");
     QMMultiMedia::AudioPoolPlayer::instance()->setVolume(50);
-    // The height is what the page's content needs, which fits a 1366 x 768
-    // screen at 125 %: a fixed 600 pushed the window over the edge of such a
-    // screen, and of every screen at 200 %.
-    setMinimumWidth(400);
+    // Where a screen cannot hold this, the window fitter lowers it (1366 x
+    // 768 at 125 %, 1920 x 1080 at 200 %), and the page below the promotion
+    // bar scrolls rather than squeezing its parts.
+    setMinimumSize(400, 600);
     resourcesPath = QMWidgets::App::instance()->resourcesPath();
     // The chords' samples are decoded once the page has shown its first
     // frame, so that its first chord sounds as fast as any other; the
@@ -54,13 +55,31 @@ ChordsMainPage::ChordsMainPage(QWidget* parent)
         chordView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
+    // The panel, the view and the transposer keep their least sizes: given
+    // less, the root grid's rows lay over one another and the instrument's
+    // picture was cut. A window shorter than they need scrolls them instead;
+    // one that holds them shows no scroll bar and no frame.
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    contentLayout->addWidget(buttonsPanel);
+    contentLayout->addWidget(chordView);
+    contentLayout->addWidget(transposer);
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("ChordsArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    // The page's background shows through, as it did around the parts.
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(promoMenuBar());
-    layout->addWidget(buttonsPanel);
-    layout->addWidget(chordView);
-    layout->addWidget(transposer);
+    layout->addWidget(area);
     setLayout(layout);
 }
 

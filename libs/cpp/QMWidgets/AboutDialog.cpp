@@ -13,7 +13,42 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace QMWidgets {
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// Links in the palette's link colour, unless that is hard to read on the
+// background (the default dark blue on the info text's black): then a light
+// blue on a dark background, a dark one on a light background.
+void keepLinksReadable(QWidget* widget, const QColor& background)
+{
+    QPalette palette = widget->palette();
+    if (contrast(palette.color(QPalette::Link), background) >= 4.5)
+        return;
+    const bool dark = luminance(background) < 0.18;
+    const QColor link = dark ? QColor(0x80, 0xd0, 0xff) : QColor(0x00, 0x3c, 0xa0);
+    palette.setColor(QPalette::Link, link);
+    palette.setColor(QPalette::LinkVisited, link);
+    widget->setPalette(palette);
+}
+
+} // namespace
 
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent)
@@ -46,6 +81,7 @@ AboutDialog::AboutDialog(QWidget* parent)
 
     m_infoLabel->setStyleSheet("background: black;");
     m_infoLabel->setOpenExternalLinks(true);
+    keepLinksReadable(m_infoLabel, Qt::black);
 
     App* app = App::instance();
     const QDate built = app->buildDate();
@@ -94,6 +130,10 @@ void AboutDialog::showNormalView(bool restore)
     } else {
         m_legalButton->setText(tr("&Hide"));
         m_legalBrowser->setHtml("<BODY><CENTER>" + App::instance()->legalNotice() + "</CENTER></BODY>");
+        // Whatever background a style sheet gave the browser.
+        m_legalBrowser->ensurePolished();
+        QWidget* page = m_legalBrowser->viewport();
+        keepLinksReadable(m_legalBrowser, page->palette().color(page->backgroundRole()));
     }
     // The swap never resizes the window.
     setFixedSize(w, h);

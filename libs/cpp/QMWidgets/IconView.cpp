@@ -358,12 +358,24 @@ void IconView::slotSeparateView()
 
 void IconView::mousePressEvent(QMouseEvent* event)
 {
-    // The menu acts on the item current before this press; the press makes
-    // the item under the mouse current only after the menu closes.
     const QPointer<IconView> alive(this);
     shownByPress = nullptr;
-    if (event->button() == Qt::RightButton)
+    if (event->button() == Qt::RightButton) {
+        // The menu acts on the picture it was opened on, as a desktop's
+        // context menus do: that picture becomes the current one first.
+        // Opened over empty space it has no picture to open.
+        QListWidgetItem* clicked = itemAt(event->pos());
+        if (clicked && !clicked->isSelected())
+            setCurrentItem(clicked, QItemSelectionModel::ClearAndSelect);
+        const QList<QAction*> entries = contextMenu->actions();
+        if (!entries.isEmpty())
+            entries.first()->setEnabled(clicked != nullptr);
         contextMenu->exec(event->screenPos().toPoint());
+        if (!alive)
+            return;
+        if (!entries.isEmpty())
+            entries.first()->setEnabled(true);
+    }
     if (alive) {
         pressing = true;
         QAbstractItemView::mousePressEvent(event);

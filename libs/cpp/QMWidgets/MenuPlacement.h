@@ -7,10 +7,12 @@ class QWidget;
 
 namespace QMWidgets {
 
-// Places a menu that a button opens as desktop menus open: beside the
-// button, aligned to the button's side nearest the middle of its window
+// Places a menu that a button opens as desktop menus open: under or over
+// the button, aligned to the button's side nearest the middle of its window
 // (right-aligned under a button at the window's right edge), moved into the
-// window where it fits there, and always inside the screen.
+// window where it fits there, and always inside the screen. A menu taller
+// than the room under and over its button opens at its side instead, clear
+// of the button and of the window's title bar.
 class MenuPlacement
 {
 public:
@@ -19,8 +21,9 @@ public:
     static void besideOpener(QMenu* menu);
 
     // Where a menu shown at `menu` (its top-left and size as Qt chose them,
-    // below or above the opener) goes: `opener`, `window` and `screen` (the
-    // screen's available area) in global coordinates.
+    // below or above the opener) goes: `opener`, `window` (its client area)
+    // and `screen` (the screen's available area) in global coordinates. The
+    // result is shorter than the menu only where no room holds it whole.
     static QRect placed(const QRect& menu, const QRect& opener, const QRect& window, const QRect& screen);
 };
 

@@ -8,7 +8,8 @@ namespace QMWidgets {
 class ColorWidgetPopup;
 
 // A small colour swatch; a press drops a grid of fixed colours below it, and
-// a pick there becomes the swatch's colour and is announced.
+// a pick there becomes the swatch's colour and is announced. It takes the
+// keyboard focus and opens from the keyboard as a drop-down does.
 class ColorWidget : public QWidget
 {
     Q_OBJECT
@@ -25,12 +26,16 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private slots:
     void slotColorChanged(const QColor& colour);
 
 private:
+    void togglePopup();
+    void describeColour();
+
     ColorWidgetPopup* m_popup = nullptr;
     QColor m_colour = Qt::green;
 };

@@ -23,6 +23,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace QMWidgets {
@@ -93,6 +95,19 @@ ImageNoteEditor::ImageNoteEditor(QWidget* parent)
     undo->setShortcut(QKeySequence::Undo);
     redo->setShortcut(QKeySequence::Redo);
     save->setShortcut(QKeySequence::Save);
+    // Ctrl+Y redoes as well, as in the editors of other desktops; Linux's
+    // standard Redo is Ctrl+Shift+Z alone. A note being typed keeps it for
+    // its own text too.
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (redo->shortcut() != ctrlY) {
+        auto* redoAlso = new QShortcut(ctrlY, this);
+        connect(redoAlso, &QShortcut::activated, this, [redo] {
+            if (auto* text = qobject_cast<QTextEdit*>(QApplication::focusWidget()))
+                text->redo();
+            else
+                redo->click();
+        });
+    }
 
     auto* swatch = new ColorWidget(nullptr);
     swatch->setFixedSize(22, 22);

@@ -51,15 +51,15 @@ void ScreenMeasurer::updateSaveLocation()
     // The ruler saves nothing, so it has no folder to choose.
 }
 
-// A ruler must read the same whichever corner the drag started from, so the
-// size is taken from the normalized rectangle. It counts the screen's own
-// pixels, corner pixels included: at 200 % a drag over 150 logical pixels
-// covers 300 of them, and a picture of that part of the screen is that wide.
+// A ruler reads the distance between the two ends of the drag in the
+// screen's own pixels, whichever corner it started from: at 200 % a drag over
+// 150 logical pixels spans 300 of them. Counting both end pixels read one
+// more than that, 301 where the user had measured 300.
 QString ScreenMeasurer::sizeText() const
 {
-    const QRect r = QRect(grabPixelAt(m_pressPosition), grabPixelAt(m_currentPosition)).normalized();
+    const QPoint span = grabPixelAt(m_currentPosition) - grabPixelAt(m_pressPosition);
     const double k = m_measureScale;
-    return QString("%1x%2").arg(int(std::trunc(std::abs(r.width() * k)))).arg(int(std::trunc(std::abs(r.height() * k))));
+    return QString("%1x%2").arg(int(std::trunc(std::abs(span.x() * k)))).arg(int(std::trunc(std::abs(span.y() * k))));
 }
 
 ScreenCropper::HintLayout ScreenMeasurer::hintLayout() const
