@@ -29,9 +29,9 @@ class PlainStream
 {
 public:
     static constexpr int kRate = 44100;
-    // Frames per write: small, so that a sound asked for waits only for the
-    // server's next request, as it would in a stream fed from a callback.
-    static constexpr int kPiece = 64;
+    // Frames per write: what the server asks for at a time (a quarter of
+    // the buffer), as a stream fed from a callback writes.
+    static constexpr int kPiece = kRate * QMMultiMedia::PulseAudioOutput::kLatencyMs / 4000;
 
     ~PlainStream() { close(); }
 
@@ -107,7 +107,7 @@ private:
                     if (m_soundAt < m_sound.size()) {
                         v = m_sound[m_soundAt++];
                     } else if (m_toneLevel > 0 && m_tonePeriod > 0) {
-                        v = qint16((m_toneFrame % m_tonePeriod) < m_tonePeriod / 2 ? m_toneLevel : -m_toneLevel);
+                        v = qint16(m_toneFrame % quint64(m_tonePeriod) < quint64(m_tonePeriod / 2) ? m_toneLevel : -m_toneLevel);
                     }
                     ++m_toneFrame;
                     piece[size_t(2 * f)] = piece[size_t(2 * f + 1)] = v;

@@ -11,12 +11,12 @@
 // the play button (a new chord), then the play button again a second later
 // (the same chord once more), and so on, the roots G and C in turn. Where a
 // press begins in the recording is where the recording leaves what was
-// sounding: each chord's sound is learnt first from a press into silence,
-// exactly as the server rendered it, and each press's chord is then taken
-// as sounding from where it began. At the same moment as each click, a plain
-// stream kept open with the program's own buffer (bench/PlainStream.h) on a
-// sink of its own writes a click: the floor, what an open stream of that
-// length costs in the same run.
+// sounding and the chord's strings, as the banjo page's own table names
+// them, at the pool's volume, fit best from there on; what should sound
+// there is every press's chord from where it began. At the same moment as
+// each click, a plain stream kept open with the program's own buffer
+// (bench/PlainStream.h) on a sink of its own writes a click: the floor,
+// what an open stream of that length costs in the same run.
 //
 // Gaps: stretches of near silence (over 0.5 ms) inside sound that should be
 // ringing, in the program's recording, and in the plain stream's steady
@@ -37,11 +37,18 @@
 #include "PlainStream.h"
 #include "SinkRecorder.h"
 
+#include <QMMultiMedia/AudioPlayersPool.h>
+#include <QMMultiMedia/AudioPoolPlayer.h>
+#include <QMMusic/BanjoChordsMainPage.h>
+#include <QMMusic/ChordNaming.h>
+#include <QMWidgets/App.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QPoint>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -70,6 +77,9 @@ constexpr int kRate = bench::SinkRecorder::kRate;
 constexpr int kToneLevel = 8192;
 constexpr int kToneHz = 10;
 constexpr int kClickLevel = 30000;
+// Long enough that a click written late, whose late part the server drops,
+// is still heard.
+constexpr int kClickFrames = kRate / 25;
 constexpr int kClickSeen = 20000;
 // A gap: this many frames or more quieter than kQuiet where the sound that
 // should be there reaches kLoud.
@@ -82,15 +92,6 @@ void sleepUntilNs(qint64 ns)
     const qint64 now = steadyNs();
     if (ns > now)
         std::this_thread::sleep_for(std::chrono::nanoseconds(ns - now));
-}
-
-// Until the sink has been silent for 300 ms (at most 20 s): a sound ended.
-void waitQuiet(bench::SinkRecorder& recorder)
-{
-    QElapsedTimer t;
-    t.start();
-    while (recorder.quietFrames() < size_t(kRate) * 3 / 10 && t.elapsed() < 20000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 QString loadAverage()
@@ -238,7 +239,7 @@ bool locateButtons(const QString& probe, const QString& folder, const QProcessEn
     p.setProcessEnvironment(e);
     p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(probe, {});
+    p.start(probe, QStringList());
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished(5000);
@@ -263,11 +264,37 @@ bool locateButtons(const QString& probe, const QString& folder, const QProcessEn
     return true;
 }
 
+// The banjo page's own chord table, opened to the benchmark.
+class ChordTable : public QMMusic::BanjoChordsMainPage
+{
+public:
+    QStringList samples(const QString& name) const { return chordSamples.value(QMMusic::chordIndexOfName(name)); }
+};
+
+// What a press of a chord adds to the sink: its strings' samples summed at
+// the pool's volume, as the page plays them (the limiter aside).
+std::vector<float> chordSound(const QStringList& files, const QString& folder)
+{
+    const float gain = float(QMMultiMedia::AudioPoolPlayer::instance()->pool()->volume()) / 100.0f;
+    std::vector<float> sound;
+    for (const QString& file : files) {
+        if (file.isEmpty())
+            continue;
+        const std::vector<qint16> pcm = bench::readFirstChannel(QDir(folder).filePath(file));
+        if (sound.size() < pcm.size())
+            sound.resize(pcm.size(), 0.0f);
+        for (size_t i = 0; i < pcm.size(); ++i)
+            sound[i] += float(pcm[i]) * gain;
+    }
+    return sound;
+}
+
 struct Click
 {
     qint64 sentNs;
-    int chord;  // which learnt sound
+    QString chord;
     bool again; // the same chord pressed again, not a new one
+    bool timed; // a press to lead in is placed, not counted
 };
 
 struct Stretch
@@ -280,7 +307,7 @@ struct Stretch
 };
 
 // The program's recording taken apart: what should sound there (every
-// press's learnt sound where it began) beside what does.
+// press's chord where it began) beside what does.
 class Heard
 {
 public:
@@ -309,52 +336,118 @@ public:
 
     double timeOf(qint64 frame) { return m_recorder.timeOfFrame(frame); }
 
-    // The first frame in [from, to) where the recording leaves what should
-    // sound by more than a whisper (or more than a limiter near the ceiling
-    // may change it), less the frames `sound` takes to rise that far; -1
-    // where it never does.
-    qint64 departure(qint64 from, qint64 to, const std::vector<float>& sound) const
+    // Where `sound` began in [from, to): the first frame where the recording
+    // leaves what should sound by more than a whisper (or more than a
+    // limiter near the ceiling may change it), less the frames the sound
+    // takes to rise that far, moved to where the sound fits best, and
+    // taken only if the sound then explains most of what was left; else
+    // the search goes on after that frame. A gap (near silence) is no sound
+    // beginning. -1 where none is found; *unexplained: the share of the
+    // sound the recording does not hold where it was taken.
+    qint64 onset(qint64 from, qint64 to, const std::vector<float>& sound, double* unexplained) const
     {
+        qint64 rise = 0;
+        while (rise < qint64(sound.size()) && std::fabs(sound[size_t(rise)]) <= 200)
+            ++rise;
         from = std::max<qint64>(0, from);
         to = std::min<qint64>(to, qint64(m_rec.size()));
         for (qint64 f = from; f < to; ++f) {
+            const float heard = float(m_rec[size_t(f)]);
             const float expected = m_expected[size_t(f)];
-            if (std::fabs(float(m_rec[size_t(f)]) - expected) <= 200 + 0.05f * std::fabs(expected))
+            if (std::abs(m_rec[size_t(f)]) < kQuiet
+                || std::fabs(heard - expected) <= 200 + 0.05f * std::fabs(expected))
                 continue;
-            for (size_t i = 0; i < sound.size(); ++i) {
-                if (std::fabs(sound[i]) > 200)
-                    return f - qint64(i);
-            }
-            return f;
+            qint64 at = refine(f - rise, sound, unexplained);
+            if (*unexplained <= 0.5)
+                return at;
+            // Its beginning may have been lost in a gap: the sound as it
+            // goes on from here, begun anywhere since the click.
+            at = realign(from, f, sound, unexplained);
+            if (*unexplained <= 0.5)
+                return at;
+            f += 44;
         }
         return -1;
     }
 
+    // The frame in [from, seen] at which `sound` began, judged by the part
+    // of it heard from `seen` on.
+    qint64 realign(qint64 from, qint64 seen, const std::vector<float>& sound, double* unexplained) const
+    {
+        constexpr int span = 2048, step = 8;
+        auto costAt = [&](qint64 at, double* level) {
+            double cost = 0;
+            *level = 0;
+            for (qint64 f = seen; f < seen + span && f < qint64(m_rec.size()); ++f) {
+                if (std::abs(m_rec[size_t(f)]) < kQuiet)
+                    continue;
+                const qint64 j = f - at;
+                const float v = j >= 0 && j < qint64(sound.size()) ? sound[size_t(j)] : 0.0f;
+                cost += std::fabs(float(m_rec[size_t(f)]) - m_expected[size_t(f)] - v);
+                *level += std::fabs(v);
+            }
+            return cost;
+        };
+        double best = -1, bestLevel = 0;
+        qint64 bestAt = seen;
+        for (qint64 at = std::max<qint64>(0, from); at <= seen; at += step) {
+            double level = 0;
+            const double cost = costAt(at, &level);
+            if (best < 0 || cost < best) {
+                best = cost;
+                bestAt = at;
+                bestLevel = level;
+            }
+        }
+        for (qint64 at = bestAt - step; at <= bestAt + step; ++at) {
+            double level = 0;
+            const double cost = costAt(at, &level);
+            if (cost < best) {
+                best = cost;
+                bestAt = at;
+                bestLevel = level;
+            }
+        }
+        *unexplained = bestLevel > 0 ? best / bestLevel : 1;
+        return bestAt;
+    }
+
+    // The first frame from `onset` on that is heard: the onset itself,
+    // unless the sound's beginning fell into a gap.
+    qint64 heardFrom(qint64 onset) const
+    {
+        qint64 f = std::max<qint64>(0, onset);
+        qint64 quiet = 0;
+        while (f + quiet < qint64(m_rec.size()) && std::abs(m_rec[size_t(f + quiet)]) < kQuiet)
+            ++quiet;
+        return quiet >= kGapFrames ? f + quiet : f;
+    }
+
     // The frame near `coarse` at which `sound`, added to what should sound,
-    // matches the recording best, and how much of the sound is left
-    // unexplained there (0: all of it matches, 1: as if it were not there).
+    // matches the recording best (frames in a gap left out), and how much
+    // of the sound is left unexplained there (0: all of it matches, 1: as
+    // if it were not there).
     qint64 refine(qint64 coarse, const std::vector<float>& sound, double* unexplained) const
     {
         constexpr int search = 48, span = 2048;
-        double best = -1;
+        double best = -1, level = 0;
         qint64 bestAt = coarse;
         for (int o = -search; o <= search; ++o) {
             double cost = 0;
-            for (int i = 0; i < span; ++i) {
-                const qint64 f = coarse + o + i;
-                if (f < 0 || f >= qint64(m_rec.size()))
+            for (qint64 f = coarse - search; f < coarse + span + search; ++f) {
+                if (f < 0 || f >= qint64(m_rec.size()) || std::abs(m_rec[size_t(f)]) < kQuiet)
                     continue;
-                const float s = i < int(sound.size()) ? sound[size_t(i)] : 0.0f;
+                const qint64 j = f - coarse - o;
+                const float s = j >= 0 && j < qint64(sound.size()) ? sound[size_t(j)] : 0.0f;
                 cost += std::fabs(float(m_rec[size_t(f)]) - m_expected[size_t(f)] - s);
+                if (o == 0)
+                    level += std::fabs(s);
             }
             if (best < 0 || cost < best) {
                 best = cost;
                 bestAt = coarse + o;
             }
         }
-        double level = 0;
-        for (int i = 0; i < span && i < int(sound.size()); ++i)
-            level += std::fabs(sound[size_t(i)]);
         *unexplained = level > 0 ? best / level : 1;
         return bestAt;
     }
@@ -409,7 +502,7 @@ private:
 struct Figures
 {
     Stats fresh, again, floor;
-    int unheard = 0, unmatched = 0, floorUnheard = 0;
+    int unheard = 0, floorUnheard = 0, beganInGap = 0;
     int gaps = 0, floorGaps = 0;
     double gapMs = 0, floorGapMs = 0, minutes = 0, floorMinutes = 0;
 };
@@ -429,7 +522,11 @@ void printThreads(const std::vector<bench::ThreadScheduling>& threads)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The program and its probe show on the display; the benchmark's own
+    // page (for its chord table) is never shown.
+    const QProcessEnvironment systemEnv = QProcessEnvironment::systemEnvironment();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QMWidgets::App app(argc, argv, QStringLiteral("Halvory"), QStringLiteral("StrumvaleBenchmark"));
     const QStringList args = app.arguments();
     const bool busy = args.contains(QStringLiteral("--busy"));
     const int secondsAt = args.indexOf(QStringLiteral("--seconds"));
@@ -474,7 +571,7 @@ int main(int argc, char** argv)
         done(1);
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = systemEnv;
     env.insert(QStringLiteral("PULSE_SINK"), programRec.sink());
     Layout layout;
     if (!locateButtons(probe, appDir, env, &layout, &error)) {
@@ -482,6 +579,19 @@ int main(int argc, char** argv)
         done(1);
     }
     const QStringList roots = {QStringLiteral("G"), QStringLiteral("C")};
+    // The sounds the presses should add: the window opens on "A".
+    std::map<QString, std::vector<float>> sounds;
+    {
+        QDir::setCurrent(appDir);
+        ChordTable table;
+        for (const QString& name : roots + QStringList{QStringLiteral("A")}) {
+            sounds[name] = chordSound(table.samples(name), appDir);
+            if (sounds[name].empty()) {
+                std::printf("chord %s has no sound in %s/Resources\n", qPrintable(name), qPrintable(appDir));
+                done(1);
+            }
+        }
+    }
     for (const QString& name : QStringList{QStringLiteral("PlayButton")} + roots) {
         const QString key = name == QLatin1String("PlayButton") ? name : QStringLiteral("PanelButton ") + name;
         if (!layout.buttons.contains(key)) {
@@ -501,7 +611,7 @@ int main(int argc, char** argv)
     if (::geteuid() == 0)
         strumvale.start(QStringLiteral("setpriv"), {QStringLiteral("--bounding-set=-sys_nice"), program});
     else
-        strumvale.start(program, {});
+        strumvale.start(program, QStringList());
     if (!strumvale.waitForStarted(10000)) {
         std::printf("cannot start %s\n", qPrintable(program));
         done(1);
@@ -549,59 +659,34 @@ int main(int argc, char** argv)
         endProgram();
         done(1);
     }
-    std::vector<qint16> click(88);
+    std::vector<qint16> click(static_cast<size_t>(kClickFrames));
     for (size_t i = 0; i < click.size(); ++i)
         click[i] = qint16((i / 11) % 2 ? -kClickLevel : kClickLevel);
 
-    // Each chord's sound as the server renders it, from a press into
-    // silence; the sink must be quiet for 300 ms to call a sound ended.
-    std::vector<std::vector<float>> learnt;
-    Stats fromSilence;
-    for (const QString& root : roots) {
-        pointer.moveTo(at(QStringLiteral("PanelButton ") + root).x(), at(QStringLiteral("PanelButton ") + root).y());
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        pointer.click();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        pointer.moveTo(play.x(), play.y());
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        waitQuiet(programRec);
-        const size_t from = programRec.frames();
-        const qint64 sent = pointer.click();
-        qint64 onset = -1;
-        waited.restart();
-        while ((onset = programRec.firstSound(from)) < 0 && waited.elapsed() < 3000)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (onset < 0) {
-            std::printf("the play button sounded nothing within 3 s; the program said:\n%s\n",
-                        qPrintable(programSaid()));
-            endProgram();
-            done(1);
-        }
-        fromSilence.add((programRec.timeOfFrame(onset) - double(sent)) / 1e6);
-        waitQuiet(programRec);
-        double origin = 0;
-        const std::vector<qint16> rec = programRec.take(&origin);
-        size_t end = rec.size();
-        while (end > size_t(onset) && rec[end - 1] == 0)
-            --end;
-        learnt.emplace_back(rec.begin() + onset, rec.begin() + qint64(end));
-    }
-
     // A stretch of presses, `seconds` long: a root, then play, then play
-    // again, in a 2.5 s round; the floor clicks with every play.
+    // again, in a 2.5 s round; the floor clicks with every play. A press of
+    // the chord shown leads in, so that the first counted press, too, comes
+    // while a chord rings.
+    QString shown = QStringLiteral("A");
     auto pressFor = [&](const QString& name) {
         Stretch s;
         s.name = name;
         s.loadBefore = loadAverage();
         floor.setTone(kToneLevel, kToneHz);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        pointer.moveTo(play.x(), play.y());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        s.clicks.push_back(Click{pointer.click(), shown, true, false});
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         s.beginNs = steadyNs();
         const qint64 roundNs = 2500000000LL;
         int round = 0;
         for (; steadyNs() + roundNs <= s.beginNs + qint64(seconds) * 1000000000LL; ++round) {
             const qint64 r0 = s.beginNs + qint64(round) * roundNs;
-            const int chord = round % 2;
-            const QPoint root = at(QStringLiteral("PanelButton ") + roots[chord]);
+            shown = roots[round % 2];
+            const QPoint root = at(QStringLiteral("PanelButton ") + shown);
+            // The hand moves on once the last click is well over: a move
+            // sent with a click would carry its release elsewhere.
+            sleepUntilNs(r0);
             pointer.moveTo(root.x(), root.y());
             sleepUntilNs(r0 + 100000000LL);
             pointer.click();
@@ -611,7 +696,7 @@ int main(int argc, char** argv)
                 sleepUntilNs(r0 + (k == 0 ? 700000000LL : 1700000000LL));
                 const qint64 sent = pointer.click();
                 floor.play(click);
-                s.clicks.push_back(Click{sent, chord, k == 1});
+                s.clicks.push_back(Click{sent, shown, k == 1, true});
             }
         }
         sleepUntilNs(s.beginNs + qint64(round) * roundNs);
@@ -650,22 +735,23 @@ int main(int argc, char** argv)
         Figures f;
         for (size_t i = 0; i < s.clicks.size(); ++i) {
             const Click& c = s.clicks[i];
-            const std::vector<float>& sound = learnt[size_t(c.chord)];
+            const std::vector<float>& sound = sounds[c.chord];
             // A sound cannot begin before its click; the recording's dating
             // may be a few milliseconds off either way.
             const qint64 from = heard.frameAt(c.sentNs - 5000000);
             const qint64 to = i + 1 < s.clicks.size() ? heard.frameAt(s.clicks[i + 1].sentNs) : from + kRate;
-            const qint64 coarse = heard.departure(from, to, sound);
-            if (coarse < 0) {
-                ++f.unheard;
-            } else {
-                double unexplained = 1;
-                const qint64 onset = heard.refine(coarse, sound, &unexplained);
+            double unexplained = 1;
+            const qint64 onset = heard.onset(from, to, sound, &unexplained);
+            if (onset >= 0)
                 heard.place(onset, sound);
-                if (unexplained > 0.5)
-                    ++f.unmatched;
-                (c.again ? f.again : f.fresh).add((heard.timeOf(onset) - double(c.sentNs)) / 1e6);
-            }
+            if (!c.timed)
+                continue;
+            if (onset < 0)
+                ++f.unheard;
+            else
+                (c.again ? f.again : f.fresh).add((heard.timeOf(heard.heardFrom(onset)) - double(c.sentNs)) / 1e6);
+            if (onset >= 0 && heard.heardFrom(onset) != onset)
+                ++f.beganInGap;
             const qint64 floorFrom = floorHeard.frameAt(c.sentNs - 5000000);
             const qint64 floorTo = floorFrom + kRate;
             qint64 seen = -1;
@@ -701,8 +787,6 @@ int main(int argc, char** argv)
     std::printf("the program's window, clicked through XTest; a plain stream kept open with the program's "
                 "%d ms buffer on a sink of its own as the floor\n",
                 QMMultiMedia::PulseAudioOutput::kLatencyMs);
-    std::printf("a chord's first press into silence (each chord once, learning its sound): %s\n",
-                qPrintable(fromSilence.line()));
     for (size_t i = 0; i < stretches.size(); ++i) {
         const Stretch& s = stretches[i];
         const Figures& f = figures[i];
@@ -718,10 +802,11 @@ int main(int argc, char** argv)
             all.add(v);
         std::printf("    all presses: %s\n", qPrintable(all.line()));
         std::printf("    floor, the plain stream's click at the same moment: %s\n", qPrintable(f.floor.line()));
-        if (f.unheard || f.unmatched || f.floorUnheard)
-            std::printf("    %d presses not heard within the next press, %d heard but unlike their chord, %d floor "
-                        "clicks not heard\n",
-                        f.unheard, f.unmatched, f.floorUnheard);
+        if (f.beganInGap)
+            std::printf("    %d presses began inside a gap: timed to where they were first heard\n", f.beganInGap);
+        if (f.unheard || f.floorUnheard)
+            std::printf("    %d presses not found before the next one, %d floor clicks not heard\n", f.unheard,
+                        f.floorUnheard);
         std::printf("  gaps inside ringing sound: program %d in %.2f min (%.1f per minute, %.1f ms of silence); "
                     "floor %d in %.2f min (%.1f per minute, %.1f ms)\n",
                     f.gaps, f.minutes, f.minutes > 0 ? f.gaps / f.minutes : 0.0, f.gapMs, f.floorGaps,
