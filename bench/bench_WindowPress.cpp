@@ -351,20 +351,29 @@ public:
             ++rise;
         from = std::max<qint64>(0, from);
         to = std::min<qint64>(to, qint64(m_rec.size()));
-        for (qint64 f = from; f < to; ++f) {
+        // A recording that has moved against what should sound (a server
+        // that plays late sound late) departs everywhere: the search gives
+        // up after so many tries, and looks far back only once.
+        int tries = 200;
+        bool lookedBack = false;
+        for (qint64 f = from; f < to && tries > 0; ++f) {
             const float heard = float(m_rec[size_t(f)]);
             const float expected = m_expected[size_t(f)];
             if (std::abs(m_rec[size_t(f)]) < kQuiet
                 || std::fabs(heard - expected) <= 200 + 0.05f * std::fabs(expected))
                 continue;
+            --tries;
             qint64 at = refine(f - rise, sound, unexplained);
             if (*unexplained <= 0.5)
                 return at;
             // Its beginning may have been lost in a gap: the sound as it
             // goes on from here, begun anywhere since the click.
-            at = realign(from, f, sound, unexplained);
-            if (*unexplained <= 0.5)
-                return at;
+            if (!lookedBack) {
+                lookedBack = true;
+                at = realign(from, f, sound, unexplained);
+                if (*unexplained <= 0.5)
+                    return at;
+            }
             f += 44;
         }
         return -1;
