@@ -13,13 +13,16 @@
 // name (default PlayButton); PRESS_PROBE_X, PRESS_PROBE_Y: where in it, as
 // fractions of its size (default the middle); PRESS_PROBE_PRESSES: how many
 // presses before the report (default 20); PRESS_PROBE_TARGET=none only
-// reports the memory 5 s after start (a bare window's yardstick).
+// reports the memory 5 s after start (a bare window's yardstick);
+// PRESS_PROBE_TARGET=buttons only lists where the window's buttons are, for
+// a benchmark that clicks them in the program itself (bench_WindowPress).
 //
 // Memory is reported 5 s after start and after the presses, as resident
 // (RSS) and proportional (PSS, shared pages split among their users) size.
 
 #include "ProcessFigures.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QElapsedTimer>
@@ -178,10 +181,41 @@ private:
         return nullptr;
     }
 
+    // Every visible button: its middle in its window (from the window's
+    // top-left corner inside the frame), its object name and its text, after
+    // the window's size; then the program ends.
+    void listButtons()
+    {
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !window)
+                window = w;
+        }
+        if (!window) {
+            std::printf("no visible window\n");
+            std::fflush(stdout);
+            QCoreApplication::exit(2);
+            return;
+        }
+        std::printf("window %d %d\n", window->width(), window->height());
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible())
+                continue;
+            const QPoint at = b->mapTo(window, QPoint(b->width() / 2, b->height() / 2));
+            std::printf("button %d %d %s %s\n", at.x(), at.y(), qPrintable(b->objectName()), qPrintable(b->text()));
+        }
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    }
+
     void announce()
     {
         if (m_target == "none")
             return;
+        if (m_target == "buttons") {
+            listButtons();
+            return;
+        }
         QWidget* w = find();
         if (!w) {
             std::printf("no visible %s\n", m_target.constData());

@@ -4,9 +4,10 @@
 // is dated from the moment the pool is asked to the moment the sink renders
 // its first sample. Presses come after a rest, and in rhythm while the last
 // one still rings (1.5 s and 0.3 s apart): there the press's onset is where
-// the recording leaves what was already sounding. The floor, in the same
-// run, is a plain PulseAudio stream of the chord's first note opened per
-// press. Also: how far apart the chord's five strings begin in the
+// the recording leaves what was already sounding. These are calls into the
+// pool; a click on the program's window is bench_WindowPress's. The floor,
+// in the same run, is the chord's first note written into a plain stream
+// kept open with the program's buffer (bench/PlainStream.h). Also: how far apart the chord's five strings begin in the
 // recording, the longest stall of the GUI thread around a press beside the
 // same 1 ms timer on an event loop of its own that plays nothing (the floor:
 // what the machine alone costs a bare window's timer), threads and memory.
@@ -23,8 +24,9 @@
 // Needs a sound server (scripts/sound-server.sh starts one); without one it
 // says so and stops. Every wait has a time-out.
 
-#include "SinkRecorder.h"
+#include "PlainStream.h"
 #include "ProcessFigures.h"
+#include "SinkRecorder.h"
 
 #include <QMMultiMedia/AudioPlayersPool.h>
 #include <QMMultiMedia/AudioPoolPlayer.h>
@@ -281,26 +283,16 @@ Press press(const QStringList& files)
     return p;
 }
 
-// The floor: a plain stream of the note opened for the press.
-Press pressPlain(const std::vector<qint16>& mono)
+// The floor: the note written into the plain stream kept open.
+Press pressPlain(bench::PlainStream& floor, const std::vector<qint16>& mono)
 {
     Press p;
-    std::vector<qint16> stereo(mono.size() * 2);
+    std::vector<qint16> half(mono.size());
     for (size_t i = 0; i < mono.size(); ++i)
-        stereo[2 * i] = stereo[2 * i + 1] = qint16(mono[i] / 2);
+        half[i] = qint16(mono[i] / 2);
     const size_t from = g_rec.frames();
     const qint64 t0 = steadyNs();
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = 44100;
-    spec.channels = 2;
-    int err = 0;
-    const QByteArray sink = g_rec.sink().toUtf8();
-    pa_simple* s = pa_simple_new(nullptr, "bench floor", PA_STREAM_PLAYBACK, sink.constData(), "note", &spec,
-                                 nullptr, nullptr, &err);
-    if (!s)
-        return p;
-    pa_simple_write(s, stereo.data(), stereo.size() * 2, &err);
+    floor.play(std::move(half));
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 3000) {
@@ -312,8 +304,6 @@ Press pressPlain(const std::vector<qint16>& mono)
         }
         wait(1);
     }
-    pa_simple_drain(s, &err);
-    pa_simple_free(s);
     return p;
 }
 
@@ -454,6 +444,13 @@ int main(int argc, char** argv)
         g_rec.removeSink();
         std::_Exit(0);
     }
+    // The floor's stream is open and writing silence from here on.
+    bench::PlainStream floor;
+    if (!floor.open(g_rec.sink(), &error)) {
+        std::printf("cannot open the plain stream: %s\n", qPrintable(error));
+        g_rec.removeSink();
+        std::_Exit(1);
+    }
     if (!cold) {
         // What the program does in the idle moment after its first paint.
         QStringList all;
@@ -501,7 +498,7 @@ int main(int argc, char** argv)
         if (i == 0)
             tunerFirst = t.toServerMs;
         timeouts += !waitQuiet(10000);
-        const Press f = pressPlain(floorNote);
+        const Press f = pressPlain(floor, floorNote);
         if (f.toServerMs >= 0)
             floorStats.add(f.toServerMs);
     }
@@ -544,13 +541,14 @@ int main(int argc, char** argv)
 
     std::printf("output: %s; %s, %d rounds (chord, board note, tuner string, plain stream)\n", qPrintable(device),
                 cold ? "cold start, output open, nothing decoded" : "after warm-up", presses);
-    std::printf("press to first sample at the server:\n");
+    std::printf("call into the pool to first sample at the server:\n");
     std::printf("  banjo chord (5 notes): first %.1f ms; %s\n", chordFirst, qPrintable(chordStats.line()));
     std::printf("  board note (guitar F#2): first %.1f ms; %s\n", boardFirst, qPrintable(boardStats.line()));
     std::printf("  tuner string (guitar E2): first %.1f ms; %s\n", tunerFirst, qPrintable(tunerStats.line()));
-    std::printf("  floor, a plain PulseAudio stream per press: %s\n", qPrintable(floorStats.line()));
+    std::printf("  floor, the note written into a plain stream kept open with the program's %d ms buffer: %s\n",
+                QMMultiMedia::PulseAudioOutput::kLatencyMs, qPrintable(floorStats.line()));
     for (const Rhythm& r : rhythms) {
-        std::printf("press to first sample while the last press rings, %d ms apart:\n", r.spacingMs);
+        std::printf("call to first sample while the last one rings, %d ms apart:\n", r.spacingMs);
         std::printf("  banjo chord: %s\n", qPrintable(r.chord.line()));
         std::printf("  board note: %s\n", qPrintable(r.board.line()));
         std::printf("  tuner string: %s\n", qPrintable(r.tuner.line()));

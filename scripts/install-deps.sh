@@ -15,6 +15,8 @@ STRUMVALE_PACKAGES=(
     dbus-daemon libglib2.0-bin
     # zlib writes the picture tests' compressed bombs in a moment.
     zlib1g-dev
+    # The press benchmark clicks the program's window through XTest.
+    libxtst-dev
     # The test fonts: tests that measure text name one of these and load it
     # themselves, so they do not depend on whatever else is installed.
     fonts-dejavu-core fonts-liberation fonts-urw-base35
