@@ -251,7 +251,23 @@ private slots:
             << "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY pic \"<image xmlns:xlink='http://www.w3.org/1999/xlink'"
                " width='6' height='4' xlink:href='/etc/hostname'/>\">]>"
                 + head + "&pic;</svg>"
+            << refused << "refers to";
+        QTest::newRow("entities of a drawing program")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">"
+               "<!ENTITY ns_xlink \"http://www.w3.org/1999/xlink\"><!ENTITY green \"#00ff00\">]>"
+               "<svg xmlns=\"&ns_svg;\" xmlns:xlink=\"&ns_xlink;\" width=\"60\" height=\"40\">"
+               "<rect width=\"60\" height=\"40\" fill=\"&green;\"/></svg>")
+            << green << "";
+        QTest::newRow("entity naming another file")
+            << "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY outside SYSTEM \"/etc/hostname\">]>" + head
+                + "<text>&outside;</text></svg>"
             << refused << "entities";
+        QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY l0 \"ha\">";
+        for (int level = 1; level < 12; ++level)
+            laughs += QByteArray("<!ENTITY l") + QByteArray::number(level) + " \""
+                + QByteArray("&l" + QByteArray::number(level - 1) + ";").repeated(10) + "\">";
+        QTest::newRow("entities that grow without end")
+            << laughs + "]>" + head + "<text>&l11;</text></svg>" << refused << "damaged";
         QTest::newRow("drawing carried inside")
             << head + "<image width=\"6\" height=\"4\" xlink:href=\"data:image/svg+xml;base64,"
                    + QByteArray(head + "</svg>").toBase64() + "\"/></svg>"

@@ -277,6 +277,7 @@ public:
         , m_budget(budget)
         , m_abandoned(abandoned)
     {
+        m_reader.setEntityExpansionLimit(DrawingRebuild::entityExpansionLimit);
         m_out.open(QIODevice::WriteOnly);
         m_writer.setDevice(&m_out);
     }
@@ -320,10 +321,19 @@ private:
                 return;
             switch (token) {
             case QXmlStreamReader::DTD:
-                // Read no further than the document type: its entities would
-                // be expanded into the drawing.
-                if (!m_reader.entityDeclarations().isEmpty() || !m_reader.notationDeclarations().isEmpty())
+                // Drawing programs declare entities for their namespaces and
+                // repeated values; those written out in the document are
+                // expanded by the reader (within its limit) and what they
+                // expand to is rebuilt like the rest, while the document
+                // type itself is never written. One that names another file
+                // or a notation could only be filled from outside.
+                if (!m_reader.notationDeclarations().isEmpty())
                     return void(refuse(tr("it declares entities of its own, which are not read")));
+                for (const QXmlStreamEntityDeclaration& entity : m_reader.entityDeclarations()) {
+                    if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty()
+                        || !entity.notationName().isEmpty())
+                        return void(refuse(tr("it declares entities of its own, which are not read")));
+                }
                 break;
             case QXmlStreamReader::StartElement: {
                 ++depth;

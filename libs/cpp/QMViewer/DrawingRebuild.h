@@ -43,6 +43,10 @@ public:
     // Elements nested deeper than this are refused: Qt draws a drawing's
     // tree by recursion.
     static constexpr int maximumDepth = 256;
+    // An entity declared in the drawing may expand to at most this many
+    // characters, its own entities included, so a few lines of
+    // declarations cannot grow into gigabytes of text.
+    static constexpr int entityExpansionLimit = 64 * 1024;
 
     // Rebuilds `drawing`. Its carried pictures may take `budget` bytes
     // together once decoded; above that nothing of them is decoded.
