@@ -80,9 +80,10 @@ private slots:
     }
 
     // The content of every window fits a 1366 x 768 screen at 125 % and a
-    // 1920 x 1080 one at 150 % as it is; on a 1920 x 1080 screen at 200 % the
-    // window opens inside the screen, title bar and all, whatever size its
-    // entry asked for.
+    // 1920 x 1080 one at 150 % as it is, and a minimum size a window asks
+    // for beyond that is lowered to the screen there; on a 1920 x 1080
+    // screen at 200 % the window opens inside the screen, title bar and all,
+    // whatever size its entry asked for.
     void everyWindowFitsSmallScreens_data() { opensEveryEntry_data(); }
     void everyWindowFitsSmallScreens()
     {
@@ -92,11 +93,17 @@ private slots:
             return;
         if (QLayout* layout = window->layout())
             layout->activate();
-        const QSize natural = window->minimumSize().expandedTo(window->minimumSizeHint());
+        const QSize content = window->minimumSizeHint();
         for (const WindowFit::Room& room : {kLaptopAt125, kFullHdAt150}) {
             const QSize largest = WindowFit::largestClientSize(room);
-            QVERIFY2(natural.width() <= largest.width() && natural.height() <= largest.height(),
-                     qPrintable(QString("needs %1, the screen holds %2").arg(describe(natural), describe(largest))));
+            QVERIFY2(content.width() <= largest.width() && content.height() <= largest.height(),
+                     qPrintable(QString("needs %1, the screen holds %2").arg(describe(content), describe(largest))));
+            WindowFit::setRoomForTesting(room);
+            WindowFit::fit(window, window->size());
+            const QSize minimum = window->minimumSize();
+            QVERIFY2(minimum.width() <= largest.width() && minimum.height() <= largest.height(),
+                     qPrintable(QString("keeps a minimum of %1, the screen holds %2")
+                                    .arg(describe(minimum), describe(largest))));
         }
 
         WindowFit::setRoomForTesting(kFullHdAt200);
