@@ -1,10 +1,9 @@
 #include "vCardRoundTrip.h"
 
-#include <QElapsedTimer>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 // Contact files up to a megabyte, made from small inputs: the first two
 // bytes give the sizes of a head and a piece, the rest is the head, the
@@ -54,13 +53,22 @@ Book bookOf(const uint8_t* data, size_t size)
     return book;
 }
 
+// The reading's own processor time, not the wall clock's: on a loaded
+// machine (a parallel run, a build beside it) a linear reading was once
+// held up past the margin between the eighth and the whole.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double millisecondsToRead(const QByteArray& text, QList<vCard>* cards)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const double start = threadMilliseconds();
     QStringList warnings;
     *cards = vCard::fromByteArray(text, &warnings);
-    return clock.nsecsElapsed() / 1e6;
+    return threadMilliseconds() - start;
 }
 
 } // namespace
