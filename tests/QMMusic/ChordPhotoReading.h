@@ -251,14 +251,30 @@ public:
     // or NaN where the string does not run.
     double rowOf(int course, double x) const
     {
-        const QVector<double> rows = stringRows(course, x);
+        // Asked of every column for every course, many times over: at a
+        // pixel column's middle it is looked up without building a list.
+        const int px = int(std::floor(x));
+        const auto columns = m_rows.constFind(course);
+        if (columns == m_rows.constEnd() || columns->isEmpty())
+            return std::numeric_limits<double>::quiet_NaN();
+        if (px < 0 || px >= width() || x != px + 0.5) {
+            const QVector<double> rows = stringRows(course, x);
+            double sum = 0;
+            for (double y : rows) {
+                if (std::isnan(y))
+                    return std::numeric_limits<double>::quiet_NaN();
+                sum += y;
+            }
+            return sum / rows.size();
+        }
         double sum = 0;
-        for (double y : rows) {
+        for (const QVector<double>& column : *columns) {
+            const double y = column.at(px);
             if (std::isnan(y))
                 return std::numeric_limits<double>::quiet_NaN();
             sum += y;
         }
-        return rows.isEmpty() ? std::numeric_limits<double>::quiet_NaN() : sum / rows.size();
+        return sum / columns->size();
     }
 
     // The rows of each string of a course at column x.

@@ -202,8 +202,14 @@ const PhotoSet& photoSet(const QString& instrument, const QString& table)
             continue;
         set.names << name;
         set.values << row.values;
-        const QImage photo(name);
-        set.sizes << photo.size();
+        // The reader decodes the quarter the look wants for little more than
+        // the cost of reading the file, where decoding the whole picture
+        // took much of the test's time.
+        QImageReader reader(name);
+        const QSize size = reader.size();
+        reader.setScaledSize(QSize(kLook, kLook));
+        const QImage photo = reader.read();
+        set.sizes << (photo.isNull() ? QSize() : size);
         set.looks << (photo.isNull() ? QVector<uchar>() : look(photo));
     }
     return set;
