@@ -6,16 +6,15 @@
 // decay and spectrum are the ones the generators and benchmarks share.
 
 #include "SignalMeasures.h"
+#include "TableFile.h"
 
 #include <QAudioDecoder>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
-#include <QTextStream>
 
 #include <vector>
 
@@ -167,21 +166,12 @@ struct SampleSet
 // left out), split at commas; false when it cannot be read.
 inline bool readTable(const QString& path, QList<QStringList>* rows)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    tables::Table table;
+    QString error;
+    if (!tables::readTable(path, &table, &error))
         return false;
-    QTextStream in(&file);
-    bool header = true;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        *rows << line.split(',');
-    }
+    for (const tables::Row& row : table.rows)
+        *rows << row.cells;
     return true;
 }
 

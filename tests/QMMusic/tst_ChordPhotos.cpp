@@ -1,7 +1,13 @@
 // The pictures the build makes for the chord pages: a photograph for every
-// chord of every page, each clearly unlike the others and each read note by
-// note at the size its page shows it, and every picture the application
-// style sheet names.
+// chord of every page, each clearly unlike the others and each read at the
+// sizes its page shows it, as a player reads it (which frets are in view,
+// every string's mark, every note), and every picture the application style
+// sheet names.
+//
+// A run reads the photograph sets STRUMVALE_PHOTO_SETS names (instruments,
+// separated by commas), every set where it is not set; CTest reads each set
+// in a run of its own, so that each run stays well within its time on a
+// small busy machine.
 
 #include "AppTestMain.h"
 #include "ChordPhotoReading.h"
@@ -18,15 +24,18 @@
 #include <QMMusic/PictureAtSize.h>
 #include <QMMusic/UkuleleChordsMainPage.h>
 
+#include <TableFile.h>
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QMultiMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QPainter>
-#include <QTextStream>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <functional>
@@ -54,82 +63,24 @@ QVector<int> fingeringOf(const TableChord& chord)
     return QVector<int>(std::begin(chord.frets), std::end(chord.frets));
 }
 
-// The table file as the photograph generator reads it: index -> fingering.
+// The banjo table file as the photograph generator reads it: index ->
+// fingering, every index once.
 QMap<int, QVector<int>> readTableFile(QString* error)
 {
     QMap<int, QVector<int>> rows;
-    QFile file(QStringLiteral(STRUMVALE_SOURCE_DIR "/libs/cpp/QMMusic/BanjoChords.csv"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = file.errorString();
+    QVector<tables::ChordRow> chords;
+    if (!tables::readChordTable(QStringLiteral(STRUMVALE_SOURCE_DIR "/libs/cpp/QMMusic/BanjoChords.csv"), &chords, error))
         return rows;
-    }
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || !line.at(0).isDigit())
-            continue;
-        const QStringList cells = line.split(',');
-        if (cells.size() != 8) {
-            *error = "malformed row: " + line;
+    for (const tables::ChordRow& chord : chords) {
+        if (chord.values.size() != 5) {
+            *error = QStringLiteral("line %1: %2 values for the banjo's five strings").arg(chord.line).arg(chord.values.size());
             return rows;
         }
-        QVector<int> frets;
-        for (int i = 3; i < 8; ++i)
-            frets << (cells.at(i) == "X" ? -1 : cells.at(i).toInt());
-        const int index = cells.at(0).toInt();
-        if (rows.contains(index)) {
-            *error = "index given twice: " + cells.at(0);
+        if (rows.contains(chord.index)) {
+            *error = QStringLiteral("line %1: index given twice: %2").arg(chord.line).arg(chord.index);
             return rows;
         }
-        rows.insert(index, frets);
-    }
-    return rows;
-}
-
-// Any instrument's table file as its photographs are named from it: the
-// values per string (X for -1), or for the piano the flags of its 24 keys
-// from C3, 0 for a pressed key; one entry per row, in the file's order.
-QList<QVector<int>> readInstrumentTable(const QString& file, QString* error)
-{
-    static const QStringList keyNames = {"C", "Cd", "D", "Dd", "E", "F", "Fd", "G", "Gd", "A", "Ad", "B"};
-    QList<QVector<int>> rows;
-    QFile in(QStringLiteral(STRUMVALE_SOURCE_DIR "/libs/cpp/QMMusic/") + file);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = file + ": " + in.errorString();
-        return rows;
-    }
-    QTextStream text(&in);
-    QStringList header;
-    while (!text.atEnd()) {
-        const QString line = text.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QStringList cells = line.split(',');
-        if (header.isEmpty()) {
-            header = cells;
-            continue;
-        }
-        if (cells.size() != header.size() || cells.size() < 4) {
-            *error = file + ": malformed row: " + line;
-            return rows;
-        }
-        QVector<int> values;
-        if (header.at(3) == QLatin1String("keys")) {
-            values.fill(-1, 24);
-            for (const QString& key : cells.at(3).split(' ', Qt::SkipEmptyParts)) {
-                const int pc = keyNames.indexOf(key.left(key.size() - 1));
-                const int slot = 12 * (key.right(1).toInt() - 3) + pc;
-                if (pc < 0 || slot < 0 || slot >= 24) {
-                    *error = file + ": no such key: " + key;
-                    return rows;
-                }
-                values[slot] = 0;
-            }
-        } else {
-            for (int i = 3; i < cells.size(); ++i)
-                values << (cells.at(i) == "X" ? -1 : cells.at(i).toInt());
-        }
-        rows << values;
+        rows.insert(chord.index, chord.values);
     }
     return rows;
 }
@@ -137,18 +88,6 @@ QList<QVector<int>> readInstrumentTable(const QString& file, QString* error)
 QString photoName(const QString& instrument, const QVector<int>& fingering)
 {
     return QMMusic::chordPhotoName(kLibraryPath, instrument, fingering);
-}
-
-// The photographs one instrument's table asks for, each once.
-QStringList distinctPhotos(const QString& instrument, const QList<QVector<int>>& table)
-{
-    QStringList names;
-    for (const QVector<int>& values : table) {
-        const QString name = photoName(instrument, values);
-        if (!names.contains(name))
-            names << name;
-    }
-    return names;
 }
 
 QString photoName(const QVector<int>& fingering)
@@ -190,24 +129,90 @@ QVector<uchar> look(const QImage& photo)
 // Two pictures of one neck in one light differ only where the hand does:
 // how much they differ is told by the fingertip-sized spot (half-overlapping
 // windows) that changes most, in mean grey levels; and, for the record, the
-// mean over the whole picture.
+// mean over the whole picture. The windows are made of blocks half their
+// side, each added up once.
 void differences(const QVector<uchar>& a, const QVector<uchar>& b, double* spot, double* whole)
 {
-    constexpr int w = kLook + 1;
-    std::vector<int> sum(size_t(w) * size_t(w), 0);
-    for (int y = 0; y < kLook; ++y)
-        for (int x = 0; x < kLook; ++x) {
-            const int d = qAbs(int(a.at(y * kLook + x)) - int(b.at(y * kLook + x)));
-            sum[size_t((y + 1) * w + x + 1)] = d + sum[size_t(y * w + x + 1)] + sum[size_t((y + 1) * w + x)]
-                                               - sum[size_t(y * w + x)];
+    constexpr int half = kSpot / 2, blocks = kLook / half;
+    int block[blocks][blocks] = {};
+    const uchar* pa = a.constData();
+    const uchar* pb = b.constData();
+    for (int y = 0; y < kLook; ++y) {
+        int* row = block[y / half];
+        for (int x = 0; x < kLook; ++x)
+            row[x / half] += std::abs(int(pa[y * kLook + x]) - int(pb[y * kLook + x]));
+    }
+    int most = 0, total = 0;
+    for (int by = 0; by < blocks; ++by)
+        for (int bx = 0; bx < blocks; ++bx) {
+            total += block[by][bx];
+            if (by + 1 < blocks && bx + 1 < blocks)
+                most = std::max(most, block[by][bx] + block[by][bx + 1] + block[by + 1][bx] + block[by + 1][bx + 1]);
         }
-    int most = 0;
-    for (int y = 0; y + kSpot <= kLook; y += kSpot / 2)
-        for (int x = 0; x + kSpot <= kLook; x += kSpot / 2)
-            most = qMax(most, sum[size_t((y + kSpot) * w + x + kSpot)] - sum[size_t(y * w + x + kSpot)]
-                                  - sum[size_t((y + kSpot) * w + x)] + sum[size_t(y * w + x)]);
     *spot = double(most) / (kSpot * kSpot);
-    *whole = double(sum.back()) / (kLook * kLook);
+    *whole = double(total) / (kLook * kLook);
+}
+
+// Every instrument with a chord page: its table file and how many distinct
+// fingerings (photographs) it holds.
+struct PhotoSetInfo {
+    const char* instrument;
+    const char* table;
+    int photos;
+};
+
+const PhotoSetInfo kPhotoSets[] = {
+    {"banjo", "BanjoChords.csv", 112},       {"guitar", "GuitarChords.csv", 124}, {"balalaika", "BalalaikaChords.csv", 73},
+    {"mandolin", "MandolinChords.csv", 103}, {"ukulele", "UkuleleChords.csv", 93}, {"bass", "BassChords.csv", 103},
+    {"bass2", "Bass2Chords.csv", 104},       {"piano", "PianoChords.csv", 103},
+};
+
+// The sets this run reads.
+QList<PhotoSetInfo> selectedSets()
+{
+    const QStringList wanted = qEnvironmentVariable("STRUMVALE_PHOTO_SETS").split(',', Qt::SkipEmptyParts);
+    QList<PhotoSetInfo> sets;
+    for (const PhotoSetInfo& set : kPhotoSets)
+        if (wanted.isEmpty() || wanted.contains(QLatin1String(set.instrument)))
+            sets << set;
+    return sets;
+}
+
+// One instrument's table and photographs, each photograph decoded once for
+// the whole run.
+struct PhotoSet {
+    QString error;
+    QVector<tables::ChordRow> rows;  // the table, in its order
+    QStringList names;               // the distinct photographs, in the table's order
+    QVector<QVector<int>> values;    // ... a fingering of each
+    QVector<QSize> sizes;            // ... as decoded; empty where it does not decode
+    QVector<QVector<uchar>> looks;   // ... seen coarsely (see look())
+};
+
+const PhotoSet& photoSet(const QString& instrument, const QString& table)
+{
+    static QMap<QString, PhotoSet> sets;
+    if (sets.contains(instrument))
+        return sets[instrument];
+    PhotoSet& set = sets[instrument];
+    tables::readChordTable(QStringLiteral(STRUMVALE_SOURCE_DIR "/libs/cpp/QMMusic/") + table, &set.rows, &set.error);
+    for (const tables::ChordRow& row : set.rows) {
+        const QString name = photoName(instrument, row.values);
+        if (set.names.contains(name))
+            continue;
+        set.names << name;
+        set.values << row.values;
+        // The reader decodes the quarter the look wants for little more than
+        // the cost of reading the file, where decoding the whole picture
+        // took much of the test's time.
+        QImageReader reader(name);
+        const QSize size = reader.size();
+        reader.setScaledSize(QSize(kLook, kLook));
+        const QImage photo = reader.read();
+        set.sizes << (photo.isNull() ? QSize() : size);
+        set.looks << (photo.isNull() ? QVector<uchar>() : look(photo));
+    }
+    return set;
 }
 
 // Resource pictures named by the style sheet that belong to pages of other
@@ -236,6 +241,13 @@ void columnDifferences(const QImage& img, double* inner, double* seam)
     *inner = total / (img.width() - 1);
     *seam = diff(img.width() - 1, 0);
 }
+
+// The sides at which the application's window shows a photograph on a
+// desktop: 165 pixels at its default size (480 x 600) at scale 1, and 264
+// device pixels at 200 % on a 1920 x 1080 screen, which squeezes the window
+// to its height. The page laid out here, without the desktop's fonts and
+// window frame, shows it larger; photographs are read at the smaller side.
+constexpr int kWindowSide = 165, kWindowSideAt200 = 264;
 
 // The side at which an instrument's chord page shows its photographs at
 // scale 1: the page in the size the application window and the gallery
@@ -276,23 +288,97 @@ QSet<int> pressedPitchClasses(const QVector<int>& keys)
 
 // A small neck drawn flat for the reader, 190 pixels square: dark wood
 // from row 70 to 150, four strings at rows 140 (course 0, the bass side)
-// to 80, the nut at column 10 and frets 1 to 4 at 55, 100, 145 and 185.
-// Skin and shade are laid over it as rectangles.
+// to 80, the nut from column 4 to its face at 10 and frets 1 to 4 at 55,
+// 100, 145 and 185. Each string's mark goes at column 30 (radius 6): a
+// ring for an open string, a cross for one not played, as `marks` says,
+// one letter per course ("O", "X", "-" for none). Skin and shade are laid
+// over it as rectangles.
 constexpr int kFixture = 190;
 const int kFixtureRows[4] = {140, 120, 100, 80};
 const int kFixtureFrets[5] = {10, 55, 100, 145, 185};
+constexpr double kFixtureMarkX = 30, kFixtureMarkRadius = 6;
 
-QImage fixtureNeck(const QVector<QRect>& skin, const QVector<QRect>& shade)
+// The marks a fingering asks for.
+QString marksOf(const QVector<int>& frets)
+{
+    QString marks;
+    for (int f : frets)
+        marks += f < 0 ? QLatin1Char('X') : f == 0 ? QLatin1Char('O') : QLatin1Char('-');
+    return marks;
+}
+
+// A number beside the neck as the photographs write it, light on a dark
+// tile (none where `tile` is false): `height` pixels tall, centred at
+// `centre`.
+void drawNumber(QPainter& p, int number, double height, QPointF centre, bool tile = true)
+{
+    QPainterPath path;
+    path.addText(0, 0, ChordPhotoReading::numberFont(), QString::number(number));
+    const QRectF ink = path.boundingRect();
+    const double k = height / ink.height();
+    QRectF box(0, 0, k * ink.width() + 0.5 * height, 1.5 * height);
+    box.moveCenter(centre);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 12, 10));
+    if (tile)
+        p.drawRoundedRect(box, 3, 3);
+    p.translate(centre);
+    p.scale(k, k);
+    p.translate(-ink.center());
+    p.setBrush(QColor(255, 250, 240));
+    p.drawPath(path);
+    p.restore();
+}
+
+struct FixtureNumber {
+    int number = 0;  // none
+    double height = 14;
+    double x = 32.5;  // under fret space 1
+    int smudge = 0;   // another number written over it
+};
+
+QImage fixtureNeck(const QVector<QRect>& skin, const QVector<QRect>& shade, const QString& marks = QString(),
+                   bool nut = true, const FixtureNumber& number = FixtureNumber())
 {
     QImage img(kFixture, kFixture, QImage::Format_RGB32);
     img.fill(QColor(30, 34, 44));
     QPainter p(&img);
     p.fillRect(QRect(0, 70, kFixture, 81), QColor(70, 40, 26));
     p.setPen(QPen(QColor(200, 198, 190), 2));
-    for (int x : kFixtureFrets)
-        p.drawLine(x, 70, x, 150);
+    for (int n = 1; n < 5; ++n)
+        p.drawLine(kFixtureFrets[n], 70, kFixtureFrets[n], 150);
+    if (nut)
+        p.fillRect(QRect(4, 70, 7, 81), QColor(226, 220, 204));
+    else
+        p.drawLine(kFixtureFrets[0], 70, kFixtureFrets[0], 150);
     for (int y : kFixtureRows)
         p.drawLine(0, y, kFixture, y);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int c = 0; c < marks.size() && c < 4; ++c) {
+        const QPointF centre(kFixtureMarkX, kFixtureRows[c] + 0.5);
+        const double a = kFixtureMarkRadius, tile = a / 0.75;
+        if (marks.at(c) != QLatin1Char('O') && marks.at(c) != QLatin1Char('X'))
+            continue;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 12, 10));
+        p.drawRoundedRect(QRectF(centre.x() - 1.3 * tile, centre.y() - tile, 2.6 * tile, 2 * tile), 2, 2);
+        p.setBrush(Qt::NoBrush);
+        if (marks.at(c) == QLatin1Char('O')) {
+            p.setPen(QPen(QColor(255, 250, 240), 1.8));
+            p.drawEllipse(centre, a - 0.9, a - 0.9);
+        } else {
+            p.setPen(QPen(QColor(255, 250, 240), 2.3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(centre + QPointF(-a, -a), centre + QPointF(a, a));
+            p.drawLine(centre + QPointF(-a, a), centre + QPointF(a, -a));
+        }
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (number.number > 0)
+        drawNumber(p, number.number, number.height, QPointF(number.x, 155 + 0.75 * number.height));
+    if (number.smudge > 0)
+        drawNumber(p, number.smudge, number.height, QPointF(number.x, 155 + 0.75 * number.height), false);
     for (const QRect& r : shade)
         p.fillRect(r, QColor(40, 24, 16));
     for (const QRect& r : skin)
@@ -300,15 +386,22 @@ QImage fixtureNeck(const QVector<QRect>& skin, const QVector<QRect>& shade)
     return img;
 }
 
-ChordPhotoReading::Layout fixtureLayout(int barreFret, int barreCourse)
+// The layout of the fixture: the wire at column 10 is fret `first` (the
+// nut when 0), the others follow.
+ChordPhotoReading::Layout fixtureLayout(int barreFret, int barreCourse, int first = 0)
 {
     ChordPhotoReading::Layout layout;
     layout.size = kFixture;
     layout.aspect = 1;
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 4; ++c) {
         layout.strings[c] << QPolygonF(QVector<QPointF>{QPointF(0, kFixtureRows[c] + 0.5), QPointF(kFixture, kFixtureRows[c] + 0.5)});
+        ChordPhotoReading::Mark mark;
+        mark.centre = QPointF(kFixtureMarkX, kFixtureRows[c] + 0.5);
+        mark.radius = kFixtureMarkRadius;
+        layout.marks.insert(c, mark);
+    }
     for (int n = 0; n < 5; ++n)
-        layout.frets.insert(n, QLineF(kFixtureFrets[n] + 0.5, 70, kFixtureFrets[n] + 0.5, 150));
+        layout.frets.insert(first + n, QLineF(kFixtureFrets[n] + 0.5, 70, kFixtureFrets[n] + 0.5, 150));
     if (barreFret > 0)
         layout.barres << qMakePair(barreFret, barreCourse);
     return layout;
@@ -377,6 +470,10 @@ private slots:
     void differentFingeringsLookClearlyDifferent();
     void readerFindsEachFingertip_data();
     void readerFindsEachFingertip();
+    void readerReadsEachStringsMark_data();
+    void readerReadsEachStringsMark();
+    void readerReadsTheFretsInView_data();
+    void readerReadsTheFretsInView();
     void readerFindsEachPressedKey_data();
     void readerFindsEachPressedKey();
     void everyNoteReadsFromThePhotograph_data();
@@ -393,9 +490,16 @@ private:
 
 void tst_ChordPhotos::initTestCase()
 {
+    // The fret numbers are read in the photographs' own type.
+    QVERIFY2(QFontInfo(ChordPhotoReading::numberFont()).family() == QLatin1String("DejaVu Sans"),
+             "DejaVu Sans Bold (Debian package fonts-dejavu-core) is not installed");
+    const QStringList wanted = qEnvironmentVariable("STRUMVALE_PHOTO_SETS").split(',', Qt::SkipEmptyParts);
+    for (const QString& name : wanted)
+        QVERIFY2(std::any_of(std::begin(kPhotoSets), std::end(kPhotoSets), [&](const PhotoSetInfo& set) { return name == set.instrument; }),
+                 qPrintable("STRUMVALE_PHOTO_SETS names no photograph set \"" + name + "\""));
     QMMusic::applyAppStyleSheet();
-    for (const char* instrument : {"banjo", "guitar", "balalaika", "mandolin", "ukulele", "bass", "bass2", "piano"})
-        m_shown.insert(instrument, shownSide(instrument));
+    for (const PhotoSetInfo& set : selectedSets())
+        m_shown.insert(set.instrument, shownSide(set.instrument));
     qApp->setStyleSheet(QString());
 }
 
@@ -448,21 +552,15 @@ void tst_ChordPhotos::tableCells()
     QCOMPARE(photoName(fingeringOf(*chord)), QString(kPhotoFolder) + "/" + photo);
 }
 
-// Every instrument with a chord page: its table file and how many distinct
-// fingerings (photographs) it holds.
+// The photograph sets this run reads: the instrument, its table file and
+// how many distinct fingerings (photographs) it holds.
 void addInstrumentRows()
 {
     QTest::addColumn<QString>("instrument");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("photos");
-    QTest::newRow("banjo") << "banjo" << "BanjoChords.csv" << 112;
-    QTest::newRow("guitar") << "guitar" << "GuitarChords.csv" << 124;
-    QTest::newRow("balalaika") << "balalaika" << "BalalaikaChords.csv" << 73;
-    QTest::newRow("mandolin") << "mandolin" << "MandolinChords.csv" << 103;
-    QTest::newRow("ukulele") << "ukulele" << "UkuleleChords.csv" << 93;
-    QTest::newRow("bass") << "bass" << "BassChords.csv" << 103;
-    QTest::newRow("bass2") << "bass2" << "Bass2Chords.csv" << 104;
-    QTest::newRow("piano") << "piano" << "PianoChords.csv" << 103;
+    for (const PhotoSetInfo& set : selectedSets())
+        QTest::newRow(set.instrument) << set.instrument << set.table << set.photos;
 }
 
 void tst_ChordPhotos::everyChordHasItsPhotograph_data()
@@ -475,26 +573,26 @@ void tst_ChordPhotos::everyChordHasItsPhotograph()
     QFETCH(QString, instrument);
     QFETCH(QString, table);
     QFETCH(int, photos);
-    QString error;
-    const QList<QVector<int>> rows = readInstrumentTable(table, &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(rows.size(), 132);
+    const PhotoSet& set = photoSet(instrument, table);
+    QVERIFY2(set.error.isEmpty(), qPrintable(set.error));
+    QCOMPARE(set.rows.size(), 132);
     // Square, and all of one size: the view fits them by their side, and a
     // chord does not jump in size against the next (the page test checks
     // that the size is sharp on the screen).
-    const QSize size = QImage(photoName(QStringLiteral("banjo"), {-1, 2, 2, 2, 2})).size();
+    const QSize size = QImageReader(photoName(QStringLiteral("banjo"), {-1, 2, 2, 2, 2})).size();
     QVERIFY(!size.isEmpty() && size.width() == size.height());
-    for (const QVector<int>& values : rows) {
-        const QString name = photoName(instrument, values);
-        const QImage photo(name);
-        QVERIFY2(!photo.isNull(), qPrintable(name));
-        QCOMPARE(photo.size(), size);
+    for (const tables::ChordRow& row : set.rows) {
+        const QString name = photoName(instrument, row.values);
+        const int i = int(set.names.indexOf(name));
+        QVERIFY2(i >= 0, qPrintable(name));
+        QVERIFY2(!set.sizes.at(i).isEmpty(), qPrintable(name + " does not decode"));
+        QCOMPARE(set.sizes.at(i), size);
     }
-    QCOMPARE(distinctPhotos(instrument, rows).size(), photos);
+    QCOMPARE(set.names.size(), photos);
     // The banjo's photographs are the compiled table's too.
     if (instrument == QLatin1String("banjo"))
         for (const TableChord& chord : kCompiledTable)
-            QVERIFY2(!QImage(photoName(fingeringOf(chord))).isNull(), qPrintable(photoName(fingeringOf(chord))));
+            QVERIFY2(set.names.contains(photoName(fingeringOf(chord))), qPrintable(photoName(fingeringOf(chord))));
 }
 
 void tst_ChordPhotos::photographsAreExactlyTheTablesFingerings_data()
@@ -508,11 +606,10 @@ void tst_ChordPhotos::photographsAreExactlyTheTablesFingerings()
     // photograph taken for this one's.
     QFETCH(QString, instrument);
     QFETCH(QString, table);
-    QString error;
-    const QList<QVector<int>> rows = readInstrumentTable(table, &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const PhotoSet& set = photoSet(instrument, table);
+    QVERIFY2(set.error.isEmpty(), qPrintable(set.error));
     QSet<QString> expected;
-    for (const QString& name : distinctPhotos(instrument, rows))
+    for (const QString& name : set.names)
         expected.insert(QFileInfo(name).fileName());
     const QStringList present = QDir(kPhotoFolder).entryList({instrument + "_*.jpg"}, QDir::Files);
     QCOMPARE(QSet<QString>(present.begin(), present.end()), expected);
@@ -535,31 +632,29 @@ void tst_ChordPhotos::differentFingeringsLookClearlyDifferent()
     // strings at the same fret, the hardest case, by a little over 20.)
     QFETCH(QString, instrument);
     QFETCH(QString, table);
-    QString error;
-    const QStringList names = distinctPhotos(instrument, readInstrumentTable(table, &error));
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const PhotoSet& set = photoSet(instrument, table);
+    QVERIFY2(set.error.isEmpty(), qPrintable(set.error));
+    const QStringList& names = set.names;
     QVERIFY(names.size() > 1);
-    QList<QVector<uchar>> looks;
-    for (const QString& name : names) {
-        const QImage photo(name);
-        QVERIFY2(!photo.isNull(), qPrintable(name));
-        looks << look(photo);
-    }
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY2(!set.looks.at(i).isEmpty(), qPrintable(names.at(i)));
     QVector<double> spots, wholes;
     QMultiMap<double, QString> closest;
     QStringList alike;
     for (int a = 0; a < names.size(); ++a)
         for (int b = a + 1; b < names.size(); ++b) {
             double spot = 0, whole = 0;
-            differences(looks.at(a), looks.at(b), &spot, &whole);
+            differences(set.looks.at(a), set.looks.at(b), &spot, &whole);
             spots << spot;
             wholes << whole;
-            const QString pair = QFileInfo(names.at(a)).fileName() + " and " + QFileInfo(names.at(b)).fileName();
-            closest.insert(spot, pair);
-            if (closest.size() > 5)
-                closest.erase(std::prev(closest.end()));
+            if (closest.size() < 5 || spot < std::prev(closest.end()).key()) {
+                closest.insert(spot, QFileInfo(names.at(a)).fileName() + " and " + QFileInfo(names.at(b)).fileName());
+                if (closest.size() > 5)
+                    closest.erase(std::prev(closest.end()));
+            }
             if (spot < 20.0)
-                alike << QString("%1 (%2)").arg(pair).arg(spot, 0, 'f', 1);
+                alike << QString("%1 and %2 (%3)").arg(QFileInfo(names.at(a)).fileName(), QFileInfo(names.at(b)).fileName())
+                             .arg(spot, 0, 'f', 1);
         }
     std::sort(spots.begin(), spots.end());
     std::sort(wholes.begin(), wholes.end());
@@ -615,6 +710,8 @@ void tst_ChordPhotos::readerFindsEachFingertip_data()
     QTest::newRow("a finger crossing a string is no barre")
         << QVector<int>{-1, 2, 2, 0} << QVector<QRect>{onString} << QVector<QRect>{} << 0 << 0 << 1
         << "fret 2 on course 3: no fingertip on it";
+    QTest::newRow("a speck of skin colour below a fingertip")
+        << one << QVector<QRect>{QRect(83, 0, 5, 132), QRect(85, 140, 1, 1)} << QVector<QRect>{} << 0 << 0 << 1 << "";
     QTest::newRow("two fingers at one fret")
         << QVector<int>{-1, 2, 2, 0} << QVector<QRect>{onString.adjusted(-20, 0, -20, 0), QRect(86, 0, 10, 112)}
         << QVector<QRect>{} << 0 << 0 << 2 << "";
@@ -629,10 +726,124 @@ void tst_ChordPhotos::readerFindsEachFingertip()
     QFETCH(int, barreCourse);
     QFETCH(int, read);
     QFETCH(QString, problem);
-    const ChordPhotoReading::Reading reading
-        = ChordPhotoReading::readFretted(fixtureNeck(skin, shade), fixtureLayout(barreFret, barreCourse), frets);
+    const ChordPhotoReading::Reading reading = ChordPhotoReading::readFretted(
+        fixtureNeck(skin, shade, marksOf(frets)), fixtureLayout(barreFret, barreCourse), frets);
     const QString problems = reading.problems.join("; ");
     QCOMPARE(reading.notes, int(std::count_if(frets.begin(), frets.end(), [](int f) { return f > 0; })));
+    QVERIFY2(reading.read == read, qPrintable(QString("%1 read; %2").arg(reading.read).arg(problems)));
+    if (problem.isEmpty())
+        QVERIFY2(reading.problems.isEmpty(), qPrintable(problems));
+    else
+        QVERIFY2(problems.contains(problem), qPrintable(problems));
+}
+
+void tst_ChordPhotos::readerReadsEachStringsMark_data()
+{
+    // Beside each string's nut a player reads whether it rings open (a
+    // ring), is not played (a cross) or is fretted (no mark); a finger on
+    // its way across a string marked open to its own holds nothing there.
+    // Marks per course from the bass side: "O" ring, "X" cross, "-" none.
+    QTest::addColumn<QVector<int>>("frets");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QVector<QRect>>("skin");
+    QTest::addColumn<int>("barreFret");
+    QTest::addColumn<int>("marksRead");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<QString>("problem");
+    const QRect onString(83, 0, 10, 132);  // fret 2, past course 1
+    const QRect acrossAll(83, 0, 10, 150);  // fret 2, past course 0
+    QTest::newRow("open and unplayed strings marked")
+        << QVector<int>{0, 2, 0, -1} << "O-OX" << QVector<QRect>{onString} << 0 << 3 << 1 << "";
+    QTest::newRow("an open string without its ring")
+        << QVector<int>{0, 2, 0, -1} << "--OX" << QVector<QRect>{onString} << 0 << 2 << 1 << "course 1 rings open but shows no mark";
+    QTest::newRow("a ring on a string not played")
+        << QVector<int>{0, 2, 0, -1} << "O-OO" << QVector<QRect>{onString} << 0 << 2 << 1 << "course 4 is not played but shows a ring";
+    QTest::newRow("a cross on a fretted string")
+        << QVector<int>{0, 2, 0, -1} << "OXOX" << QVector<QRect>{onString} << 0 << 3 << 1 << "course 2 is fretted but shows a cross";
+    QTest::newRow("a finger across strings marked open is no barre")
+        << QVector<int>{-1, 2, 0, 0} << "X-OO" << QVector<QRect>{onString} << 0 << 3 << 1 << "";
+    QTest::newRow("a barre across a string marked open")
+        << QVector<int>{2, 2, 2, 0} << "---O" << QVector<QRect>{acrossAll} << 2 << 1 << 3
+        << "a barre at fret 2 lies across course 4, which shows a ring";
+    QTest::newRow("a barre across unmarked strings")
+        << QVector<int>{2, 2, 2, 2} << "----" << QVector<QRect>{acrossAll} << 2 << 0 << 4 << "";
+}
+
+void tst_ChordPhotos::readerReadsEachStringsMark()
+{
+    QFETCH(QVector<int>, frets);
+    QFETCH(QString, marks);
+    QFETCH(QVector<QRect>, skin);
+    QFETCH(int, barreFret);
+    QFETCH(int, marksRead);
+    QFETCH(int, read);
+    QFETCH(QString, problem);
+    const ChordPhotoReading::Reading reading
+        = ChordPhotoReading::readFretted(fixtureNeck(skin, {}, marks), fixtureLayout(barreFret, 0), frets);
+    const QString problems = reading.problems.join("; ");
+    QCOMPARE(reading.marks, int(std::count_if(frets.begin(), frets.end(), [](int f) { return f <= 0; })));
+    QVERIFY2(reading.marksRead == marksRead, qPrintable(QString("%1 marks read; %2").arg(reading.marksRead).arg(problems)));
+    QVERIFY2(reading.read == read, qPrintable(QString("%1 read; %2").arg(reading.read).arg(problems)));
+    if (problem.isEmpty())
+        QVERIFY2(reading.problems.isEmpty(), qPrintable(problems));
+    else
+        QVERIFY2(problems.contains(problem), qPrintable(problems));
+}
+
+void tst_ChordPhotos::readerReadsTheFretsInView_data()
+{
+    // A player counts frets from the nut, or from the number of the fret
+    // space it stands under beside the neck; with neither, the same shape
+    // anywhere on the neck looks alike. The fixture's frets are numbered
+    // from `first` at column 10 (the nut when 0); its finger lies in the
+    // second fret space, past course 1. `smudge` is a number written over
+    // the first.
+    QTest::addColumn<int>("first");
+    QTest::addColumn<bool>("nut");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("smudge");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QVector<int>>("frets");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<QString>("landmark");
+    QTest::addColumn<QString>("problem");
+    const QVector<int> low = {0, 2, 0, -1}, high = {0, 6, 0, -1};
+    QTest::newRow("the nut") << 0 << true << 0 << 0 << 14.0 << low << 1 << "the nut" << "";
+    QTest::newRow("the nut and its first fret's number") << 0 << true << 1 << 0 << 14.0 << low << 1 << "fret number 1" << "";
+    QTest::newRow("a number beside the neck") << 4 << false << 5 << 0 << 14.0 << high << 1 << "fret number 5" << "";
+    QTest::newRow("a two-digit number") << 9 << false << 10 << 0 << 14.0 << QVector<int>{0, 11, 0, -1} << 1 << "fret number 10"
+                                        << "";
+    QTest::newRow("a number two frets off") << 4 << false << 7 << 0 << 14.0 << high << 0 << "fret number 7"
+                                            << "a fingertip at fret 8 on course 2, where no note is";
+    QTest::newRow("neither nut nor number") << 4 << false << 0 << 0 << 14.0 << high << 0 << ""
+                                            << "neither the nut nor a fret number is seen";
+    QTest::newRow("a number too small to see") << 4 << false << 5 << 0 << 6.0 << high << 0 << ""
+                                               << "neither the nut nor a fret number is seen";
+    QTest::newRow("a number written over another") << 4 << false << 5 << 6 << 14.0 << high << 0 << ""
+                                                   << "does not read clearly";
+    QTest::newRow("a number against the nut") << 0 << true << 3 << 0 << 14.0 << low << 0 << ""
+                                              << "the fret number 3 stands under the nut's fret space 1";
+}
+
+void tst_ChordPhotos::readerReadsTheFretsInView()
+{
+    QFETCH(int, first);
+    QFETCH(bool, nut);
+    QFETCH(int, number);
+    QFETCH(int, smudge);
+    QFETCH(double, height);
+    QFETCH(QVector<int>, frets);
+    QFETCH(int, read);
+    QFETCH(QString, landmark);
+    QFETCH(QString, problem);
+    FixtureNumber label;
+    label.number = number;
+    label.smudge = smudge;
+    label.height = height;
+    const ChordPhotoReading::Reading reading = ChordPhotoReading::readFretted(
+        fixtureNeck({QRect(83, 0, 10, 132)}, {}, marksOf(frets), nut, label), fixtureLayout(0, 0, first), frets);
+    const QString problems = reading.problems.join("; ");
+    QCOMPARE(reading.landmark, landmark);
     QVERIFY2(reading.read == read, qPrintable(QString("%1 read; %2").arg(reading.read).arg(problems)));
     if (problem.isEmpty())
         QVERIFY2(reading.problems.isEmpty(), qPrintable(problems));
@@ -679,43 +890,39 @@ void tst_ChordPhotos::everyNoteReadsFromThePhotograph_data()
     QTest::addColumn<QString>("instrument");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("ratio");
-    const QList<QPair<QString, QString>> sets = {{"banjo", "BanjoChords.csv"},   {"guitar", "GuitarChords.csv"},
-                                                 {"balalaika", "BalalaikaChords.csv"}, {"mandolin", "MandolinChords.csv"},
-                                                 {"ukulele", "UkuleleChords.csv"}, {"bass", "BassChords.csv"},
-                                                 {"bass2", "Bass2Chords.csv"},     {"piano", "PianoChords.csv"}};
     for (int ratio : {1, 2})
-        for (const auto& set : sets)
-            QTest::newRow(qPrintable(set.first + (ratio == 1 ? QString() : QStringLiteral(" at device pixel ratio 2"))))
-                << set.first << set.second << ratio;
+        for (const PhotoSetInfo& set : selectedSets())
+            QTest::newRow(qPrintable(set.instrument + (ratio == 1 ? QString() : QStringLiteral(" at device pixel ratio 2"))))
+                << QString(set.instrument) << QString(set.table) << ratio;
 }
 
 void tst_ChordPhotos::everyNoteReadsFromThePhotograph()
 {
     // Every photograph read as a player reads it on the page: at the size
     // the page shows it (and on a screen of device pixel ratio 2), read as
-    // the page reads it. Every fretted note shows its fingertip on its own
-    // string and fret, the string seen on both sides of it, no fingertip
+    // the page reads it. The frets in view read from the nut or the number
+    // beside the neck; every string open or not played shows its mark, and
+    // no fretted string one; every fretted note shows its fingertip on its
+    // own string and fret, the string seen on both sides of it, no fingertip
     // and no hand lies on a string where no note is; every pressed key
     // shows its mark on its own key of a keyboard laid out as keyboards are.
     QFETCH(QString, instrument);
     QFETCH(QString, table);
     QFETCH(int, ratio);
-    const int side = m_shown.value(instrument) * ratio;
-    QVERIFY2(side > 0, qPrintable(instrument + " page shows no photograph"));
+    QVERIFY2(m_shown.value(instrument) > 0, qPrintable(instrument + " page shows no photograph"));
+    const int side = std::min(m_shown.value(instrument) * ratio, ratio == 1 ? kWindowSide : kWindowSideAt200);
+    const PhotoSet& set = photoSet(instrument, table);
+    QVERIFY2(set.error.isEmpty(), qPrintable(set.error));
     QString error;
-    const QList<QVector<int>> rows = readInstrumentTable(table, &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
     const QMap<QString, ChordPhotoReading::Layout> layouts = ChordPhotoReading::readLayouts(
         QStringLiteral(STRUMVALE_CHORD_PHOTO_DIR "/") + instrument + "/layout.txt", &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QSet<QString> done;
     QStringList unclear;
-    int notes = 0, read = 0;
-    for (const QVector<int>& values : rows) {
-        const QString name = photoName(instrument, values);
-        if (done.contains(name))
-            continue;
-        done.insert(name);
+    QMap<QString, int> landmarks;
+    int notes = 0, read = 0, marks = 0, marksRead = 0;
+    for (int i = 0; i < set.names.size(); ++i) {
+        const QString& name = set.names.at(i);
+        const QVector<int>& values = set.values.at(i);
         const QString code = QFileInfo(name).completeBaseName().mid(instrument.size() + 1);
         QVERIFY2(layouts.contains(code), qPrintable(code + " has no layout"));
         const QImage picture = QMMusic::PictureAtSize::read(name, QSize(side, side), Qt::KeepAspectRatio);
@@ -726,14 +933,22 @@ void tst_ChordPhotos::everyNoteReadsFromThePhotograph()
                   : ChordPhotoReading::readFretted(picture, layouts.value(code), values);
         notes += reading.notes;
         read += reading.read;
+        marks += reading.marks;
+        marksRead += reading.marksRead;
+        ++landmarks[reading.landmark.isEmpty() ? QStringLiteral("nothing") : reading.landmark];
         if (!reading.problems.isEmpty())
             unclear << code + ": " + reading.problems.join("; ");
     }
-    QCOMPARE(layouts.size(), done.size());
-    qInfo("%s at %d pixels: %d of %d notes read, %d of %d photographs read with a problem", qPrintable(instrument), side,
-          read, notes, int(unclear.size()), int(done.size()));
+    QCOMPARE(layouts.size(), set.names.size());
+    QStringList counted;
+    for (auto it = landmarks.cbegin(); it != landmarks.cend(); ++it)
+        counted << QStringLiteral("%1 by %2").arg(it.value()).arg(it.key());
+    qInfo("%s at %d pixels: %d of %d notes and %d of %d marks read, %d of %d photographs read with a problem; frets told %s",
+          qPrintable(instrument), side, read, notes, marksRead, marks, int(unclear.size()), int(set.names.size()),
+          qPrintable(counted.join(", ")));
     QVERIFY2(unclear.isEmpty(), qPrintable(unclear.join('\n')));
     QCOMPARE(read, notes);
+    QCOMPARE(marksRead, marks);
 }
 
 void tst_ChordPhotos::styleSheetPicturesExist()

@@ -4,11 +4,11 @@
 
 #include <QMMusic/ChordStandardView.h>
 
-#include <QFile>
+#include <TableFile.h>
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
-#include <QTextStream>
 
 #include <cmath>
 
@@ -125,32 +125,18 @@ public:
     }
 };
 
-// The rows of a chord table below the source folder: index and root and type
-// columns, then one fret per string ("X" for a string not played), in the
-// order of the fingering.
+// The fingerings of a chord table below the source folder, in its order;
+// empty when it cannot be read.
 QVector<QVector<int>> tableFingerings(const QString& file)
 {
-    QFile table(QStringLiteral(STRUMVALE_SOURCE_DIR "/") + file);
-    QVector<QVector<int>> rows;
-    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
-        return rows;
-    QTextStream in(&table);
-    bool header = true;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (header) {
-            header = false;
-            continue;
-        }
-        const QStringList cells = line.split(',');
-        QVector<int> frets;
-        for (int i = 3; i < cells.size(); ++i)
-            frets << (cells.at(i).trimmed().compare("X", Qt::CaseInsensitive) == 0 ? -1 : cells.at(i).toInt());
-        rows << frets;
-    }
-    return rows;
+    QVector<tables::ChordRow> rows;
+    QString error;
+    if (!tables::readChordTable(QStringLiteral(STRUMVALE_SOURCE_DIR "/") + file, &rows, &error))
+        qWarning("%s", qPrintable(error));
+    QVector<QVector<int>> fingerings;
+    for (const tables::ChordRow& row : rows)
+        fingerings << row.values;
+    return fingerings;
 }
 } // namespace
 

@@ -5,6 +5,8 @@
 
 #include <QMMusic/ChordNaming.h>
 
+#include <TableFile.h>
+
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -148,20 +150,14 @@ struct Row {
 QList<Row> readTable(QTextStream& in, int cellCount, QStringList* problems)
 {
     QList<Row> rows;
-    int lineNumber = 0;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        ++lineNumber;
-        // Comments and the header line start with something else than a digit.
-        if (line.isEmpty() || !line.at(0).isDigit())
-            continue;
-        const QStringList fields = line.split(',');
+    for (const tables::Row& line : tables::parseTable(in).rows) {
+        const QStringList& fields = line.cells;
         if (fields.size() != 3 + cellCount) {
-            *problems << QString("line %1: %2 fields, expected %3").arg(lineNumber).arg(fields.size()).arg(3 + cellCount);
+            *problems << QString("line %1: %2 fields, expected %3").arg(line.line).arg(fields.size()).arg(3 + cellCount);
             continue;
         }
         Row row;
-        row.line = lineNumber;
+        row.line = line.line;
         bool ok = false;
         row.index = fields.at(0).toInt(&ok);
         if (!ok)

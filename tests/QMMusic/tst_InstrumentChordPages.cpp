@@ -17,13 +17,13 @@
 #include <QMMusic/UkuleleChordsMainPage.h>
 #include <QMWidgets/PromoMenuBar.h>
 
-#include <QFile>
+#include <TableFile.h>
+
 #include <QImage>
 #include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTextStream>
 
 #include <functional>
 #include <memory>
@@ -367,24 +367,21 @@ void tst_InstrumentChordPages::tableMatchesItsFile()
     QFETCH(QString, id);
     const PageKind& k = kind(id);
     const std::unique_ptr<PageAccess> probe = k.make();
-    QFile file(QStringLiteral(STRUMVALE_SOURCE_DIR "/libs/cpp/QMMusic/") + k.table);
-    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.errorString()));
-    QTextStream in(&file);
+    QVector<tables::ChordRow> rows;
+    tables::Table table;
+    QString error;
+    QVERIFY2(tables::readChordTable(QStringLiteral(STRUMVALE_SOURCE_DIR "/libs/cpp/QMMusic/") + k.table, &rows, &error, &table),
+             qPrintable(error));
+    QCOMPARE(table.columns.size(), k.values == 24 ? 4 : 3 + k.values);
     QSet<int> seen;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty() || !line.at(0).isDigit())
-            continue;
-        const QStringList fields = line.split(',');
-        QCOMPARE(fields.size(), k.values == 24 ? 4 : 3 + k.values);
-        const int index = fields.at(0).toInt();
-        QVERIFY(index >= 0 && index < 132);
-        QCOMPARE(index, QMMusic::chordRootSlot(fields.at(1)) * 11 + QMMusic::chordTypeSlot(fields.at(2)));
-        seen.insert(index);
-        const QVector<int> values = parseValues(QStringList(fields.mid(3)).join(' '), k.values);
-        if (probe->fingerings().at(index) != values)
-            QFAIL(qPrintable(QString("%1: the page holds %2, the file %3")
-                                 .arg(line, shown(probe->fingerings().at(index)), shown(values))));
+    for (const tables::ChordRow& row : rows) {
+        QVERIFY(row.index >= 0 && row.index < 132);
+        QCOMPARE(row.index, QMMusic::chordRootSlot(row.root) * 11 + QMMusic::chordTypeSlot(row.type));
+        seen.insert(row.index);
+        if (probe->fingerings().at(row.index) != row.values)
+            QFAIL(qPrintable(QString("line %1 (%2%3): the page holds %4, the file %5")
+                                 .arg(row.line)
+                                 .arg(row.root, row.type, shown(probe->fingerings().at(row.index)), shown(row.values))));
     }
     QCOMPARE(seen.size(), 132);
 }

@@ -1,7 +1,8 @@
 #include "ChordTable.h"
 
-#include <QFile>
-#include <QTextStream>
+#include <TableFile.h>
+
+#include <algorithm>
 
 namespace photo {
 
@@ -20,98 +21,52 @@ QString photoCode(const InstrumentProfile& profile, const std::vector<int>& valu
     return code;
 }
 
-namespace {
-
-// "C3", "Fd4" (d for sharp): one value per key in view, 0 for a pressed key.
-bool readKeys(const QString& cell, const KeyboardSpec& keyboard, std::vector<int>* values, QString* error)
-{
-    static const QStringList names = {"C", "Cd", "D", "Dd", "E", "F", "Fd", "G", "Gd", "A", "Ad", "B"};
-    values->assign(size_t(keyboard.keyCount), -1);
-    const QStringList keys = cell.split(' ', Qt::SkipEmptyParts);
-    if (keys.isEmpty()) {
-        *error = QStringLiteral("no key is pressed");
-        return false;
-    }
-    for (const QString& key : keys) {
-        int digits = key.size();
-        while (digits > 0 && key.at(digits - 1).isDigit())
-            --digits;
-        const int pc = names.indexOf(key.left(digits));
-        bool ok = false;
-        const int octave = key.mid(digits).toInt(&ok);
-        const int slot = 12 * (octave + 1) + pc - keyboard.lowestKey;
-        if (pc < 0 || !ok || slot < 0 || slot >= keyboard.keyCount) {
-            *error = QStringLiteral("\"%1\" is not one of the keys in view").arg(key);
-            return false;
-        }
-        (*values)[size_t(slot)] = 0;
-    }
-    return true;
-}
-
-} // namespace
-
 bool readChordTable(const QString& path, const InstrumentProfile& profile,
                     std::map<QString, std::vector<int>>* fingerings, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    tables::Table table;
+    QVector<tables::ChordRow> rows;
+    if (!tables::readChordTable(path, &rows, error, &table))
         return false;
-    }
     const bool keys = profile.scene == SceneKind::Keyboard;
-    // A keyboard table names its pressed keys in one column.
-    const int columns = keys ? 1 : profile.columns();
-    QTextStream in(&file);
-    int lineNo = 0;
-    bool header = true;
-    QStringList names;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        ++lineNo;
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QStringList cells = line.split(',');
-        if (header) {
-            header = false;
-            names = cells;
-            if (cells.size() != 3 + columns) {
-                *error = QStringLiteral("%1:%2: the %3 has %4 columns of values, the table %5")
-                             .arg(path).arg(lineNo).arg(profile.id).arg(columns).arg(cells.size() - 3);
-                return false;
-            }
-            continue;
-        }
-        if (cells.size() != 3 + columns) {
-            *error = QStringLiteral("%1:%2: expected %3 fields, found %4").arg(path).arg(lineNo).arg(3 + columns).arg(cells.size());
+    if (keys) {
+        if (!tables::isKeyTable(table) || profile.keyboard.lowestKey != tables::kLowestChordKey
+            || profile.keyboard.keyCount != tables::kChordKeys) {
+            *error = QStringLiteral("%1: the %2 shows keys from C3 to B4, one column \"keys\" naming the pressed ones")
+                         .arg(path, profile.id);
             return false;
         }
-        std::vector<int> values;
+    } else if (table.columns.size() != 3 + profile.columns()) {
+        *error = QStringLiteral("%1: the %2 has %3 columns of values, the table %4")
+                     .arg(path, profile.id)
+                     .arg(profile.columns())
+                     .arg(table.columns.size() - 3);
+        return false;
+    }
+    for (const tables::ChordRow& row : rows) {
+        const std::vector<int> values(row.values.begin(), row.values.end());
         if (keys) {
-            if (!readKeys(cells.at(3), profile.keyboard, &values, error)) {
-                *error = QStringLiteral("%1:%2: %3").arg(path).arg(lineNo).arg(*error);
+            if (std::find(values.begin(), values.end(), 0) == values.end()) {
+                *error = QStringLiteral("%1:%2: no key is pressed").arg(path).arg(row.line);
                 return false;
             }
             (*fingerings)[photoCode(profile, values)] = values;
             continue;
         }
-        for (int s = 0; s < columns; ++s) {
-            const QString cell = cells.at(3 + s).trimmed();
-            bool ok = true;
-            const int v = cell.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0 ? -1 : cell.toInt(&ok);
+        for (size_t s = 0; s < values.size(); ++s) {
+            const int v = values[s];
             const int highest = profile.fretted.highestFret;
-            if (!ok || v < -1 || v > highest) {
-                *error = QStringLiteral("%1:%2: \"%3\" is neither X nor a value from 0 to %4")
-                             .arg(path).arg(lineNo).arg(cell).arg(highest);
+            if (v > highest) {
+                *error = QStringLiteral("%1:%2: %3 is above the highest fret, %4")
+                             .arg(path).arg(row.line).arg(v).arg(highest);
                 return false;
             }
-            if (!keys && v > 0 && v <= profile.fretted.strings[size_t(s)].startFret) {
+            if (v > 0 && v <= profile.fretted.strings[s].startFret) {
                 *error = QStringLiteral("%1:%2: the %3 string starts at fret %4 and cannot be stopped at fret %5")
-                             .arg(path).arg(lineNo).arg(names.at(3 + s).trimmed())
-                             .arg(profile.fretted.strings[size_t(s)].startFret).arg(v);
+                             .arg(path).arg(row.line).arg(table.columns.at(3 + int(s)))
+                             .arg(profile.fretted.strings[s].startFret).arg(v);
                 return false;
             }
-            values.push_back(v);
         }
         (*fingerings)[photoCode(profile, values)] = values;
     }

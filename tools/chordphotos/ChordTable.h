@@ -1,7 +1,6 @@
-// Reads a chord table: '#' comment lines, one line of column names, then
-// "index,root,type," followed by one value per string in the page's order,
-// "X" for a string not played. Returns the distinct fingerings by the code
-// their photograph is named with.
+// Reads a chord table (tools/tables/TableFile.h) for one instrument: its
+// values checked against the instrument's strings and frets, the distinct
+// fingerings returned by the code their photograph is named with.
 #pragma once
 
 #include "Profile.h"

@@ -8,6 +8,7 @@
 #include "Render.h"
 #include "Scene.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,6 +23,20 @@ namespace photo {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The fret numbers' type: a bold sans whose digits stay apart at a dozen
+// pixels, from a Debian package the build installs, so every build draws
+// the same digits.
+const char* const kNumberFamily = "DejaVu Sans";
+
+QFont fretNumberFont()
+{
+    QFont font(QString::fromLatin1(kNumberFamily));
+    font.setBold(true);
+    font.setPixelSize(100);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
 
 // ---------------------------------------------------------------- camera
 
@@ -240,7 +255,8 @@ private:
     const View& viewFor(const std::vector<int>& frets) const;
     void drawStrings(const View& v, Canvas& canvas, const std::vector<StringPath>& strings,
                      const ShadowMap& shadows) const;
-    void markUnplayed(const View& v, QImage& img, const std::vector<int>& frets) const;
+    std::vector<QRectF> markStrings(const View& v, QImage& img, const std::vector<int>& frets, QStringList* layout) const;
+    void numberFirstFret(const View& v, QImage& img, const std::vector<QRectF>& marks) const;
     QStringList describe(const View& v, const std::vector<StringPath>& strings, const std::vector<int>& frets) const;
 
     const FrettedSpec& m_spec;
@@ -309,9 +325,9 @@ QImage FrettedScene::render(const std::vector<int>& frets, QStringList* layout) 
     Canvas small = reduced(canvas, kPhotoSize);
     finishGrade(small);
     QImage img = toImage(small);
-    markUnplayed(v, img, frets);
     if (layout)
         *layout = describe(v, strings, frets);
+    numberFirstFret(v, img, markStrings(v, img, frets, layout));
     return img;
 }
 
@@ -460,17 +476,20 @@ void FrettedScene::drawStrings(const View& v, Canvas& canvas, const std::vector<
     }
 }
 
-void FrettedScene::markUnplayed(const View& v, QImage& img, const std::vector<int>& frets) const
+std::vector<QRectF> FrettedScene::markStrings(const View& v, QImage& img, const std::vector<int>& frets,
+                                              QStringList* layout) const
 {
-    // A cross beside the string's nut, as the chord diagram marks it. With
-    // the nut out of view it goes on the string at the picture's near edge,
-    // in the part of a fret space that no chord of the window uses.
+    // Beside each string's nut, as the chord diagram marks them: a ring on
+    // a string that rings open, a cross on one not played. A finger that
+    // lies across an open string on its way to its own then reads as
+    // arched over it, not as a barre holding it. With the nut out of view
+    // the marks go on the strings at the picture's near edge, in the part
+    // of a fret space that no chord of the window uses.
+    std::vector<QRectF> tiles;
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const int first = v.neck.spec().firstFret;
     for (int c = 0; c < v.neck.courses(); ++c) {
-        if (frets[size_t(c)] >= 0)
-            continue;
         double x = v.neck.isShort(c) ? v.neck.startX(c) - 7.0 : -v.neck.nutThickness() - 3.5;
         double z = v.neck.nutTop();
         // A short string's own nut may be in view when the nut is not.
@@ -484,8 +503,7 @@ void FrettedScene::markUnplayed(const View& v, QImage& img, const std::vector<in
         // Large enough to read at the size the page shows the photograph,
         // on a dark tile that parts it from the nut and strings behind it,
         // and wholly inside the picture: a short string's nut may lie at
-        // its edge.
-        // Crosses on neighbouring strings keep apart.
+        // its edge. Marks on neighbouring strings keep apart.
         double gap = kPhotoSize;
         for (int n : {c - 1, c + 1}) {
             double nx = 0, ny = 0;
@@ -497,27 +515,105 @@ void FrettedScene::markUnplayed(const View& v, QImage& img, const std::vector<in
         const double wide = 1.3 * tile;
         const double cx = std::clamp(px / kSuper, wide + 1, kPhotoSize - wide - 1);
         const double cy = std::clamp(py / kSuper, tile + 1, kPhotoSize - tile - 1);
+        if (layout)
+            *layout << QStringLiteral("mark %1 %2 %3 %4").arg(c).arg(cx, 0, 'f', 1).arg(cy, 0, 'f', 1).arg(a, 0, 'f', 1);
+        const int value = frets[size_t(c)];
+        if (value > 0)
+            continue;
         const QPointF centre(cx, cy);
+        tiles.push_back(QRectF(cx - wide, cy - tile, 2 * wide, 2 * tile));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(20, 12, 10));
-        p.drawRoundedRect(QRectF(cx - wide, cy - tile, 2 * wide, 2 * tile), 0.3 * tile, 0.3 * tile);
+        p.drawRoundedRect(tiles.back(), 0.3 * tile, 0.3 * tile);
+        p.setBrush(Qt::NoBrush);
+        const double stroke = 2.3 * kPhotoSize / kShownSize;
+        p.setPen(QPen(QColor(255, 250, 240), stroke, Qt::SolidLine, Qt::RoundCap));
+        if (value == 0) {
+            // The ring as wide as the cross, its hole open enough to tell
+            // from the cross's crossing at the size shown.
+            p.setPen(QPen(QColor(255, 250, 240), 0.8 * stroke));
+            const double r = a - 0.4 * stroke;
+            p.drawEllipse(centre, r, r);
+            continue;
+        }
         QPainterPath cross;
         cross.moveTo(centre + QPointF(-a, -a));
         cross.lineTo(centre + QPointF(a, a));
         cross.moveTo(centre + QPointF(-a, a));
         cross.lineTo(centre + QPointF(a, -a));
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(255, 250, 240), 2.3 * kPhotoSize / kShownSize, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(cross);
     }
+    return tiles;
+}
+
+void FrettedScene::numberFirstFret(const View& v, QImage& img, const std::vector<QRectF>& marks) const
+{
+    // The number of the first whole fret space in view, under it beside
+    // the neck's bass edge, as the chord diagram numbers its fret spaces:
+    // the fret a finger in that space holds. Without it a shape and the
+    // same shape two frets higher look alike but for the inlays, which mark
+    // only every second or third fret; with the nut in view it still says
+    // where the frets start when the fingers hide the nut.
+    const int first = v.neck.spec().firstFret;
+    const int fret = first + 1;
+    const double x0 = v.neck.fretX(first), x1 = v.neck.fretX(fret);
+    double left = 0, right = 0, edge = 0, edgeRight = 0;
+    if (!v.cam.project({x0, v.neck.bassEdge(x0), 0}, &left, &edge)
+        || !v.cam.project({x1, v.neck.bassEdge(x1), 0}, &right, &edgeRight))
+        return;
+    left /= kSuper;
+    right /= kSuper;
+    edge = std::max(edge, edgeRight) / kSuper;
+    QPainterPath number;
+    number.addText(0, 0, fretNumberFont(), QString::number(fret));
+    const QRectF ink = number.boundingRect();
+    // Digits some 15 pixels tall at the size shown: smaller, a 6 and an 8
+    // run together.
+    const double height = 15.5 * kPhotoSize / kShownSize, k = height / ink.height();
+    const double pad = 0.2 * height;
+    QRectF tile(0, 0, k * ink.width() + 2 * pad, height + 2 * pad);
+    tile.moveCenter(QPointF(0.5 * (left + right), 0));
+    tile.moveTop(std::min(edge + 0.01 * kPhotoSize, kPhotoSize - 2.0 - tile.height()));
+    // Clear of the strings' marks (a short string's may stand below the
+    // neck's edge), within its fret space and the picture.
+    auto clear = [&](const QRectF& r) {
+        for (const QRectF& m : marks)
+            if (r.adjusted(-3, -3, 3, 3).intersects(m))
+                return false;
+        return r.left() >= 2 && r.right() <= kPhotoSize - 2;
+    };
+    for (double shift = 0; !clear(tile) && shift < right - left; shift += 2) {
+        for (double dx : {-shift, shift})
+            if (clear(tile.translated(dx, 0)) && std::abs(tile.center().x() + dx - 0.5 * (left + right)) < 0.5 * (right - left)) {
+                tile.translate(dx, 0);
+                break;
+            }
+    }
+    tile.moveLeft(std::clamp(tile.left(), 2.0, kPhotoSize - 2.0 - tile.width()));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 12, 10));
+    p.drawRoundedRect(tile, 0.2 * tile.height(), 0.2 * tile.height());
+    p.translate(tile.left() + pad - k * ink.left(), tile.top() + pad - k * ink.top());
+    p.scale(k, k);
+    p.setBrush(QColor(255, 250, 240));
+    p.drawPath(number);
 }
 
 } // namespace
 
 std::unique_ptr<Scene> makeScene(const InstrumentProfile& profile, QString* error)
 {
-    if (profile.scene == SceneKind::FrettedNeck)
+    if (profile.scene == SceneKind::FrettedNeck) {
+        if (QFontInfo(fretNumberFont()).family() != QLatin1String(kNumberFamily)) {
+            *error = QStringLiteral("the fret numbers are drawn in %1 Bold (Debian package fonts-dejavu-core), "
+                                    "which is not installed")
+                         .arg(kNumberFamily);
+            return nullptr;
+        }
         return std::make_unique<FrettedScene>(profile);
+    }
     if (profile.scene == SceneKind::Keyboard)
         return makeKeyboardScene(profile);
     *error = QStringLiteral("no scene is drawn for the %1").arg(profile.id);

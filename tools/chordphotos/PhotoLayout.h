@@ -13,6 +13,10 @@
 //                                   edge; 0 is the nut's face
 //   barre <fret> <course>           a finger laid across every course from
 //                                   <course> to the treble edge
+//   mark <course> <x> <y> <radius>  where a string's mark goes (a ring for an
+//                                   open string, a cross for one not played,
+//                                   nothing for a fretted one), and how far
+//                                   its strokes reach from there
 //   key <pitch class> <octave> <pressed> <x> <y> ...
 //                                   a key's top, as a polygon; octave 0 is
 //                                   the one a chord is folded into

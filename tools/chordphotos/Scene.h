@@ -15,11 +15,12 @@
 namespace photo {
 
 constexpr int kPhotoSize = 512;
-// The photographs are drawn for the size a chord page shows them at: about
-// 190 pixels at scale 1 in a window of its default size, twice that at
-// device pixel ratio 2. What a player must see is drawn at least
-// kShownLine pixels wide at that size.
-constexpr double kShownSize = 190;
+// The photographs are drawn for the size a chord page shows them at: 165
+// pixels at scale 1 in the application's window at its default size (264
+// device pixels at 200 % on a 1920 x 1080 screen, which squeezes the
+// window). What a player must see is drawn at least kShownLine pixels wide
+// at that size.
+constexpr double kShownSize = 165;
 constexpr double kShownLine = 1.3;
 
 class Scene

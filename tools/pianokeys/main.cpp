@@ -10,16 +10,15 @@
 // The pictures are 300 x 200, transparent outside the keyboard. The top
 // fifth stays empty: the views write the chord's name there.
 
+#include <TableFile.h>
+
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <QSet>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -34,51 +33,26 @@ int fail(const QString& message)
     return 1;
 }
 
-// The pitch class of a key name such as "C3", "Cd4", "Ad3"; -1 otherwise.
-int pitchClass(const QString& key)
-{
-    static const QRegularExpression pattern(QStringLiteral("^([A-G])(d?)[0-9]$"));
-    const QRegularExpressionMatch m = pattern.match(key);
-    if (!m.hasMatch())
-        return -1;
-    static const QString letters = QStringLiteral("C D EF G A B");
-    const int natural = int(letters.indexOf(m.captured(1)));
-    return (natural + (m.captured(2).isEmpty() ? 0 : 1)) % 12;
-}
-
 // Reads every chord's pattern from the table; an empty set and a message on
 // a row that cannot be read.
 QSet<QString> readPatterns(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = path + ": " + file.errorString();
+    tables::Table table;
+    QVector<tables::ChordRow> rows;
+    if (!tables::readChordTable(path, &rows, error, &table))
+        return {};
+    if (!tables::isKeyTable(table)) {
+        *error = path + ": expected index,root,type,keys";
         return {};
     }
     QSet<QString> patterns;
-    QTextStream in(&file);
-    int lineNo = 0;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        ++lineNo;
-        if (line.isEmpty() || !line.at(0).isDigit())
-            continue;
-        const QStringList cells = line.split(',');
-        if (cells.size() != 4) {
-            *error = QStringLiteral("%1:%2: expected index,root,type,keys").arg(path).arg(lineNo);
-            return {};
-        }
+    for (const tables::ChordRow& row : rows) {
         QString pattern(12, QLatin1Char('X'));
-        for (const QString& key : cells.at(3).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const int pc = pitchClass(key);
-            if (pc < 0) {
-                *error = QStringLiteral("%1:%2: \"%3\" is no key name").arg(path).arg(lineNo).arg(key);
-                return {};
-            }
-            pattern[pc] = QLatin1Char('0');
-        }
+        for (int key = 0; key < row.values.size(); ++key)
+            if (row.values.at(key) == 0)
+                pattern[(tables::kLowestChordKey + key) % 12] = QLatin1Char('0');
         if (!pattern.contains(QLatin1Char('0'))) {
-            *error = QStringLiteral("%1:%2: a chord without keys").arg(path).arg(lineNo);
+            *error = QStringLiteral("%1:%2: a chord without keys").arg(path).arg(row.line);
             return {};
         }
         patterns.insert(pattern);

@@ -1,7 +1,8 @@
 # The chord photographs, rendered while building from each instrument's chord
-# table: one 512 x 512 JPEG per distinct fingering (twice the size the chord
-# view shows them at in a window of its default size, so they stay sharp on a
-# screen of device pixel ratio 2), at the name the chord view asks for,
+# table: one 512 x 512 JPEG per distinct fingering (about twice the 264
+# device pixels the chord view shows them at in the application's window at
+# 200 %, so they stay sharp on a dense screen), at the name the chord view
+# asks for,
 # ":/libs/cpp/QMMusic/_resources/imgs/Chords/<instrument>_<code>.jpg".
 # Beside them each set's layout.txt says where each picture shows its
 # strings, frets and keys; the photograph test reads the pictures with it.
