@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+class QSocketNotifier;
 class QThread;
 
 namespace QMMultiMedia {
@@ -105,6 +106,17 @@ public:
     // event-loop turn, as from a real output.
     QVector<qint16> renderManually(int blocks);
 
+    // A metronome's beats, mixed by the renderer itself at exact frames of
+    // the stream (BeatTrack): the tick and the bell are decoded here, ahead
+    // of need (a file that is missing or does not decode is silent and
+    // named to the user once); nothing sounds before the first setBeats().
+    // Returns the track's number, never 0.
+    int addBeats(const QString& tickPath, const QString& bellPath);
+    // Holds from the first frame the stream has not yet rendered on.
+    void setBeats(int track, const BeatTrack::Change& change);
+    // The beats stop (the last rings out) and the track is forgotten.
+    void removeBeats(int track);
+
 signals:
     // A sound's first frame left the mixer at that mixer frame; clockNs is
     // the monotonic clock (steady_clock) when its block was rendered.
@@ -122,6 +134,9 @@ signals:
     // A sound file could not be played (missing, or it does not decode);
     // the others play on.
     void soundMissing(const QString& path);
+    // A beat of a track left the mixer; its frame is heard a moment later
+    // (frameAtClock() tells when).
+    void beatRendered(const QMMultiMedia::BeatTrack::Beat& beat);
 
 private:
     struct Voice
@@ -142,6 +157,14 @@ private:
         qint64 size = 0;
         QDateTime modified;
         quint64 lastUse = 0;
+    };
+    // A track's tick or bell while it is decoded.
+    struct BeatSound
+    {
+        int track = 0;
+        BeatTrack::Sound which = BeatTrack::Sound::None;
+        QString key;
+        QString path;
     };
     struct Pending
     {
@@ -164,6 +187,7 @@ private:
     void deliver();
     void leaveOut(quint64 id);
     void trimCache();
+    void giveBeatSounds(const QString& key, const std::shared_ptr<const SoundSample>& sample);
 
     Output m_outputKind;
     QThread* m_thread;
@@ -185,6 +209,11 @@ private:
     QHash<QString, Pending> m_decoding;
     // Files that did not decode, by their size and time when they failed.
     QHash<QString, Cached> m_failed;
+    QVector<BeatSound> m_beatSounds;
+    // Rung by the rendering thread (a write that neither waits nor
+    // allocates) when a render has something to tell; heard on this one.
+    int m_bell = -1;
+    QSocketNotifier* m_bellNotifier = nullptr;
     std::atomic<bool> m_deliverQueued{false};
 };
 
