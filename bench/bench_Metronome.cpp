@@ -43,6 +43,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <QTimer>
 
@@ -313,6 +314,11 @@ int main(int argc, char** argv)
         std::printf("no sound server reachable (scripts/sound-server.sh starts one): faces only\n");
     QString floorError;
     QProcess plain;
+    // The plain stream is sox's square wave played by pacat.
+    if (withFloor && QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty()) {
+        floorError = QStringLiteral("sox is missing: apt-get install sox");
+        floorRecording = false;
+    }
     floorRecording = floorRecording && floorRecorder.start(&floorError);
     if (floorRecording) {
         plain.start(QStringLiteral("sh"),

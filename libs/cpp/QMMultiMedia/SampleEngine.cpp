@@ -353,17 +353,6 @@ void SampleEngine::release(quint64 id)
     m_mixer.stop(id);
 }
 
-bool SampleEngine::takeBack(quint64 id)
-{
-    const auto it = m_voices.find(id);
-    if (it == m_voices.end())
-        return true;
-    if (it->mixing && !m_mixer.stopUnlessBegun(id))
-        return false;
-    release(id);
-    return true;
-}
-
 void SampleEngine::setPaused(quint64 id, bool paused)
 {
     const auto it = m_voices.find(id);

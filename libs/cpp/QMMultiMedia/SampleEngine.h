@@ -66,10 +66,6 @@ public:
                  qint64 atFrame = -1);
     // Stops the sound; its listener hears nothing more.
     void release(quint64 id);
-    // Releases a sound that has not begun; one whose first frames have
-    // gone to the device is left to play whole (a piece of it would be
-    // heard as a click) and false is returned.
-    bool takeBack(quint64 id);
     void setPaused(quint64 id, bool paused);
     void setVolume(quint64 id, int volume);
     void seek(quint64 id, qint64 milliseconds);
@@ -90,8 +86,8 @@ public:
     qint64 framesRendered() const { return m_mixer.framesRendered(); }
 
     // Keeps the output running between sounds while any holder asks for it
-    // (a metronome places sounds at frames ahead and needs a stream that
-    // keeps time); every hold is matched by a release.
+    // (a metronome's beats need a stream that keeps time); every hold is
+    // matched by a release.
     void holdOutput();
     void releaseOutput();
     // The mixer frame heard at the given monotonic time (steady_clock, ns),

@@ -124,18 +124,6 @@ void SampleMixer::stop(quint64 id)
     }
 }
 
-bool SampleMixer::stopUnlessBegun(quint64 id)
-{
-    QMutexLocker lock(&m_mutex);
-    if (Voice* v = find(id)) {
-        if (v->started)
-            return false;
-        v->gone = true;
-        m_litter = true;
-    }
-    return true;
-}
-
 template <typename Edit>
 void SampleMixer::change(Voice& v, Edit edit)
 {

@@ -27,7 +27,7 @@ namespace QMMultiMedia {
 // frames it has not played can be given them again, re-rendered from any
 // frame with a new sound in them (rewindFor()), and every other sound comes
 // out exactly as before. That is how a press cuts into a ringing chord
-// without the sounds placed ahead (a metronome's) moving by a frame.
+// without the sounds placed ahead (a metronome's beats) moving by a frame.
 //
 // A metronome's beats are mixed here as well, by the render itself
 // (BeatTrack): the window sets the tempo and the bar and hears of each beat
@@ -75,8 +75,8 @@ public:
         // soon as the device can play it (see rewindFor()). A frame already
         // rendered is rendered again if the device still holds it.
         qint64 atFrame = -1;
-        // A sound that keeps time (a metronome's beat): if its frame can no
-        // longer be reached, it is left out rather than sounding late.
+        // A sound that keeps time: if its frame can no longer be reached,
+        // it is left out rather than sounding late.
         bool onlyOnItsFrame = false;
     };
 
@@ -91,10 +91,6 @@ public:
     void start(const QVector<Start>& starts);
     // Stops the voice from the frame the stream has reached.
     void stop(quint64 id);
-    // Stops the voice unless its first frames have been rendered; false
-    // when it has begun (it goes on). Checked and done under one lock, so
-    // no block can begin it in between.
-    bool stopUnlessBegun(quint64 id);
     void setGain(quint64 id, float gain);
     void setPaused(quint64 id, bool paused);
     void seek(quint64 id, qint64 frame);
