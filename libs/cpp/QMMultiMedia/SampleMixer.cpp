@@ -1,10 +1,9 @@
 #include "SampleMixer.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace QMMultiMedia {
 
@@ -92,7 +91,7 @@ bool SampleMixer::active(const Voice& v) const { return !v.ended && v.stopAt < 0
 void SampleMixer::start(const QVector<Start>& starts)
 {
     sweepAndFree();
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     for (const Start& s : starts) {
         if (!s.sample)
             continue;
@@ -108,7 +107,7 @@ void SampleMixer::start(const QVector<Start>& starts)
 
 void SampleMixer::stop(quint64 id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     for (int i = 0; i < m_voices.size(); ++i) {
         Voice& v = m_voices[i];
         if (v.id != id || v.gone)
@@ -146,21 +145,21 @@ void SampleMixer::change(Voice& v, Edit edit)
 
 void SampleMixer::setGain(quint64 id, float gain)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     if (Voice* v = find(id); v && active(*v))
         change(*v, [gain](Segment& s) { s.gain = gain; });
 }
 
 void SampleMixer::setPaused(quint64 id, bool paused)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     if (Voice* v = find(id); v && active(*v))
         change(*v, [paused](Segment& s) { s.paused = paused; });
 }
 
 void SampleMixer::seek(quint64 id, qint64 frame)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     if (Voice* v = find(id); v && active(*v)) {
         const qint64 offset = std::clamp<qint64>(frame, 0, v->sample->frames()) << 32;
         change(*v, [offset](Segment& s) { s.offset = offset; });
@@ -169,7 +168,7 @@ void SampleMixer::seek(quint64 id, qint64 frame)
 
 qint64 SampleMixer::position(quint64 id) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     const Voice* v = find(id);
     if (!v || !active(*v))
         return -1;
@@ -178,19 +177,19 @@ qint64 SampleMixer::position(quint64 id) const
 
 qint64 SampleMixer::framesRendered() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     return m_frames;
 }
 
 SampleMixer::Event SampleMixer::lastBlock() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     return m_lastBlock;
 }
 
 int SampleMixer::voiceCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     const auto voices = std::count_if(m_voices.begin(), m_voices.end(),
                                       [this](const Voice& v) { return !v.gone && active(v); });
     const auto tracks = std::count_if(m_tracks.begin(), m_tracks.end(),
@@ -200,13 +199,13 @@ int SampleMixer::voiceCount() const
 
 bool SampleMixer::cutInWaiting() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     return std::any_of(m_voices.begin(), m_voices.end(), [](const Voice& v) { return !v.gone && !v.placed; });
 }
 
 void SampleMixer::setRewriting(bool rewriting)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     m_rewriting = rewriting;
 }
 
@@ -215,7 +214,7 @@ qint64 SampleMixer::rewindFor(qint64 earliest)
     bool leftOut = false;
     qint64 target;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<RenderLock> lock(m_mutex);
         target = m_frames;
         // The limiter's state is kept this far back; frames before 0 were
         // never rendered.
@@ -253,7 +252,7 @@ qint64 SampleMixer::rewindFor(qint64 earliest)
         }
     }
     if (leftOut) {
-        QMutexLocker lock(&m_notifierLock);
+        std::lock_guard<RenderLock> lock(m_notifierLock);
         if (m_notifier)
             m_notifier();
     }
@@ -366,7 +365,7 @@ void SampleMixer::render(qint16* out, int frames)
         return;
     bool notify = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<RenderLock> lock(m_mutex);
         const qint64 now = clockNs();
         m_lastBlock = Event{0, m_frames, now};
         for (int done = 0; done < frames;) {
@@ -376,7 +375,7 @@ void SampleMixer::render(qint16* out, int frames)
         }
     }
     if (notify) {
-        QMutexLocker lock(&m_notifierLock);
+        std::lock_guard<RenderLock> lock(m_notifierLock);
         if (m_notifier)
             m_notifier();
     }
@@ -482,7 +481,7 @@ void SampleMixer::sweepAndFree()
         return;
     QVector<Voice> voices;
     std::vector<std::unique_ptr<BeatTrack>> tracks;
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<RenderLock> lock(m_mutex);
     sweep(&voices, &tracks);
     lock.unlock();
 }
@@ -524,7 +523,7 @@ QVector<BeatTrack::Beat> SampleMixer::takeBeats()
 
 void SampleMixer::setNotifier(std::function<void()> notifier)
 {
-    QMutexLocker lock(&m_notifierLock);
+    std::lock_guard<RenderLock> lock(m_notifierLock);
     m_notifier = std::move(notifier);
 }
 
@@ -545,21 +544,21 @@ int SampleMixer::addBeatTrack()
     // Made before the lock: the render never waits for an allocation.
     const int id = m_nextTrack.fetch_add(1);
     auto made = std::make_unique<BeatTrack>(id);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     m_tracks.push_back(std::move(made));
     return id;
 }
 
 void SampleMixer::setBeatSound(int id, BeatTrack::Sound which, std::shared_ptr<const SoundSample> sample)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     if (BeatTrack* t = track(id))
         t->setSound(which, std::move(sample), m_furthest);
 }
 
 void SampleMixer::changeBeats(int id, const BeatTrack::Change& change)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<RenderLock> lock(m_mutex);
     BeatTrack* t = track(id);
     if (!t)
         return;

@@ -2,9 +2,9 @@
 
 #include "BeatTrack.h"
 #include "EventRing.h"
+#include "RenderLock.h"
 #include "SoundSample.h"
 
-#include <QMutex>
 #include <QVector>
 
 #include <atomic>
@@ -34,7 +34,8 @@ namespace QMMultiMedia {
 // as it is rendered, so nothing it does decides when a beat sounds.
 //
 // Thread-safe: the sound output renders from its device's thread while the
-// GUI thread starts, pauses and stops voices, each under a short lock. The
+// GUI thread starts, pauses and stops voices, each under a short lock that
+// lends its holder the sound thread's priority (RenderLock). The
 // render allocates and frees nothing once running: its scratch is made
 // beforehand, what it tells goes through queues of fixed room, and what it
 // has finished with is freed by the GUI thread's next call.
@@ -207,7 +208,7 @@ private:
     void sweep(QVector<Voice>* voices, std::vector<std::unique_ptr<BeatTrack>>* tracks);
     void sweepAndFree();
 
-    mutable QMutex m_mutex;
+    mutable RenderLock m_mutex;
     QVector<Voice> m_voices;
     std::vector<std::unique_ptr<BeatTrack>> m_tracks;
     std::atomic<int> m_nextTrack{1};
@@ -231,7 +232,7 @@ private:
     std::atomic<bool> m_litter{false};
     // Taken only to call or replace the notifier: never by the GUI thread
     // while sounds play.
-    QMutex m_notifierLock;
+    RenderLock m_notifierLock;
     std::function<void()> m_notifier;
 };
 
