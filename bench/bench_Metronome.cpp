@@ -10,7 +10,7 @@
 // The faces are timed by the monotonic clock as before.
 //
 // Usage (in a folder holding Resources/tick.wav and bell.wav):
-//   bench_Metronome [seconds] [bpm] [--changes] [--underrun] [--floor] [--window S]
+//   bench_Metronome [seconds] [bpm] [--changes] [--underrun] [--floor] [--busy] [--window S]
 //     seconds: default 300; bpm: default 208;
 //     --changes: three tempo changes (120, 60, then bpm) five seconds apart
 //     first; the grid is measured after the last;
@@ -20,11 +20,18 @@
 //     (pacat at 20 ms, a 10 Hz square wave from sox, on a sink of its own)
 //     is recorded as well: the dropouts it suffers are what the machine and
 //     the server alone cost a stream, the floor for the metronome's;
+//     --busy: four processes per core that only spin, from before the
+//     metronome starts to the end (bench/BusyLoops.h), as a build beside
+//     the program would keep the machine; with --floor the plain stream
+//     suffers the same load;
 //     --window S: beats counted per window of S seconds (default 30), the
 //     fewest and most reported.
+// At the end, each thread's scheduling as the kernel reports it, so that a
+// run tells whether the sound threads got the priority they asked for.
 // Needs a sound server (scripts/sound-server.sh starts one); without one only
 // the faces are measured.
 
+#include "BusyLoops.h"
 #include "SinkRecorder.h"
 
 #include <QMMultiMedia/SampleBackend.h>
@@ -36,15 +43,17 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+
+#include <QTimer>
 
 #include <pthread.h>
 #include <sched.h>
-#include <QTimer>
-
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -265,7 +274,7 @@ int main(int argc, char** argv)
 {
     QMWidgets::App app(argc, argv, "Halvory", "StrumvaleBench");
     int seconds = 300, bpm = 208;
-    bool changes = false, underrun = false, withFloor = false;
+    bool changes = false, underrun = false, withFloor = false, busy = false;
     int window = 30;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -275,6 +284,8 @@ int main(int argc, char** argv)
             underrun = true;
         else if (QByteArray(argv[i]) == "--floor")
             withFloor = true;
+        else if (QByteArray(argv[i]) == "--busy")
+            busy = true;
         else if (QByteArray(argv[i]) == "--window" && i + 1 < argc)
             window = std::max(1, atoi(argv[++i]));
         else if (positional++ == 0)
@@ -303,6 +314,11 @@ int main(int argc, char** argv)
         std::printf("no sound server reachable (scripts/sound-server.sh starts one): faces only\n");
     QString floorError;
     QProcess plain;
+    // The plain stream is sox's square wave played by pacat.
+    if (withFloor && QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty()) {
+        floorError = QStringLiteral("sox is missing: apt-get install sox");
+        floorRecording = false;
+    }
     floorRecording = floorRecording && floorRecorder.start(&floorError);
     if (floorRecording) {
         plain.start(QStringLiteral("sh"),
@@ -327,6 +343,12 @@ int main(int argc, char** argv)
                        .arg(recorder.sink())});
         dry.waitForStarted(5000);
     }
+
+    // Forked before the engine's threads and the server's streams of the
+    // program exist; the children only spin.
+    std::unique_ptr<bench::BusyLoops> loops;
+    if (busy)
+        loops = std::make_unique<bench::BusyLoops>(4);
 
     QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::instance();
     QString device = "none";
@@ -362,6 +384,10 @@ int main(int argc, char** argv)
     // The last sounds ring out before the recording stops.
     QTimer::singleShot(1500, &app, &QCoreApplication::quit);
     app.exec();
+    // Read while the sound threads still run, before the load goes.
+    const std::vector<bench::ThreadScheduling> threads = bench::threadScheduling();
+    const int loopCount = loops ? loops->count() : 0;
+    loops.reset();
 
     const double periodNs = 60e9 / bpm;
     if (dry.state() != QProcess::NotRunning) {
@@ -372,9 +398,14 @@ int main(int argc, char** argv)
         plain.kill();
         plain.waitForFinished(3000);
     }
-    std::printf("output: %s; %d s at %d bpm%s%s\n", qPrintable(device), seconds, bpm,
+    std::printf("output: %s; %d s at %d bpm%s%s%s\n", qPrintable(device), seconds, bpm,
                 changes ? ", after changes to 120 and 60 bpm" : "",
-                underrun ? ", beside a stream that keeps running dry" : "");
+                underrun ? ", beside a stream that keeps running dry" : "",
+                busy ? qPrintable(QString(", beside %1 busy loops").arg(loopCount)) : "");
+    std::printf("threads (policy, real-time priority, nice):");
+    for (const bench::ThreadScheduling& t : threads)
+        std::printf(" %s %s %d %d;", qPrintable(t.name), qPrintable(t.policy), t.rtPriority, t.nice);
+    std::printf("\n");
     const size_t n = faces.size();
     if (n >= 3) {
         const qint64 t0 = faces[0].due - qint64(std::llround(periodNs));

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
+using QMMultiMedia::BeatTrack;
 using QMMultiMedia::SampleMixer;
 using QMMultiMedia::SoundSample;
 
@@ -28,6 +30,82 @@ QVector<int> renderLeft(SampleMixer& mixer, int blocks)
             left.append(block[2 * f]);
     }
     return left;
+}
+
+// The metronome's sounds as levels of their own bits: what sounds at a frame
+// says which began where.
+constexpr int kTickLevel = 64;
+constexpr int kBellLevel = 512;
+constexpr int kTickFrames = 300;
+constexpr int kBellFrames = 6000; // shorter than the fastest beat
+constexpr int kPressLevel = 4096;
+
+int addBeatTrack(SampleMixer& mixer)
+{
+    const int track = mixer.addBeatTrack();
+    mixer.setBeatSound(track, BeatTrack::Sound::Tick, level(kTickLevel, kTickFrames));
+    mixer.setBeatSound(track, BeatTrack::Sound::Bell, level(kBellLevel, kBellFrames));
+    return track;
+}
+
+BeatTrack::Change beatsAt(int bpm, int beatsPerBar, qint64 gridFrom = -1, bool audible = true)
+{
+    BeatTrack::Change change;
+    change.settings.bpm = bpm;
+    change.settings.beatsPerBar = beatsPerBar;
+    change.settings.audible = audible;
+    change.gridFrom = gridFrom;
+    return change;
+}
+
+// Renders the left channel of the frames from where the stream is up to
+// frame `to`, in pieces of the given sizes taken in turn, as a device asking
+// for odd amounts would.
+QVector<int> renderStretch(SampleMixer& mixer, qint64 to, const QVector<int>& pieces = {kBlock})
+{
+    QVector<int> left;
+    QVector<qint16> buffer;
+    for (int p = 0; mixer.framesRendered() < to; ++p) {
+        const int n = int(std::min<qint64>(pieces[p % pieces.size()], to - mixer.framesRendered()));
+        buffer.resize(n * SampleMixer::kChannels);
+        mixer.render(buffer.data(), n);
+        for (int f = 0; f < n; ++f)
+            left.append(buffer[2 * f]);
+    }
+    return left;
+}
+
+// The same, appended to what was rendered before (left holds the frames
+// from 0 up to where the stream is).
+void renderTo(SampleMixer& mixer, qint64 to, QVector<int>* left, const QVector<int>& pieces = {kBlock})
+{
+    left->resize(int(mixer.framesRendered()));
+    *left += renderStretch(mixer, to, pieces);
+}
+
+// Where a tick ("T") or a bell ("B") begins, as "frame T"; each must sound
+// its whole length (unless the recording ends first).
+QStringList beatOnsets(const QVector<int>& left, QString* broken)
+{
+    QStringList onsets;
+    for (const auto& [bit, name, frames] : {std::tuple<int, char, int>{kTickLevel, 'T', kTickFrames},
+                                            std::tuple<int, char, int>{kBellLevel, 'B', kBellFrames}}) {
+        for (int f = 0; f < left.size(); ++f) {
+            if (!(left[f] & bit) || (f > 0 && (left[f - 1] & bit)))
+                continue;
+            onsets << QString("%1 %2").arg(f).arg(name);
+            int n = 0;
+            while (f + n < left.size() && (left[f + n] & bit))
+                ++n;
+            // One at the first frame looked at may have begun before it.
+            if (n != frames && f > 0 && f + n < left.size())
+                *broken += QString("%1 %2 sounds %3 frames; ").arg(f).arg(name).arg(n);
+        }
+    }
+    std::sort(onsets.begin(), onsets.end(), [](const QString& a, const QString& b) {
+        return a.section(' ', 0, 0).toLongLong() < b.section(' ', 0, 0).toLongLong();
+    });
+    return onsets;
 }
 
 int firstNonZero(const QVector<int>& v)
@@ -493,6 +571,271 @@ private slots:
         const QVector<int> out = renderLeft(mixer, 1 + note.size() / kBlock);
         for (int f = 0; f + kBlock < out.size(); ++f)
             QCOMPARE(out[kBlock + f], int(note[f]));
+    }
+
+    // A metronome's beats, mixed by the render itself: beat k at the grid's
+    // start + round(k * 60 * 44100 / bpm) exactly, however long it runs and
+    // in whatever pieces the device asks; the bar's first beat only lights
+    // (silent), then ticks, and the bell on each bar's first beat.
+    void beatsLandOnTheirFrames_data()
+    {
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<int>("beatsPerBar");
+        QTest::addColumn<bool>("audible");
+        QTest::addColumn<qint64>("gridFrom");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QVector<int>>("pieces");
+        QTest::newRow("208 bpm (12721.15 frames), 4 beats, ten minutes in blocks")
+            << 208 << 4 << true << qint64(0) << 600 << QVector<int>{kBlock};
+        QTest::newRow("38 bpm, 3 beats, grid from an odd frame, odd pieces")
+            << 38 << 3 << true << qint64(1234) << 120 << QVector<int>{997, 13, 2048};
+        QTest::newRow("120 bpm, no accent, pieces above the mixer's own")
+            << 120 << 0 << true << qint64(0) << 60 << QVector<int>{SampleMixer::kMaxPieceFrames * 2 + 1};
+        QTest::newRow("97 bpm, 12 beats, a frame at a time")
+            << 97 << 12 << true << qint64(5) << 4 << QVector<int>{1};
+        QTest::newRow("sound off: silence, beats told all the same")
+            << 208 << 4 << false << qint64(0) << 30 << QVector<int>{kBlock};
+    }
+
+    void beatsLandOnTheirFrames()
+    {
+        QFETCH(int, bpm);
+        QFETCH(int, beatsPerBar);
+        QFETCH(bool, audible);
+        QFETCH(qint64, gridFrom);
+        QFETCH(int, seconds);
+        QFETCH(QVector<int>, pieces);
+        SampleMixer mixer;
+        QVector<int> left;
+        renderTo(mixer, gridFrom, &left); // the stream runs before the grid starts
+        const int track = addBeatTrack(mixer);
+        mixer.changeBeats(track, beatsAt(bpm, beatsPerBar, gridFrom, audible));
+        const qint64 end = qint64(seconds) * SoundSample::kRate;
+        // Onsets looked for as the stream goes, ten seconds at a time, each
+        // stretch with the end of the one before so that a sound across the
+        // seam is seen from its start: ten minutes kept whole would be
+        // 100 MB.
+        QStringList heard;
+        QString broken;
+        QVector<BeatTrack::Beat> told;
+        QVector<int> tail;
+        while (mixer.framesRendered() < end) {
+            const qint64 from = mixer.framesRendered();
+            const qint64 tailFrom = from - tail.size();
+            const QVector<int> stretch =
+                tail + renderStretch(mixer, std::min(end, from + 10 * SoundSample::kRate), pieces);
+            for (const QString& onset : beatOnsets(stretch, &broken)) {
+                const qint64 at = tailFrom + onset.section(' ', 0, 0).toLongLong();
+                if (at >= from)
+                    heard << QString("%1 %2").arg(at).arg(onset.section(' ', 1));
+            }
+            tail = stretch.mid(std::max(0, stretch.size() - 2 * kBellFrames));
+            told += mixer.takeBeats();
+        }
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        QStringList expected;
+        QVector<qint64> frames;
+        for (qint64 k = 1;; ++k) {
+            const qint64 at = gridFrom + std::llround(k * 60.0 * SoundSample::kRate / bpm);
+            if (at >= end)
+                break;
+            frames << at;
+            if (!audible || (beatsPerBar > 0 && k == 1))
+                continue; // the first beat only lights beat 0
+            expected << QString("%1 %2").arg(at).arg(beatsPerBar > 0 && (k - 1) % beatsPerBar == 0 ? 'B' : 'T');
+        }
+        QCOMPARE(heard.size(), expected.size());
+        for (int i = 0; i < heard.size(); ++i)
+            QCOMPARE(heard[i], expected[i]);
+        // Told once each, in order, with the bar's counters of the beat.
+        QCOMPARE(told.size(), frames.size());
+        for (int i = 0; i < told.size(); ++i) {
+            QCOMPARE(told[i].frame, frames[i]);
+            QCOMPARE(told[i].track, track);
+            QCOMPARE(told[i].tickCounter, qint64(i));
+            const int counter = beatsPerBar == 0 ? 0 : i == 0 ? 0 : (i - 1) % beatsPerBar + 1;
+            QCOMPARE(told[i].barCounter, counter);
+        }
+    }
+
+    // A change holds from the frame the stream has reached: a new tempo
+    // starts its grid at the frame heard then (its next beat a period
+    // later), the bar goes on through a new length, and a switch turned
+    // when a bar has just been completed loses that bar's bell. A beat
+    // already begun rings whole.
+    void beatChangesHoldFromTheFrameReached_data()
+    {
+        QTest::addColumn<qint64>("at"); // the frame reached when it changes
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<qint64>("gridFrom");
+        QTest::addColumn<int>("beatsPerBar");
+        QTest::addColumn<bool>("switched");
+        QTest::addColumn<bool>("audible");
+        QTest::addColumn<qint64>("backAt"); // the sound on again there (-1: never)
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QStringList>("expected"); // up to frame 200000
+        // At 120 bpm from frame 0: beats at 22050 (only lights), 44100,
+        // 66150, 88200 (ticks), 110250 (bell), 132300 ...
+        QTest::newRow("unchanged") << qint64(50000) << 120 << qint64(-1) << 4 << false << true << qint64(-1)
+                                   << false
+                                   << QStringList{"44100 T", "66150 T", "88200 T", "110250 B", "132300 T",
+                                                  "154350 T", "176400 T", "198450 B"};
+        QTest::newRow("tempo 60 from the frame heard, a block behind")
+            << qint64(65268) << 60 << qint64(64827) << 4 << false << true << qint64(-1) << false
+            << QStringList{"44100 T", "108927 T", "153027 T", "197127 B"};
+        QTest::newRow("tempo 208 as a bell rings")
+            << qint64(112000) << 208 << qint64(112000) << 4 << false << true << qint64(-1) << false
+            << QStringList{"44100 T", "66150 T", "88200 T", "110250 B", "124721 T", "137442 T", "150163 T",
+                           "162885 B", "175606 T", "188327 T"};
+        QTest::newRow("bar shortened to three") << qint64(50000) << 120 << qint64(-1) << 3 << false << true
+                                                << qint64(-1) << false
+                                                << QStringList{"44100 T", "66150 T", "88200 B", "110250 T",
+                                                               "132300 T", "154350 B", "176400 T", "198450 T"};
+        QTest::newRow("no accent from a frame") << qint64(100000) << 120 << qint64(-1) << 0 << false << true
+                                                << qint64(-1) << false
+                                                << QStringList{"44100 T", "66150 T", "88200 T", "110250 T",
+                                                               "132300 T", "154350 T", "176400 T", "198450 T"};
+        QTest::newRow("sound off mid-bar, on after the bar's last beat")
+            << qint64(50000) << 120 << qint64(-1) << 4 << true << false << qint64(100000) << false
+            << QStringList{"44100 T", "132300 T", "154350 T", "176400 T", "198450 B"};
+        QTest::newRow("visible switch after the bar's last beat")
+            << qint64(100000) << 120 << qint64(-1) << 4 << true << true << qint64(-1) << false
+            << QStringList{"44100 T", "66150 T", "88200 T", "132300 T", "154350 T", "176400 T", "198450 B"};
+        QTest::newRow("stopped as a tick rings") << qint64(88300) << 120 << qint64(-1) << 4 << false << true
+                                                 << qint64(-1) << true
+                                                 << QStringList{"44100 T", "66150 T", "88200 T"};
+    }
+
+    void beatChangesHoldFromTheFrameReached()
+    {
+        QFETCH(qint64, at);
+        QFETCH(int, bpm);
+        QFETCH(qint64, gridFrom);
+        QFETCH(int, beatsPerBar);
+        QFETCH(bool, switched);
+        QFETCH(bool, audible);
+        QFETCH(qint64, backAt);
+        QFETCH(bool, stop);
+        QFETCH(QStringList, expected);
+        SampleMixer mixer;
+        const int track = addBeatTrack(mixer);
+        mixer.changeBeats(track, beatsAt(120, 4, 0));
+        QVector<int> left;
+        renderTo(mixer, at, &left);
+        BeatTrack::Change change = beatsAt(bpm, beatsPerBar, gridFrom, audible);
+        change.switched = switched;
+        change.stop = stop;
+        mixer.changeBeats(track, change);
+        if (backAt >= 0) {
+            renderTo(mixer, backAt, &left);
+            BeatTrack::Change back = beatsAt(bpm, beatsPerBar);
+            back.switched = true;
+            mixer.changeBeats(track, back);
+        }
+        renderTo(mixer, 200000, &left);
+        QString broken;
+        const QStringList heard = beatOnsets(left, &broken);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        QCOMPARE(heard, expected);
+    }
+
+    // A device that rewrites what it holds has the mixer render frames
+    // again with a press in them: the beats come out exactly as in a
+    // stream without the press, and each is told once. A change made in
+    // the middle of a rewrite holds from the furthest frame rendered, so
+    // frames rendered again never change.
+    void beatsSurviveARewrite_data()
+    {
+        QTest::addColumn<qint64>("written");  // frames rendered before the press
+        QTest::addColumn<qint64>("earliest"); // the first frame the device can change
+        QTest::addColumn<qint64>("changeAt"); // a tempo change there (-1: none), as both streams go
+        QTest::addColumn<bool>("changeMidRewrite"); // else before the press
+        QTest::addColumn<QVector<int>>("pieces");
+        // 208 bpm from frame 0: a beat at 12721 that only lights, ticks at
+        // 25442, 38163 and 50885, the bell at 63606 ...
+        QTest::newRow("press just before a beat's onset") << qint64(40000) << qint64(37000) << qint64(-1) << false
+                                                          << QVector<int>{kBlock};
+        QTest::newRow("press while the bell rings") << qint64(66000) << qint64(64000) << qint64(-1) << false
+                                                    << QVector<int>{kBlock};
+        QTest::newRow("rewrite reaching back past a tempo change")
+            << qint64(60000) << qint64(45000) << qint64(50000) << false << QVector<int>{kBlock};
+        QTest::newRow("tempo change in the middle of a rewrite")
+            << qint64(60000) << qint64(45000) << qint64(60000) << true << QVector<int>{kBlock};
+        QTest::newRow("rewritten in odd pieces") << qint64(40000) << qint64(30000) << qint64(-1) << false
+                                                 << QVector<int>{1, 999, 4097};
+    }
+
+    void beatsSurviveARewrite()
+    {
+        QFETCH(qint64, written);
+        QFETCH(qint64, earliest);
+        QFETCH(qint64, changeAt);
+        QFETCH(bool, changeMidRewrite);
+        QFETCH(QVector<int>, pieces);
+        constexpr qint64 end = 150000;
+        const BeatTrack::Change tempo = beatsAt(97, 3, changeAt);
+        SampleMixer plain, rewritten;
+        const int plainTrack = addBeatTrack(plain);
+        const int track = addBeatTrack(rewritten);
+        plain.changeBeats(plainTrack, beatsAt(208, 4, 0));
+        rewritten.changeBeats(track, beatsAt(208, 4, 0));
+        QVector<int> expected, got;
+        if (changeAt >= 0) {
+            renderTo(plain, changeAt, &expected);
+            plain.changeBeats(plainTrack, tempo);
+        }
+        renderTo(plain, end, &expected);
+
+        if (changeAt >= 0 && !changeMidRewrite) {
+            renderTo(rewritten, changeAt, &got);
+            rewritten.changeBeats(track, tempo);
+        }
+        renderTo(rewritten, written, &got);
+        rewritten.setRewriting(true);
+        rewritten.start({{9, level(kPressLevel, 3 * kBlock)}});
+        const qint64 from = rewritten.rewindFor(earliest);
+        QCOMPARE(from, earliest);
+        if (changeMidRewrite)
+            rewritten.changeBeats(track, tempo);
+        got.resize(int(from));
+        renderTo(rewritten, end, &got, pieces);
+
+        int pressed = 0;
+        for (int f = 0; f < int(end); ++f) {
+            pressed += (got[f] & kPressLevel) ? 1 : 0;
+            if ((got[f] & ~kPressLevel) != expected[f])
+                QFAIL(qPrintable(QString("frame %1: %2 against %3").arg(f).arg(got[f]).arg(expected[f])));
+        }
+        QCOMPARE(pressed, 3 * kBlock);
+        QString broken;
+        QVERIFY(beatOnsets(expected, &broken).size() >= 4);
+        // Told once each, the same beats as the stream without the press.
+        const QVector<BeatTrack::Beat> plainBeats = plain.takeBeats();
+        const QVector<BeatTrack::Beat> beats = rewritten.takeBeats();
+        QCOMPARE(beats.size(), plainBeats.size());
+        for (int i = 0; i < beats.size(); ++i) {
+            QCOMPARE(beats[i].frame, plainBeats[i].frame);
+            QCOMPARE(beats[i].barCounter, plainBeats[i].barCounter);
+        }
+    }
+
+    // Beats whose sounds have not been decoded yet are silent, and stay so
+    // when their frames are rendered again; the next beats sound.
+    void beatSoundsHoldFromTheFrameReached()
+    {
+        SampleMixer mixer;
+        const int track = mixer.addBeatTrack();
+        mixer.changeBeats(track, beatsAt(208, 0, 0));
+        QVector<int> left;
+        renderTo(mixer, 30000, &left);
+        mixer.setBeatSound(track, BeatTrack::Sound::Tick, level(kTickLevel, kTickFrames));
+        mixer.setRewriting(true);
+        mixer.start({{9, level(0, kBlock)}});
+        QCOMPARE(mixer.rewindFor(20000), qint64(20000));
+        left.resize(20000);
+        renderTo(mixer, 60000, &left);
+        QString broken;
+        QCOMPARE(beatOnsets(left, &broken), (QStringList{"38163 T", "50885 T"}));
     }
 
     void waitingSoundIsPlacedWhenTheDeviceDoesNotRewrite()

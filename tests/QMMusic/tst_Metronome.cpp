@@ -1,8 +1,8 @@
 // The metronome: what each tick shows, lights and sounds across bars and
-// switches; a beat grid that neither drifts nor bursts after a stall; the
-// sounds placed at their exact frames in the mixed stream over five minutes;
-// silence without leftovers when the sound files are missing; the face's
-// place at every pixel ratio.
+// switches; beats mixed by the renderer at their exact frames over five
+// minutes, whatever the window does (held up, it loses faces, never beats);
+// faces shown as the device plays their frames; silence without leftovers
+// when the sound files are missing; the face's place at every pixel ratio.
 
 #include "AppTestMain.h"
 
@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <sndfile.h>
 
 using QMMultiMedia::SampleEngine;
 using QMMusic::Metronome;
@@ -154,6 +156,59 @@ QList<TickView> run(Metronome& m, int n)
 
 const QString T = QStringLiteral("tick.wav");
 const QString B = QStringLiteral("bell.wav");
+
+// A sound file's first channel, as the mixer's left channel carries it.
+QVector<qint16> readFirstChannel(const QString& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    QVector<qint16> out;
+    if (!file)
+        return out;
+    QVector<qint16> chunk(4096 * info.channels);
+    sf_count_t n;
+    while ((n = sf_readf_short(file, chunk.data(), 4096)) > 0) {
+        for (sf_count_t f = 0; f < n; ++f)
+            out.append(chunk[int(f * info.channels)]);
+    }
+    sf_close(file);
+    return out;
+}
+
+// Beat k of a grid started at frame start.
+qint64 beatFrame(qint64 start, int bpm, qint64 k)
+{
+    return start + std::llround(double(k) * 60.0 * kRate / bpm);
+}
+
+// What a stream of beats sounds like from the grid's start on: each beat's
+// tick or bell by the bar (4 beats: the first beat only lights, then ticks
+// and a bell every fourth).
+std::vector<int> beatsHeard(int bpm, qint64 frames)
+{
+    const QVector<qint16> tick = readFirstChannel(QStringLiteral("Resources/tick.wav"));
+    const QVector<qint16> bell = readFirstChannel(QStringLiteral("Resources/bell.wav"));
+    std::vector<int> out(size_t(frames), 0);
+    for (qint64 k = 2;; ++k) {
+        const qint64 at = beatFrame(0, bpm, k);
+        if (at >= frames)
+            break;
+        const QVector<qint16>& sound = (k - 1) % 4 == 0 ? bell : tick;
+        for (int i = 0; i < sound.size() && at + i < frames; ++i)
+            out[size_t(at + i)] += sound[i];
+    }
+    return out;
+}
+
+// A second of the stream: the last bell of an earlier metronome (0.9 s) has
+// rung out, and this one's first beat at its first tempo (1.58 s after it
+// was made) has not come, so its bar starts afresh at the next tempo.
+void settle(Metronome& m)
+{
+    SampleEngine::instance()->renderManually(100);
+    QTest::qWait(20);
+    m.serviceClock();
+}
 
 void putSounds(bool present)
 {
@@ -433,71 +488,124 @@ private slots:
         QCOMPARE(m.beatPeriodMs(), periodMs);
     }
 
-    void gridOnAClockTheTestMoves()
+    // Each face shows when the device plays its beat's frame (the device
+    // here holds 10 ms of the stream), on the grid within a frame.
+    void facesFollowThePlayedFrames()
     {
-        HandClock clock;
+        putSounds(true);
+        SampleEngine* engine = SampleEngine::instance();
+        BufferedStreamClock clock;
         Metronome m(nullptr);
         m.setClock(&clock);
-        clock.now = 1000000000; // the tempo changes at 1 s
+        QTRY_VERIFY(engine->cachedCount() >= 2);
+        settle(m);
+        const qint64 start = engine->framesRendered() - kRate / 100; // heard as the tempo changes
         controlsOf(m)->setTempo(208);
-        const qint64 t0 = clock.now;
-        const auto due = [t0](qint64 k) { return t0 + (k * 2 * 60000000000LL + 208) / (2 * 208); };
         QList<QPair<qint64, qint64>> shown;
-        connect(&m, &Metronome::beatShown, [&](qint64 d, qint64 s) { shown.append({d, s}); });
-        QSignalSpy sounds(&m, &Metronome::soundRequested);
-
-        // 3 s in steps of 1 ms: every face on its due time, within the step.
-        for (clock.now = t0; clock.now <= t0 + 3000000000LL; clock.now += 1000000)
+        connect(&m, &Metronome::beatShown, [&](qint64 due, qint64 at) { shown.append({due, at}); });
+        for (int b = 0; b < 300; ++b) { // 3 s
+            QCoreApplication::processEvents();
             m.serviceClock();
-        QCOMPARE(shown.size(), 10); // 3 s / 288.46 ms
-        // Due when the stream plays the beat's frame: on the grid within a
-        // frame.
+            engine->renderManually(1);
+        }
+        QCOMPARE(shown.size(), 10); // 3 s / 288.46 ms, less the 10 ms held
+        // The clock reads 10 ms behind the frames rendered: frame f is
+        // heard at f / rate by it.
+        const auto nsOf = [](qint64 frame) { return frame * 1000000000 / kRate; };
         for (int i = 0; i < shown.size(); ++i) {
-            QVERIFY(std::llabs(shown[i].first - due(i + 1)) <= kFrameNs);
-            QVERIFY(shown[i].second >= shown[i].first && shown[i].second < shown[i].first + 1000000);
+            const qint64 due = nsOf(beatFrame(start, 208, i + 1));
+            QVERIFY2(std::llabs(shown[i].first - due) <= kFrameNs,
+                     qPrintable(QString("beat %1 due at %2, not %3").arg(i + 1).arg(shown[i].first).arg(due)));
+            // Within the block (10 ms) in which the device reached it.
+            QVERIFY(shown[i].second >= shown[i].first && shown[i].second <= shown[i].first + 10000000 + kFrameNs);
         }
-        // A 2 s stall: the beats it covered are dropped, not played in a
-        // burst, and the grid holds.
-        const int before = shown.size();
-        const int soundsBefore = sounds.count();
-        clock.now += 2000000000LL;
+        engine->renderManually(200);
+    }
+
+    // A window held up for seconds costs the faces of the beats it missed,
+    // never a beat: the renderer mixes every one on its frame, and the face
+    // then shows the latest beat played.
+    void windowHeldUpLosesFacesNotBeats()
+    {
+        putSounds(true);
+        SampleEngine* engine = SampleEngine::instance();
+        StreamClock clock;
+        Metronome m(nullptr);
+        m.setClock(&clock);
+        QTRY_VERIFY(engine->cachedCount() >= 2);
+        settle(m);
+        controlsOf(m)->setTempo(208);
+        int shown = 0;
+        connect(&m, &Metronome::beatShown, [&] { ++shown; });
+        std::vector<int> left;
+        const auto render = [&](int blocks, bool windowRuns) {
+            for (int b = 0; b < blocks; ++b) {
+                // The window's turn: the beats rendered are told, the faces
+                // played are shown.
+                if (windowRuns) {
+                    QCoreApplication::processEvents();
+                    m.serviceClock();
+                }
+                const QVector<qint16> block = engine->renderManually(1);
+                for (int i = 0; i < block.size(); i += 2)
+                    left.push_back(block[i]);
+            }
+        };
+        render(300, true);
+        const int before = shown;
+        QCOMPARE(before, 10);
+        // 2 s without a turn of the event loop: seven beats, the last one
+        // (beat 17, the first of a bar) at 4.90 s.
+        render(200, false);
+        QCOMPARE(shown, before);
+        QCoreApplication::processEvents();
         m.serviceClock();
-        QVERIFY(shown.size() - before <= 1);
-        QVERIFY(sounds.count() - soundsBefore <= 1);
-        const qint64 stallEnd = clock.now;
-        for (; clock.now <= stallEnd + 1000000000LL; clock.now += 1000000)
-            m.serviceClock();
-        QVERIFY(shown.size() > before + 2);
-        for (int i = before; i < shown.size(); ++i) {
-            const qint64 k = (shown[i].first - t0) * 208 / 60000000000LL + 1;
-            QVERIFY2(std::llabs(shown[i].first - due(k)) <= kFrameNs || std::llabs(shown[i].first - due(k - 1)) <= kFrameNs,
-                     qPrintable(QString::number(i)));
+        QCOMPARE(shown, before + 1);
+        QCOMPARE(m.currentFace(), Metronome::Accent);
+        QCOMPARE(litBeat(m), 0);
+        render(150, true);
+        QCOMPARE(shown, before + 1 + 5);
+        // Every beat in the stream, on its frame, tick or bell by the bar.
+        const std::vector<int> expected = beatsHeard(208, qint64(left.size()));
+        for (size_t f = 0; f < left.size(); ++f) {
+            if (std::abs(left[f] - std::clamp(expected[f], -32767, 32767)) > 1)
+                QFAIL(qPrintable(QString("frame %1 (beat %2): %3 against %4")
+                                     .arg(f)
+                                     .arg(double(f) * 208 / (60.0 * kRate), 0, 'f', 2)
+                                     .arg(left[f])
+                                     .arg(expected[f])));
         }
-        // Only a beat already placed before the stall comes late; every
-        // other one is due after it.
-        int late = 0;
-        for (int i = before; i < shown.size(); ++i)
-            late += shown[i].first < stallEnd ? 1 : 0;
-        QVERIFY(late <= 1);
-        // Consecutive faces after the stall are one period apart, give or
-        // take the rounding to whole frames.
-        for (int i = before + 1; i < shown.size(); ++i)
-            QVERIFY(std::llabs(shown[i].first - shown[i - 1].first - 288461538) <= 2 * kFrameNs);
+        QVERIFY(std::any_of(left.begin(), left.end(), [](int v) { return v != 0; }));
+        engine->renderManually(200);
     }
 
     void tempoChangeRestartsTheGrid()
     {
-        HandClock clock;
+        putSounds(true);
+        SampleEngine* engine = SampleEngine::instance();
+        StreamClock clock;
         Metronome m(nullptr);
         m.setClock(&clock);
+        QTRY_VERIFY(engine->cachedCount() >= 2);
+        settle(m);
+        chooseBeats(m, 0);
+        const qint64 start = engine->framesRendered();
         controlsOf(m)->setTempo(120);
+        const qint64 t0 = start * 1000000000 / kRate;
         QList<qint64> shown;
-        connect(&m, &Metronome::beatShown, [&](qint64 d, qint64) { shown.append(d); });
-        for (clock.now = 0; clock.now < 1480000000LL; clock.now += 1000000)
+        connect(&m, &Metronome::beatShown, [&](qint64 d, qint64) { shown.append(d - t0); });
+        std::vector<int> left;
+        for (int b = 0; b < 300; ++b) { // 3 s
+            QCoreApplication::processEvents();
             m.serviceClock();
-        clock.now = 1480000000LL;
-        // Beat 3 (at 1.5 s) is already in the stream; a new tempo takes it
-        // back and the next beat comes one full period after the change.
+            // Beat 3 (at 1.5 s) is a block from its frame: a new tempo
+            // changes it, and the next beat comes one full period after.
+            if (b == 148)
+                controlsOf(m)->setTempo(60);
+            const QVector<qint16> block = engine->renderManually(1);
+            for (int i = 0; i < block.size(); i += 2)
+                left.push_back(block[i]);
+        }
         const auto near = [](const QList<qint64>& got, const QList<qint64>& expected) {
             if (got.size() != expected.size())
                 return false;
@@ -507,19 +615,23 @@ private slots:
             }
             return true;
         };
-        QVERIFY(near(shown, {500000000, 1000000000}));
-        QSignalSpy sounds(&m, &Metronome::soundRequested);
-        controlsOf(m)->setTempo(60);
-        for (; clock.now <= 3000000000LL; clock.now += 1000000)
-            m.serviceClock();
-        QVERIFY(near(shown, {500000000, 1000000000, 2480000000}));
+        QVERIFY2(near(shown, {500000000, 1000000000, 2480000000}), qPrintable(QString::number(shown.size())));
+        // Nothing sounds between the beat at 1 s (its tick long over) and
+        // the one at 2.48 s.
+        const auto quiet = [&](qint64 from, qint64 to) {
+            return std::all_of(left.begin() + from, left.begin() + to, [](int v) { return v == 0; });
+        };
+        QVERIFY(quiet(kRate * 3 / 2 - 100, kRate * 248 / 100));
+        QVERIFY(!quiet(kRate * 248 / 100, kRate * 248 / 100 + 100));
+        engine->renderManually(200);
     }
 
     void tempoChangeAsABeatBeginsToSound()
     {
         // A tempo change just after a beat's first frames went to the
         // device: the beat is heard whole, as every other beat is, rather
-        // than cut off after its first block, and its face is shown.
+        // than cut off after its first block, and its face is shown when
+        // the device plays it.
         putSounds(true);
         SampleEngine* engine = SampleEngine::instance();
         BufferedStreamClock clock;
@@ -527,25 +639,28 @@ private slots:
         m.setClock(&clock);
         chooseBeats(m, 0);
         QTRY_VERIFY(engine->cachedCount() >= 2);
-        engine->renderManually(200);
-        QTest::qWait(20);
+        settle(m);
         QCOMPARE(engine->soundCount(), 0);
         controlsOf(m)->setTempo(120);
         int shown = 0;
         connect(&m, &Metronome::beatShown, [&] { ++shown; });
         std::vector<qint16> left;
         long onset = -1;
+        int changedAt = -1, shownThen = 0;
         for (int b = 0; b < 300; ++b) { // 3 s
-            m.serviceClock();
             QCoreApplication::processEvents();
+            m.serviceClock();
+            // Shown as the device plays it: the stream is held 10 ms.
+            if (changedAt >= 0 && b == changedAt + 2)
+                QCOMPARE(shown, shownThen + 1);
             const QVector<qint16> block = engine->renderManually(1);
             for (int i = 0; i < block.size(); i += 2)
                 left.push_back(block[i]);
             if (onset < 0 && std::any_of(block.begin(), block.end(), [](qint16 v) { return v != 0; })) {
                 onset = long(std::find_if(left.begin(), left.end(), [](qint16 v) { return v != 0; }) - left.begin());
-                const int before = shown;
+                shownThen = shown;
+                changedAt = b;
                 controlsOf(m)->setTempo(60);
-                QCOMPARE(shown, before + 1);
             }
         }
         QVERIFY(onset >= 0);
@@ -606,8 +721,8 @@ private slots:
         QSignalSpy sounds(&m, &Metronome::soundRequested);
         QVector<qint16> all;
         for (int block = 0; block < 1000; ++block) { // 10 s
-            m.serviceClock();
             QCoreApplication::processEvents();
+            m.serviceClock();
             all += engine->renderManually(1);
         }
         QCoreApplication::processEvents();
@@ -626,8 +741,8 @@ private slots:
         QTest::newRow("4 beats") << 4 << false << 0;
         QTest::newRow("no accent") << 0 << false << 0;
         QTest::newRow("sound off") << 4 << true << 0;
-        // A beat placed by the monotonic clock would fall behind the
-        // stream by 0.3 s in five minutes, twice the lead.
+        // Faces timed by the monotonic clock would fall 0.3 s behind the
+        // sounds (or run ahead of them) in five minutes.
         QTest::newRow("device 0.1 % fast") << 4 << false << 1000;
         QTest::newRow("device 0.1 % slow") << 4 << false << -1000;
     }
@@ -637,72 +752,85 @@ private slots:
         QFETCH(int, beats);
         QFETCH(bool, soundOff);
         QFETCH(int, ppm);
+        const int chosenBeats = beats;
         putSounds(true);
         SampleEngine* engine = SampleEngine::instance();
         StreamClock plain;
         DriftingStreamClock drifting(ppm);
         Metronome m(nullptr);
         m.setClock(ppm == 0 ? static_cast<QMMusic::MetronomeClock*>(&plain) : &drifting);
-        chooseBeats(m, beats);
+        chooseBeats(m, chosenBeats);
         if (soundOff)
             toggle(m, "AudiableTickButton");
         QTRY_VERIFY(engine->cachedCount() >= 2); // both decoded ahead
-        // Whatever earlier metronomes left in the stream has ended.
-        engine->renderManually(200);
-        QTest::qWait(20);
+        settle(m);
         QCOMPARE(engine->soundCount(), 0);
         const qint64 start = engine->framesRendered();
         controlsOf(m)->setTempo(208);
 
         QStringList requested;
         connect(&m, &Metronome::soundRequested, [&](const QString& name) { requested << name; });
-        QMap<quint64, qint64> onsets; // by id, in the order the sounds were asked for
-        connect(engine, &SampleEngine::soundStarted, [&](quint64 id, qint64 frame, qint64) { onsets[id] = frame; });
+        QVector<qint64> told; // frames, as the renderer told them
+        connect(engine, &SampleEngine::beatRendered, &m,
+                [&](const QMMultiMedia::BeatTrack::Beat& beat) { told << beat.frame; });
+        QList<QPair<qint64, qint64>> faces;
+        connect(&m, &Metronome::beatShown, [&](qint64 due, qint64 at) { faces.append({due, at}); });
 
         const int blocks = 5 * 60 * 100;
         std::vector<qint16> left;
         left.reserve(size_t(blocks) * 441);
         for (int b = 0; b < blocks; ++b) {
-            m.serviceClock();
             QCoreApplication::processEvents();
+            m.serviceClock();
             const QVector<qint16> block = engine->renderManually(1);
             for (int i = 0; i < block.size(); i += 2)
                 left.push_back(block[i]);
         }
         QCoreApplication::processEvents();
 
+        // Beat k at frame round(k * 2646000 / 208) from the frame heard at
+        // the tempo change (a device's clock running apart from the
+        // monotonic one may round that by a frame); none lost.
+        QVERIFY2(told.size() >= 1037, qPrintable(QString::number(told.size())));
+        const qint64 origin = ppm == 0 ? start : told[0] - beatFrame(0, 208, 1);
+        QVERIFY(std::llabs(origin - start) <= 1);
+        for (int i = 0; i < told.size(); ++i)
+            QVERIFY2(told[i] == beatFrame(origin, 208, i + 1),
+                     qPrintable(QString("beat %1: %2 not %3").arg(i + 1).arg(told[i]).arg(beatFrame(origin, 208, i + 1))));
+        // Every face shown as the device played its beat, within the block
+        // that reached it; the last beat may not have been played yet.
+        QVERIFY(faces.size() >= told.size() - 1 && faces.size() <= told.size());
+        for (const auto& face : qAsConst(faces))
+            QVERIFY(face.second >= face.first && face.second - face.first <= 10000000 + kFrameNs);
+
         if (soundOff) {
             QVERIFY(requested.isEmpty());
-            QVERIFY(onsets.isEmpty());
             QVERIFY(std::all_of(left.begin(), left.end(), [](qint16 v) { return v == 0; }));
             return;
         }
-        // Beat k at frame round(k * 2646000 / 208) from the tempo change;
-        // with accents the first beat only lights its light, so sounds
-        // begin with beat 2. The last one asked for may still wait for its
-        // frame.
-        const QList<qint64> frames = onsets.values();
-        QVERIFY(requested.size() - frames.size() <= 1 && requested.size() >= frames.size());
-        QVERIFY2(frames.size() >= 1035, qPrintable(QString::number(frames.size())));
-        const int first = beats == 0 ? 1 : 2;
-        for (int i = 0; i < frames.size(); ++i) {
-            const qint64 k = i + first;
-            const qint64 expected = start + (k * 2 * 2646000 + 208) / (2 * 208);
-            QVERIFY2(frames[i] == expected, qPrintable(QString("beat %1: %2 not %3").arg(k).arg(frames[i]).arg(expected)));
-            const bool accent = beats > 0 && (k - 1) % beats == 0;
+        // With accents the first beat only lights its light, so sounds
+        // begin with beat 2.
+        const int firstSounding = chosenBeats == 0 ? 1 : 2;
+        QCOMPARE(requested.size(), faces.size() - (firstSounding - 1));
+        for (int i = 0; i < requested.size(); ++i) {
+            const qint64 k = i + firstSounding;
+            const bool accent = chosenBeats > 0 && (k - 1) % chosenBeats == 0;
             QCOMPARE(requested[i], accent ? B : T);
         }
-        if (beats == 0) {
+        if (chosenBeats == 0) {
             // In the stream itself: silence up to each tick, sound from it.
-            for (qint64 f : frames) {
+            for (qint64 f : told) {
                 const size_t at = size_t(f - start);
-                QVERIFY(at >= 100 && at + 4 < left.size());
+                if (at + 4 >= left.size())
+                    continue;
+                QVERIFY(at >= 100);
                 QVERIFY(std::all_of(left.begin() + long(at) - 100, left.begin() + long(at),
                                     [](qint16 v) { return v == 0; }));
                 QVERIFY(std::any_of(left.begin() + long(at), left.begin() + long(at) + 4,
                                     [](qint16 v) { return v != 0; }));
             }
         }
+        engine->renderManually(200);
     }
 };
 

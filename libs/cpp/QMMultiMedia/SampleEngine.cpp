@@ -8,9 +8,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <algorithm>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace QMMultiMedia {
 
@@ -73,11 +77,30 @@ SampleEngine::SampleEngine(Output output)
         connect(this, &SampleEngine::soundAvailable, SoundNotice::instance(), &SoundNotice::withdraw);
         connect(this, &SampleEngine::soundMissing, SoundNotice::instance(), &SoundNotice::reportMissing);
     }
-    m_mixer.setNotifier([this] {
-        // One queued delivery at a time, however many blocks end sounds.
-        if (!m_deliverQueued.exchange(true))
-            QMetaObject::invokeMethod(this, &SampleEngine::deliver, Qt::QueuedConnection);
-    });
+    // The renders tell through a bell rather than by posting an event: a
+    // posted event is allocated, and takes a lock the GUI thread takes.
+    m_bell = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_bell >= 0) {
+        m_bellNotifier = new QSocketNotifier(m_bell, QSocketNotifier::Read, this);
+        connect(m_bellNotifier, &QSocketNotifier::activated, this, [this] {
+            quint64 count = 0;
+            [[maybe_unused]] const ssize_t read = ::read(m_bell, &count, sizeof count);
+            deliver();
+        });
+        const int bell = m_bell;
+        m_mixer.setNotifier([this, bell] {
+            // One ring at a time, however many renders have news.
+            if (!m_deliverQueued.exchange(true)) {
+                const quint64 one = 1;
+                [[maybe_unused]] const ssize_t written = ::write(bell, &one, sizeof one);
+            }
+        });
+    } else {
+        m_mixer.setNotifier([this] {
+            if (!m_deliverQueued.exchange(true))
+                QMetaObject::invokeMethod(this, &SampleEngine::deliver, Qt::QueuedConnection);
+        });
+    }
     m_thread->start();
 }
 
@@ -99,6 +122,10 @@ void SampleEngine::shutdown()
     thread->wait();
     delete thread;
     g_engine = nullptr;
+    // Nothing renders any more: the bell can go.
+    delete engine->m_bellNotifier;
+    if (engine->m_bell >= 0)
+        ::close(engine->m_bell);
     delete engine;
 }
 
@@ -269,6 +296,7 @@ void SampleEngine::decoded(const QString& key, int result, std::shared_ptr<const
         entry = Cached{sample, pending.size, pending.modified, ++m_useCounter};
         m_cachedBytes += sample->bytes();
     }
+    giveBeatSounds(key, result == int(SampleDecoder::Result::Decoded) ? sample : nullptr);
     QVector<quint64> failed;
     for (auto it = m_voices.begin(); it != m_voices.end(); ++it) {
         if (it->key != key || it->mixing || it->sample)
@@ -323,17 +351,6 @@ void SampleEngine::release(quint64 id)
         return;
     m_openPass.removeAll(id);
     m_mixer.stop(id);
-}
-
-bool SampleEngine::takeBack(quint64 id)
-{
-    const auto it = m_voices.find(id);
-    if (it == m_voices.end())
-        return true;
-    if (it->mixing && !m_mixer.stopUnlessBegun(id))
-        return false;
-    release(id);
-    return true;
 }
 
 void SampleEngine::setPaused(quint64 id, bool paused)
@@ -449,6 +466,8 @@ void SampleEngine::leaveOut(quint64 id)
 void SampleEngine::deliver()
 {
     m_deliverQueued = false;
+    for (const BeatTrack::Beat& beat : m_mixer.takeBeats())
+        emit beatRendered(beat);
     const QVector<SampleMixer::Event> started = m_mixer.takeStarted();
     const QVector<SampleMixer::Event> ended = m_mixer.takeEnded();
     for (quint64 id : m_mixer.takeLeftOut())
@@ -474,6 +493,74 @@ void SampleEngine::deliver()
         if (listener)
             listener->sampleEnded();
     }
+}
+
+// ---- Beats ------------------------------------------------------------------
+
+int SampleEngine::addBeats(const QString& tickPath, const QString& bellPath)
+{
+    ensureOpen();
+    const int track = m_mixer.addBeatTrack();
+    const QPair<BeatTrack::Sound, QString> sounds[] = {{BeatTrack::Sound::Tick, tickPath},
+                                                        {BeatTrack::Sound::Bell, bellPath}};
+    for (const auto& [which, path] : sounds) {
+        const QFileInfo info(path);
+        const QString key = info.absoluteFilePath();
+        const auto bad = m_failed.constFind(key);
+        if (path.isEmpty() || !info.isFile()
+            || (bad != m_failed.constEnd() && bad->size == info.size() && bad->modified == info.lastModified())) {
+            // Told on the next turn, as a sound played would be.
+            QPointer<SampleEngine> self(this);
+            QMetaObject::invokeMethod(this, [self, path] {
+                if (self)
+                    emit self->soundMissing(path);
+            }, Qt::QueuedConnection);
+            continue;
+        }
+        const auto hit = m_cache.find(key);
+        if (hit != m_cache.end() && hit->size == info.size() && hit->modified == info.lastModified()) {
+            hit->lastUse = ++m_useCounter;
+            m_mixer.setBeatSound(track, which, hit->sample);
+            continue;
+        }
+        // Whole before it is handed over: a beat rendered again must sound
+        // as it did the first time.
+        m_beatSounds.append(BeatSound{track, which, key, path});
+        request(key, path, info.size(), info.lastModified(), true);
+    }
+    return track;
+}
+
+void SampleEngine::giveBeatSounds(const QString& key, const std::shared_ptr<const SoundSample>& sample)
+{
+    for (int i = 0; i < m_beatSounds.size();) {
+        const BeatSound s = m_beatSounds[i];
+        if (s.key != key) {
+            ++i;
+            continue;
+        }
+        m_beatSounds.removeAt(i);
+        if (sample)
+            m_mixer.setBeatSound(s.track, s.which, sample);
+        else
+            emit soundMissing(s.path);
+    }
+}
+
+void SampleEngine::setBeats(int track, const BeatTrack::Change& change)
+{
+    m_mixer.changeBeats(track, change);
+    // A stream kept running renders the change with its next frames.
+    if (SampleOutput* output = m_output)
+        QMetaObject::invokeMethod(output, [output] { output->wake(); }, Qt::QueuedConnection);
+}
+
+void SampleEngine::removeBeats(int track)
+{
+    m_mixer.removeBeatTrack(track);
+    m_beatSounds.erase(std::remove_if(m_beatSounds.begin(), m_beatSounds.end(),
+                                      [track](const BeatSound& s) { return s.track == track; }),
+                       m_beatSounds.end());
 }
 
 } // namespace QMMultiMedia

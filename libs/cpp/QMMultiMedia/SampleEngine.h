@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+class QSocketNotifier;
 class QThread;
 
 namespace QMMultiMedia {
@@ -65,10 +66,6 @@ public:
                  qint64 atFrame = -1);
     // Stops the sound; its listener hears nothing more.
     void release(quint64 id);
-    // Releases a sound that has not begun; one whose first frames have
-    // gone to the device is left to play whole (a piece of it would be
-    // heard as a click) and false is returned.
-    bool takeBack(quint64 id);
     void setPaused(quint64 id, bool paused);
     void setVolume(quint64 id, int volume);
     void seek(quint64 id, qint64 milliseconds);
@@ -89,8 +86,8 @@ public:
     qint64 framesRendered() const { return m_mixer.framesRendered(); }
 
     // Keeps the output running between sounds while any holder asks for it
-    // (a metronome places sounds at frames ahead and needs a stream that
-    // keeps time); every hold is matched by a release.
+    // (a metronome's beats need a stream that keeps time); every hold is
+    // matched by a release.
     void holdOutput();
     void releaseOutput();
     // The mixer frame heard at the given monotonic time (steady_clock, ns),
@@ -104,6 +101,17 @@ public:
     // them (16-bit stereo). Ends and starts are reported on the next
     // event-loop turn, as from a real output.
     QVector<qint16> renderManually(int blocks);
+
+    // A metronome's beats, mixed by the renderer itself at exact frames of
+    // the stream (BeatTrack): the tick and the bell are decoded here, ahead
+    // of need (a file that is missing or does not decode is silent and
+    // named to the user once); nothing sounds before the first setBeats().
+    // Returns the track's number, never 0.
+    int addBeats(const QString& tickPath, const QString& bellPath);
+    // Holds from the first frame the stream has not yet rendered on.
+    void setBeats(int track, const BeatTrack::Change& change);
+    // The beats stop (the last rings out) and the track is forgotten.
+    void removeBeats(int track);
 
 signals:
     // A sound's first frame left the mixer at that mixer frame; clockNs is
@@ -122,6 +130,9 @@ signals:
     // A sound file could not be played (missing, or it does not decode);
     // the others play on.
     void soundMissing(const QString& path);
+    // A beat of a track left the mixer; its frame is heard a moment later
+    // (frameAtClock() tells when).
+    void beatRendered(const QMMultiMedia::BeatTrack::Beat& beat);
 
 private:
     struct Voice
@@ -142,6 +153,14 @@ private:
         qint64 size = 0;
         QDateTime modified;
         quint64 lastUse = 0;
+    };
+    // A track's tick or bell while it is decoded.
+    struct BeatSound
+    {
+        int track = 0;
+        BeatTrack::Sound which = BeatTrack::Sound::None;
+        QString key;
+        QString path;
     };
     struct Pending
     {
@@ -164,6 +183,7 @@ private:
     void deliver();
     void leaveOut(quint64 id);
     void trimCache();
+    void giveBeatSounds(const QString& key, const std::shared_ptr<const SoundSample>& sample);
 
     Output m_outputKind;
     QThread* m_thread;
@@ -185,6 +205,11 @@ private:
     QHash<QString, Pending> m_decoding;
     // Files that did not decode, by their size and time when they failed.
     QHash<QString, Cached> m_failed;
+    QVector<BeatSound> m_beatSounds;
+    // Rung by the rendering thread (a write that neither waits nor
+    // allocates) when a render has something to tell; heard on this one.
+    int m_bell = -1;
+    QSocketNotifier* m_bellNotifier = nullptr;
     std::atomic<bool> m_deliverQueued{false};
 };
 

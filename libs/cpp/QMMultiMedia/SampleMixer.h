@@ -1,12 +1,16 @@
 #pragma once
 
+#include "BeatTrack.h"
+#include "EventRing.h"
+#include "RenderLock.h"
 #include "SoundSample.h"
 
-#include <QMutex>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace QMMultiMedia {
 
@@ -23,10 +27,18 @@ namespace QMMultiMedia {
 // frames it has not played can be given them again, re-rendered from any
 // frame with a new sound in them (rewindFor()), and every other sound comes
 // out exactly as before. That is how a press cuts into a ringing chord
-// without the sounds placed ahead (a metronome's) moving by a frame.
+// without the sounds placed ahead (a metronome's beats) moving by a frame.
+//
+// A metronome's beats are mixed here as well, by the render itself
+// (BeatTrack): the window sets the tempo and the bar and hears of each beat
+// as it is rendered, so nothing it does decides when a beat sounds.
 //
 // Thread-safe: the sound output renders from its device's thread while the
-// GUI thread starts, pauses and stops voices.
+// GUI thread starts, pauses and stops voices, each under a short lock that
+// lends its holder the sound thread's priority (RenderLock). The
+// render allocates and frees nothing once running: its scratch is made
+// beforehand, what it tells goes through queues of fixed room, and what it
+// has finished with is freed by the GUI thread's next call.
 class SampleMixer
 {
 public:
@@ -43,6 +55,15 @@ public:
     static constexpr int kHistoryFrames = 65536;
     // The mix never goes above this (-1 dBFS).
     static constexpr int kCeiling = 29204;
+    // The most frames mixed in one go; a render asked for more is mixed in
+    // pieces of this, with the same result.
+    static constexpr int kMaxPieceFrames = 4096;
+    // Room for each kind of event between two readings by the GUI thread.
+    static constexpr int kEventRoom = 1024;
+    static constexpr int kBeatRoom = 256;
+
+    SampleMixer();
+    ~SampleMixer();
 
     struct Start
     {
@@ -55,8 +76,8 @@ public:
         // soon as the device can play it (see rewindFor()). A frame already
         // rendered is rendered again if the device still holds it.
         qint64 atFrame = -1;
-        // A sound that keeps time (a metronome's beat): if its frame can no
-        // longer be reached, it is left out rather than sounding late.
+        // A sound that keeps time: if its frame can no longer be reached,
+        // it is left out rather than sounding late.
         bool onlyOnItsFrame = false;
     };
 
@@ -71,10 +92,6 @@ public:
     void start(const QVector<Start>& starts);
     // Stops the voice from the frame the stream has reached.
     void stop(quint64 id);
-    // Stops the voice unless its first frames have been rendered; false
-    // when it has begun (it goes on). Checked and done under one lock, so
-    // no block can begin it in between.
-    bool stopUnlessBegun(quint64 id);
     void setGain(quint64 id, float gain);
     void setPaused(quint64 id, bool paused);
     void seek(quint64 id, qint64 frame);
@@ -108,16 +125,39 @@ public:
     // The first frame of the last block rendered and the monotonic clock
     // (steady_clock, ns) when it was rendered; frame -1 before the first.
     Event lastBlock() const;
-    // Voices waiting for their frame or sounding (paused ones included).
+    // Voices waiting for their frame or sounding (paused ones included),
+    // and beat tracks with a beat to come or ringing.
     int voiceCount() const;
 
+    // What the renders told, for the GUI thread; each also frees what the
+    // renders have finished with.
     QVector<Event> takeStarted();
     QVector<Event> takeEnded();
     // Sounds that kept time and whose frame could not be reached.
     QVector<quint64> takeLeftOut();
-    // Called from the rendering thread, outside the lock, whenever a block
-    // started, ended or left out a voice.
+    // Beats in the order rendered, each once however often its frames were
+    // rendered. A reader held up for more than kBeatRoom beats misses the
+    // later ones (their sound is mixed all the same).
+    QVector<BeatTrack::Beat> takeBeats();
+    // Called from the rendering thread, outside the mixer's lock, whenever
+    // a render started, ended or left out a voice or rendered a beat. Set
+    // while nothing renders, or to a callable that may run concurrently.
     void setNotifier(std::function<void()> notifier);
+
+    // A beat track: silent until its first change(). Returns its number
+    // (never 0).
+    int addBeatTrack();
+    // The tick or the bell, for beats from the first frame not yet
+    // rendered on.
+    void setBeatSound(int track, BeatTrack::Sound which, std::shared_ptr<const SoundSample> sample);
+    // From the first frame not yet rendered on (the frame the stream has
+    // reached, or beyond it in the middle of a rewrite). A grid's start
+    // is kept within what the device may still hold: at most that frame,
+    // at least kHistoryFrames before it.
+    void changeBeats(int track, const BeatTrack::Change& change);
+    // No beats from the first frame not yet rendered on; the track goes once
+    // its last sound has rung out.
+    void removeBeatTrack(int track);
 
 private:
     // From frame `from` on, the voice plays its sample from `offset` (32.32
@@ -143,6 +183,7 @@ private:
         qint64 waited; // frames rendered while it waited to be placed
         bool started;
         bool ended;
+        bool gone; // finished with: freed by the GUI thread's next call
     };
 
     Voice* find(quint64 id);
@@ -152,13 +193,25 @@ private:
     // The frame after its last sounding one, -1 while not known.
     static qint64 endFrame(const Voice& v);
     bool active(const Voice& v) const;
-    void change(Voice& v, const std::function<void(Segment&)>& edit);
+    template <typename Edit>
+    void change(Voice& v, Edit edit);
     void mixVoice(const Voice& v, qint64 from, int count, float* dst) const;
     void limit(qint64 from, int frames, int count, qint16* out);
-    void placeWaiting(qint64 at);
+    // Renders one piece of at most kMaxPieceFrames; true when it has
+    // something to tell.
+    bool renderPiece(qint16* out, int frames, qint64 now);
+    bool placeWaiting(qint64 at);
+    bool leaveOut(Voice& v);
+    BeatTrack* track(int id);
+    // Under the lock: moves what the renders finished with into the bins,
+    // to be freed after the lock is let go.
+    void sweep(QVector<Voice>* voices, std::vector<std::unique_ptr<BeatTrack>>* tracks);
+    void sweepAndFree();
 
-    mutable QMutex m_mutex;
+    mutable RenderLock m_mutex;
     QVector<Voice> m_voices;
+    std::vector<std::unique_ptr<BeatTrack>> m_tracks;
+    std::atomic<int> m_nextTrack{1};
     QVector<float> m_mix;
     QVector<qint32> m_wanted;
     qint64 m_frames = 0;
@@ -170,9 +223,16 @@ private:
     QVector<double> m_gainRing;
     qint64 m_heldSum = qint64(kLookAheadFrames) << 16;
     bool m_rewriting = false;
-    QVector<Event> m_started;
-    QVector<Event> m_ended;
-    QVector<quint64> m_leftOut;
+    EventRing<Event, kEventRoom> m_started;
+    EventRing<Event, kEventRoom> m_ended;
+    EventRing<quint64, kEventRoom> m_leftOut;
+    EventRing<BeatTrack::Beat, kBeatRoom> m_beats;
+    // Set where a voice or a track is finished with: the GUI thread then
+    // takes the lock to free it, and otherwise not at all.
+    std::atomic<bool> m_litter{false};
+    // Taken only to call or replace the notifier: never by the GUI thread
+    // while sounds play.
+    RenderLock m_notifierLock;
     std::function<void()> m_notifier;
 };
 

@@ -48,6 +48,46 @@ qint64 SoundSample::append(const qint16* pcm, qint64 frames)
     return n;
 }
 
+void SoundSample::mixInto(float* stereo, qint64 frames, qint64 offset, quint64 step, float gain) const
+{
+    // A sample still being decoded plays what is there; its decoder runs far
+    // ahead of the mixer.
+    const qint64 available = this->frames();
+    const int ch = m_channels;
+    const qint16* src = data();
+    if (step == (quint64(1) << 32)) {
+        const qint64 first = offset >> 32;
+        const qint64 n = std::clamp<qint64>(std::min(frames, available - first), 0, frames);
+        const qint16* in = src + first * ch;
+        if (ch == 1) {
+            for (qint64 f = 0; f < n; ++f) {
+                const float x = in[f] * gain;
+                stereo[2 * f] += x;
+                stereo[2 * f + 1] += x;
+            }
+        } else {
+            for (qint64 f = 0; f < 2 * n; ++f)
+                stereo[f] += in[f] * gain;
+        }
+        return;
+    }
+    // The few sounds not made at the mixer's rate stay compact.
+    const qint64 last = available - 1;
+    for (qint64 f = 0; f < frames; ++f, stereo += 2) {
+        const qint64 pos = offset + f * qint64(step);
+        const qint64 at = pos >> 32;
+        if (at >= available)
+            break;
+        const float t = float(quint32(pos & 0xffffffff)) * (1.0f / 4294967296.0f);
+        const qint16* a = src + at * ch;
+        const qint16* b = at < last ? a + ch : a;
+        const float l = (a[0] + (b[0] - a[0]) * t) * gain;
+        const float r = ch == 2 ? (a[1] + (b[1] - a[1]) * t) * gain : l;
+        stereo[0] += l;
+        stereo[1] += r;
+    }
+}
+
 void SoundSample::finish() { m_complete.store(true, std::memory_order_release); }
 
 } // namespace QMMultiMedia

@@ -38,6 +38,13 @@ public:
     // growing, the length the file announced.
     qint64 durationMs() const;
 
+    // Adds frames frames of the sound to a stereo mix (a mono sound to both
+    // sides) at gain, beginning offset into it (32.32 fixed point, in its
+    // own frames) and moving on step of its frames per frame of the mix, in
+    // between its own frames linearly. What is not decoded (yet) adds
+    // nothing.
+    void mixInto(float* stereo, qint64 frames, qint64 offset, quint64 step, float gain) const;
+
     // The decoder's side, from one thread. Appends frames (at most the room
     // left; returns how many fitted) and makes them playable.
     qint64 append(const qint16* pcm, qint64 frames);

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QMMusic {
@@ -61,28 +62,21 @@ Metronome::Metronome(QWidget* parent)
     connect(m_controls, SIGNAL(visibleTickChanged(bool)), this, SLOT(slotVisibleTickChanged(bool)));
     connect(m_controls, SIGNAL(audibleTickChanged(bool)), this, SLOT(slotAudibleTickChanged(bool)));
     connect(m_controls, SIGNAL(intervalChanged(int)), this, SLOT(slotTickIntervalChanged(int)));
+    // The bar's length reaches the beats from the frame the stream has
+    // reached; the beat display follows above.
+    connect(m_controls, &MetronomeControls::beatsCountChanged, this, [this] { sendSettings(false, false); });
 
-    // One shot at a time, aimed at the next thing due; a repeating timer
-    // would drift.
+    // One shot at a time, aimed at the next beat the device will play.
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Metronome::serviceClock);
 
-    // The stream keeps running between beats, and both sounds are decoded
-    // before the first beat needs them.
+    // The stream keeps running between beats; the tick and the bell are
+    // decoded before the first beat needs them.
     QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::instance();
     engine->holdOutput();
-    // A beat whose sound could not be given its frame is not shown either:
-    // the face never ticks in silence.
-    connect(engine, &QMMultiMedia::SampleEngine::soundLeftOut, this, [this](quint64 id) {
-        if (m_prepared.active && m_prepared.sounds.contains(id)) {
-            qWarning("Metronome: a beat came too late for its frame and is left out");
-            m_tickCounter = m_prepared.tickCounterBefore;
-            m_beatCounter = m_prepared.beatCounterBefore;
-            m_prepared = Prepared();
-        }
-    });
-    engine->warmUp({m_soundsFolder + kTick, m_soundsFolder + kBell});
+    connect(engine, &QMMultiMedia::SampleEngine::beatRendered, this, &Metronome::beatRendered);
+    m_track = engine->addBeats(m_soundsFolder + kTick, m_soundsFolder + kBell);
 
     slotTickIntervalChanged(m_controls->tempo());
 
@@ -112,10 +106,11 @@ Metronome::Metronome(QWidget* parent)
 
 Metronome::~Metronome()
 {
-    // A beat placed ahead does not sound after its metronome has gone.
-    cancelPrepared();
-    if (QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::existing())
+    // No beat sounds after its metronome has gone; the last one rings out.
+    if (QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::existing()) {
+        engine->removeBeats(m_track);
         engine->releaseOutput();
+    }
 }
 
 QString Metronome::picturePath(Face face)
@@ -126,7 +121,7 @@ QString Metronome::picturePath(Face face)
 void Metronome::setClock(MetronomeClock* clock)
 {
     m_clock = clock ? clock : m_ownClock.get();
-    slotTickIntervalChanged(m_grid.bpm());
+    slotTickIntervalChanged(m_bpm);
 }
 
 // ---- Steps of the bar -------------------------------------------------------
@@ -134,89 +129,77 @@ void Metronome::setClock(MetronomeClock* clock)
 void Metronome::slotTick()
 {
     step(true);
-    if (!m_deferring)
-        update();
+    update();
     ++m_tickCounter;
 }
 
 void Metronome::step(bool sound)
 {
-    const int beats = m_controls->beatsCount();
-    if (beats == 0) {
-        plainTick(sound);
-        return;
+    m_beatCounter =
+        stepFrom(m_beatCounter, m_tickCounter, m_controls->beatsCount(), m_visibleTick, m_audibleTick, sound);
+}
+
+int Metronome::stepFrom(int barCounter, qint64 tickCounter, int beats, bool visible, bool audible, bool sound)
+{
+    using QMMultiMedia::BeatTrack;
+    // The renderer decides each beat's sound by the same rules.
+    const int light = BeatTrack::lightOf(barCounter, beats);
+    if (light >= 0)
+        m_beats->setCurrentBeat(light);
+    switch (BeatTrack::soundOf(barCounter, beats)) {
+    case BeatTrack::Sound::None:
+        break; // the first beat only lights beat 0
+    case BeatTrack::Sound::Tick:
+        showFace(kPlainFaces[visible][audible][tickCounter % 2 != 0]);
+        if (audible && sound)
+            emit soundRequested(kTick);
+        break;
+    case BeatTrack::Sound::Bell:
+        showFace(kAccentFaces[visible][audible]);
+        if (audible && sound)
+            emit soundRequested(kBell);
+        break;
     }
-    if (m_beatCounter < beats) {
-        showBeat(m_beatCounter);
-        if (m_beatCounter != 0)
-            plainTick(sound);
-        if (sound)
-            ++m_beatCounter;
-        return;
-    }
-    // The bar is complete: its first beat.
-    m_beatCounter = 0;
-    showFace(kAccentFaces[m_visibleTick][m_audibleTick]);
-    if (m_audibleTick && sound)
-        playSound(kBell);
-    showBeat(0);
-    if (sound)
-        ++m_beatCounter;
+    return sound ? BeatTrack::counterAfter(barCounter, beats) : BeatTrack::counterAfterSwitch(barCounter, beats);
 }
 
 void Metronome::plainTick(bool sound)
 {
     showFace(kPlainFaces[m_visibleTick][m_audibleTick][m_tickCounter % 2 != 0]);
     if (m_audibleTick && sound)
-        playSound(kTick);
+        emit soundRequested(kTick);
 }
 
 void Metronome::playSound(const QString& name)
 {
-    emit soundRequested(name);
     // Nothing is made per sound: the engine mixes it from its decoded copy
     // and forgets it when it ends or when the file is missing.
-    const quint64 id = QMMultiMedia::SampleEngine::instance()->play(m_soundsFolder + name, 100, nullptr, 0,
-                                                                    m_soundFrame);
-    if (m_deferring)
-        m_prepared.sounds.append(id);
+    QMMultiMedia::SampleEngine::instance()->play(m_soundsFolder + name, 100, nullptr);
 }
 
 void Metronome::showFace(Face face)
 {
-    if (m_deferring) {
-        m_prepared.face = face;
-        return;
-    }
     m_currentFace = face;
     m_currentPicture = picture(face);
-}
-
-void Metronome::showBeat(int beat)
-{
-    if (m_deferring)
-        m_prepared.beat = beat;
-    else
-        m_beats->setCurrentBeat(beat);
 }
 
 // ---- Switches and tempo -----------------------------------------------------
 
 void Metronome::slotVisibleTickChanged(bool off)
 {
-    flushPrepared();
     m_visibleTick = !off;
     m_beats->setVisible(m_visibleTick);
     step(false);
     update();
+    sendSettings(false, true);
 }
 
 void Metronome::slotAudibleTickChanged(bool off)
 {
-    flushPrepared();
     m_audibleTick = !off;
     step(false);
     update();
+    sendSettings(false, true);
 }
 
 void Metronome::slotTickIntervalChanged(int bpm)
@@ -224,136 +207,68 @@ void Metronome::slotTickIntervalChanged(int bpm)
     // 60000 / 0 has no meaning; the metronome keeps its beat.
     if (bpm <= 0)
         return;
-    // The beat placed ahead is taken back; but one whose sound has begun
-    // going out to the device is heard whole (cut off, it would click), and
-    // so it is shown as well.
-    if (!takeBackPrepared())
-        flushPrepared();
-    const qint64 now = m_clock->nowNs();
-    m_grid.restart(bpm, now);
-    m_frame0Known = false;
-    arm(m_grid.nextDueNs() - kLeadMs * 1000000LL, now);
+    m_bpm = bpm;
+    sendSettings(true, false);
 }
 
-// ---- Timing -----------------------------------------------------------------
+void Metronome::sendSettings(bool restart, bool switched)
+{
+    QMMultiMedia::BeatTrack::Change change;
+    change.settings.bpm = m_bpm;
+    change.settings.beatsPerBar = m_controls->beatsCount();
+    change.settings.audible = m_audibleTick;
+    change.settings.visible = m_visibleTick;
+    change.switched = switched;
+    // The next beat comes one full period after the moment of the change,
+    // as the listener hears it: the frame the device plays now.
+    if (restart)
+        change.gridFrom = std::max<qint64>(0, m_clock->frameAt(m_clock->nowNs()));
+    QMMultiMedia::SampleEngine::instance()->setBeats(m_track, change);
+}
+
+// ---- Faces ------------------------------------------------------------------
+
+void Metronome::beatRendered(const Beat& beat)
+{
+    if (beat.track != m_track)
+        return;
+    // Shown from the timer, not here: the beats a window held up missed
+    // arrive together, and only the latest is shown. A device that stopped
+    // playing keeps no more than a few seconds of them waiting.
+    if (m_rendered.size() >= 64)
+        m_rendered.removeFirst();
+    m_rendered.append(beat);
+    arm(m_clock->nsAtFrame(m_rendered.first().frame), m_clock->nowNs());
+}
 
 void Metronome::serviceClock()
 {
-    const qint64 lead = kLeadMs * 1000000LL;
-    qint64 now = m_clock->nowNs();
-    for (;;) {
-        if (m_prepared.active) {
-            if (now < m_prepared.dueNs) {
-                arm(m_prepared.dueNs, now);
-                return;
-            }
-            showPrepared(now);
-        }
-        // Beats that passed unprepared (a blocked event loop) are left out,
-        // face and sound alike.
-        // Once the beats have their frames they are due by the device's
-        // clock, which may run behind the monotonic one for a while (a
-        // server held up): skipped by that clock, not by the monotonic grid.
-        if (!m_frame0Known)
-            m_grid.skipPast(now);
-        while (m_frame0Known && dueOf(m_grid.next()) < now)
-            m_grid.advance();
-        if (now < dueOf(m_grid.next()) - lead) {
-            arm(dueOf(m_grid.next()) - lead, now);
-            return;
-        }
-        prepareNextBeat();
-        now = m_clock->nowNs();
+    const qint64 now = m_clock->nowNs();
+    const qint64 heard = m_clock->frameAt(now);
+    // Only the latest beat played is shown: a window held up over several
+    // loses their faces, never their sounds.
+    int played = 0;
+    while (played < m_rendered.size() && m_rendered[played].frame <= heard)
+        ++played;
+    if (played > 0) {
+        const Beat beat = m_rendered[played - 1];
+        m_rendered.remove(0, played);
+        m_beatCounter = stepFrom(beat.barCounter, beat.tickCounter, beat.settings.beatsPerBar,
+                                 beat.settings.visible, beat.settings.audible, true);
+        m_tickCounter = int(beat.tickCounter + 1);
+        update();
+        const qint64 rate = QMMultiMedia::SoundSample::kRate;
+        emit beatShown(now - (heard - beat.frame) * 1000000000 / rate, now);
     }
-}
-
-qint64 Metronome::dueOf(qint64 k) const
-{
-    // Once the beats have their frames, a beat is due when the device plays
-    // its frame: the faces keep with the sounds on the device's own clock,
-    // however fast or slow it runs against the monotonic one.
-    if (!m_frame0Known)
-        return m_grid.dueNs(k);
-    return m_clock->nsAtFrame(m_frame0 + m_grid.offsetFrames(k, QMMultiMedia::SoundSample::kRate));
-}
-
-void Metronome::prepareNextBeat()
-{
-    const qint64 k = m_grid.next();
-    if (!m_frame0Known) {
-        // Asked once the stream runs, not at the tempo change: a stream
-        // that had not begun then would misplace every beat.
-        m_frame0 = m_clock->frameAt(m_grid.t0());
-        m_frame0Known = true;
-    }
-    m_prepared = Prepared();
-    m_prepared.active = true;
-    m_prepared.dueNs = dueOf(k);
-    m_prepared.tickCounterBefore = m_tickCounter;
-    m_prepared.beatCounterBefore = m_beatCounter;
-    m_deferring = true;
-    m_soundFrame = m_frame0 + m_grid.offsetFrames(k, QMMultiMedia::SoundSample::kRate);
-    slotTick();
-    m_soundFrame = -1;
-    m_deferring = false;
-    m_grid.advance();
-}
-
-void Metronome::showPrepared(qint64 nowNs)
-{
-    const Prepared prepared = m_prepared;
-    m_prepared = Prepared();
-    if (prepared.face != NoFace)
-        showFace(prepared.face);
-    if (prepared.beat >= 0)
-        showBeat(prepared.beat);
-    update();
-    emit beatShown(prepared.dueNs, nowNs);
-}
-
-void Metronome::flushPrepared()
-{
-    // A switch acts on the state the beat already in the stream left.
-    if (m_prepared.active)
-        showPrepared(m_clock->nowNs());
-}
-
-void Metronome::cancelPrepared()
-{
-    // After a tempo change the next beat is a full period away: the one
-    // already placed is taken back, sound and all.
-    if (!m_prepared.active)
-        return;
-    if (QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::existing()) {
-        for (quint64 id : qAsConst(m_prepared.sounds))
-            engine->release(id);
-    }
-    m_tickCounter = m_prepared.tickCounterBefore;
-    m_beatCounter = m_prepared.beatCounterBefore;
-    m_prepared = Prepared();
-}
-
-bool Metronome::takeBackPrepared()
-{
-    if (!m_prepared.active)
-        return true;
-    bool all = true;
-    if (QMMultiMedia::SampleEngine* engine = QMMultiMedia::SampleEngine::existing()) {
-        for (quint64 id : qAsConst(m_prepared.sounds))
-            all = engine->takeBack(id) && all;
-    }
-    if (!all)
-        return false;
-    m_tickCounter = m_prepared.tickCounterBefore;
-    m_beatCounter = m_prepared.beatCounterBefore;
-    m_prepared = Prepared();
-    return true;
+    if (!m_rendered.isEmpty())
+        arm(m_clock->nsAtFrame(m_rendered.first().frame), now);
 }
 
 void Metronome::arm(qint64 targetNs, qint64 nowNs)
 {
     const qint64 wait = std::max<qint64>(0, targetNs - nowNs);
-    // Whole milliseconds, rounded up: woken early, the work is not yet due.
+    // Whole milliseconds, rounded up: woken early, the beat is not yet
+    // played.
     m_timer.start(int(std::min<qint64>((wait + 999999) / 1000000, 24 * 3600 * 1000)));
 }
 

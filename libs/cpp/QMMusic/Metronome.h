@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BeatGrid.h"
+#include <QMMultiMedia/BeatTrack.h>
 
 #include <QFrame>
 #include <QPixmap>
@@ -21,11 +21,14 @@ class MetronomeControls;
 // closed-eyes variants when the sound or the visible tick is off) and a tick
 // or, on the first beat, a bell sounds.
 //
-// The beats keep a grid: beat k is due k periods after the last tempo change,
-// whatever the event loop did in between, counted in the frames of the sample
-// engine's stream (the sound device's clock). Each sound is placed at its
-// beat's frame a little ahead of time (the device rewrites what it holds if
-// it has to), and the face changes when the device plays that frame.
+// The beats keep a grid: beat k sounds k periods after the frame heard at the
+// last tempo change, counted in the frames of the sample engine's stream (the
+// sound device's clock). The renderer mixes them there itself (a beat track
+// of the engine), from the tempo, the bar and the switches this face hands
+// it, so however long the window is held up, no beat is lost or late. The
+// face hears of each beat as it is rendered and shows it when the device
+// plays its frame; a window held up shows the latest beat played once it
+// runs again.
 class Metronome : public QFrame
 {
     Q_OBJECT
@@ -42,10 +45,6 @@ public:
         EyesClosedMute,
     };
     static constexpr int kFaceCount = 8;
-    // How far ahead of its time a beat's sound goes into the stream: more
-    // than the output's buffer and block and the event loop's longest turns
-    // on a busy machine, and less than the shortest period (288 ms).
-    static constexpr int kLeadMs = 150;
 
     explicit Metronome(QWidget* parent);
     ~Metronome() override;
@@ -53,21 +52,25 @@ public:
     // The picture resource of a face (NoFace has none).
     static QString picturePath(Face face);
 
-    double beatPeriodMs() const { return m_grid.periodMs(); }
+    double beatPeriodMs() const { return 60000.0 / m_bpm; }
     Face currentFace() const { return m_currentFace; }
     // Where a picture of that size in device pixels is drawn: centred.
     QRect pictureRect(const QSize& pictureDeviceSize) const;
     static QRect placePicture(const QSize& widgetSize, const QSize& pictureDeviceSize, qreal ratio);
 
-    // The clock the beats are timed by (not owned; nullptr: the monotonic
+    // The clock the faces are timed by (not owned; nullptr: the monotonic
     // clock and the sample engine). The grid restarts on it.
     void setClock(MetronomeClock* clock);
-    // Does what is due by the clock now; the timer calls it, and tests and
-    // benchmarks that move their own clock.
+    // Shows the latest beat the device has played by the clock now; the
+    // timer calls it, and tests and benchmarks that move their own clock.
     void serviceClock();
 
+    // A step of the face by the bar: the beat light, the picture, and the
+    // sound named (soundRequested()); with sound false (a switch), the face
+    // of the present state without advancing the bar.
     void step(bool sound);
     void plainTick(bool sound);
+    // Plays one of the two sounds at once, off the grid.
     void playSound(const QString& name);
     void drawPicture(QPainter* painter, const QPixmap& picture);
     void clearPixmapCache();
@@ -82,10 +85,10 @@ public:
     QPixmap eyesClosedMutePicture() { return picture(EyesClosedMute); }
 
 signals:
-    // A step plays "tick.wav" or "bell.wav".
+    // A step names "tick.wav" or "bell.wav": the sound of the beat shown.
     void soundRequested(const QString& fileName);
-    // The face of a timed beat changed: when it was due and when it showed,
-    // by the metronome's clock.
+    // The face of a beat the device played changed: when the device played
+    // its frame and when it showed, by the metronome's clock.
     void beatShown(qint64 dueNs, qint64 shownNs);
 
 private slots:
@@ -100,27 +103,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // A beat whose sound is in the stream and whose face waits for its time.
-    struct Prepared
-    {
-        bool active = false;
-        qint64 dueNs = 0;
-        Face face = NoFace; // NoFace: the face stays
-        int beat = -1;      // -1: the lights stay
-        QVector<quint64> sounds;
-        int tickCounterBefore = 0;
-        int beatCounterBefore = 0;
-    };
+    using Beat = QMMultiMedia::BeatTrack::Beat;
 
     QPixmap picture(Face face);
     void showFace(Face face);
-    void showBeat(int beat);
-    qint64 dueOf(qint64 k) const;
-    void prepareNextBeat();
-    void showPrepared(qint64 nowNs);
-    void cancelPrepared();
-    bool takeBackPrepared();
-    void flushPrepared();
+    // One step from the given state; returns the bar's counter after it.
+    int stepFrom(int barCounter, qint64 tickCounter, int beats, bool visible, bool audible, bool sound);
+    void beatRendered(const Beat& beat);
+    // The settings handed to the renderer from the frame it has reached;
+    // a new grid from the frame heard now where restart is set.
+    void sendSettings(bool restart, bool switched);
     void arm(qint64 targetNs, qint64 nowNs);
     void preloadNext();
 
@@ -136,14 +128,13 @@ private:
     QString m_soundsFolder;
 
     Face m_currentFace = NoFace;
-    BeatGrid m_grid;
+    int m_bpm = 38;
     std::unique_ptr<MetronomeClock> m_ownClock;
     MetronomeClock* m_clock;
-    bool m_frame0Known = false;
-    qint64 m_frame0 = 0;
-    Prepared m_prepared;
-    bool m_deferring = false;
-    qint64 m_soundFrame = -1;
+    // The engine's beat track of this metronome.
+    int m_track = 0;
+    // Beats rendered whose frames the device has not yet played.
+    QVector<Beat> m_rendered;
     // The five muted and closed faces are read after the frame a showing
     // paints, one per turn of the event loop: -1 when none is waiting.
     int m_preloadNext = -1;
