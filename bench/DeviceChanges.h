@@ -137,17 +137,19 @@ public:
     // Empty on success, else why not.
     QString start()
     {
-        QProcess script;
         QStringList args{m_script, QStringLiteral("start"), m_dir};
         if (m_rate > 0)
             args << QString::number(m_rate);
         else if (m_server == Server::PipeWire)
             args << QStringLiteral("default");
-        script.start(QStringLiteral("bash"), args);
-        if (!script.waitForFinished(60000) || script.exitCode() != 0)
-            return QString::fromLocal8Bit(script.readAllStandardError());
+        // The caller's event loop goes on meanwhile (a metronome keeps
+        // time on the silent clock while its server is away).
+        bool started = false;
+        const QString exports = QString::fromLocal8Bit(runWhileLooping(QStringLiteral("bash"), args, &started, 60000))
+                                    .trimmed();
+        if (!started)
+            return QStringLiteral("%1 did not start (its script failed)").arg(serverName(m_server));
         // "export A=x B=y"
-        const QString exports = QString::fromLocal8Bit(script.readAllStandardOutput()).trimmed();
         for (const QString& pair : exports.section(' ', 1).split(' ', Qt::SkipEmptyParts))
             qputenv(qPrintable(pair.section('=', 0, 0)), pair.section('=', 1).toLocal8Bit());
         m_running = true;
@@ -176,9 +178,7 @@ public:
     {
         if (!m_running)
             return;
-        QProcess script;
-        script.start(QStringLiteral("bash"), {m_script, QStringLiteral("stop"), m_dir});
-        script.waitForFinished(30000);
+        runWhileLooping(QStringLiteral("bash"), {m_script, QStringLiteral("stop"), m_dir}, nullptr, 30000);
         m_running = false;
     }
 
@@ -399,7 +399,8 @@ private:
                 }
             }
         }
-        if (!stream)
+        // Ended by itself: refused, or its sink or server went.
+        if (!stream || m_run.load())
             m_failed = true;
         if (stream) {
             pa_stream_disconnect(stream);

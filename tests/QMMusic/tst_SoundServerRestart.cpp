@@ -298,11 +298,15 @@ private slots:
         // A tick every beat: the first is heard within a beat of the server
         // taking clients, or of the recording's own stream beginning to
         // record, where that took longer (the floor), give or take the
-        // stream's buffer.
+        // stream's buffer; the time the sink itself stood still meanwhile
+        // (a machine too busy for the server: its frames are missing from
+        // the recording) is not the program's.
         const double from = std::max(up, after.timeOfFrame(0));
-        const double heardMs = (after.timeOfFrame(first) - from) / 1e6;
-        qInfo("ticks heard %.0f ms after the server took clients (recording from %.0f ms)", (after.timeOfFrame(first) - up) / 1e6,
-              (after.timeOfFrame(0) - up) / 1e6);
+        const double stood = after.lostNs(from, after.timeOfFrame(first));
+        const double heardMs = (after.timeOfFrame(first) - from - stood) / 1e6;
+        qInfo("ticks heard %.0f ms after the server took clients (recording from %.0f ms, the sink standing still "
+              "for %.0f ms)",
+              (after.timeOfFrame(first) - up) / 1e6, (after.timeOfFrame(0) - up) / 1e6, stood / 1e6);
         QVERIFY2(heardMs <= 60000.0 / 208 + 100, qPrintable(QString::number(heardMs)));
         // An absence shorter than the wait is no reason to tell the user
         // anything (a busy machine may take longer to start the server);
@@ -382,10 +386,16 @@ private slots:
             }
         }
         QVERIFY2(longest < 500, qPrintable(QStringLiteral("a press took %1 ms").arg(longest)));
-        Recorder after;
-        QVERIFY(after.start());
+        // Recording before the press: the press is heard at once.
+        devicechange::MonitorRecorder after(QStringLiteral("strumvale_null"));
+        after.start();
+        QTRY_VERIFY_WITH_TIMEOUT(after.frames() > 0, 6000);
         engine->play(QStringLiteral("Resources/tick.wav"), 100, nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(after.heardSince(0), 6000);
+        const auto heard = [&after] {
+            const std::vector<qint16> samples = after.samples();
+            return std::any_of(samples.begin(), samples.end(), [](qint16 v) { return std::abs(v) > 100; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(heard(), 6000);
     }
 };
 

@@ -360,6 +360,9 @@ void PulseAudioOutput::reconnectNow()
         return; // not waiting: connected, or connecting already
     pa_threaded_mainloop_get_api(m_loop)->time_free(m_retry);
     m_retry = nullptr;
+    // A server seen coming may not take clients for a moment yet: tried
+    // again soon, not at the slot the back-off had grown to.
+    m_retryMs = kFirstRetryMs;
     reconnect();
 }
 
@@ -669,7 +672,10 @@ void PulseAudioOutput::keepTime(const pa_timing_info* timing)
     }
     const double rate = SoundSample::kRate;
     const double atS = double(steadyNs() - qint64(pa_timeval_age(&timing->timestamp)) * 1000) / 1e9;
-    const double heard = double(timing->read_index / kFrameBytes) - double(timing->sink_usec) * rate / 1e6;
+    // The mixer's frame heard, so that the stream jumping ahead of what
+    // was written (keepAhead()) counts as lateness too.
+    const double heard =
+        double(m_origin + timing->read_index / kFrameBytes) - double(timing->sink_usec) * rate / 1e6;
     const double offset = heard - rate * atS;
     if (m_lateCount == 0) {
         m_lateHigh = m_lateLow = offset;
@@ -703,6 +709,13 @@ void PulseAudioOutput::keepTime(const pa_timing_info* timing)
             m_pendingAt = atS;
             return;
         }
+        if (late > threshold && late <= rate * kMaxLateMs / 1000 && m_source->cutInWaiting()) {
+            // A press waiting to cut in is placed first, not left out
+            // with the frames: looked at again with the next window.
+            m_pendingHigh = m_lateHigh;
+            m_pendingAt = atS;
+            return;
+        }
         m_latePending = false;
         m_lastHigh = m_lateHigh;
         m_lastAt = atS;
@@ -714,7 +727,10 @@ void PulseAudioOutput::keepTime(const pa_timing_info* timing)
             m_timingFresh = true;
             return;
         }
-        skip(qint64(std::lround(late)));
+        const qint64 frames = qint64(std::lround(late));
+        skip(frames);
+        // Heard that much further on from now: back where it was.
+        m_lastHigh += double(frames);
         return;
     }
     if (late > threshold) {
@@ -740,9 +756,10 @@ void PulseAudioOutput::keepAhead(const pa_timing_info* timing)
     // asks for the missing part and the stream catches up at once, but
     // PipeWire was seen to leave it behind for half a minute, every frame
     // written dropped, in silence. The stream writes on from where the
-    // server reads, a piece and a margin ahead; the mixer's frames up to
-    // there are left out as the server left them out, so every later
-    // sound keeps its frame.
+    // server reads, a piece and a margin ahead, with the mixer's frames
+    // from where they stood: every sound is heard, that much later, and
+    // the stream is played late as a stream the server plays late is
+    // (keepTime() takes the lateness out again where it can).
     if (!timing || timing->read_index_corrupt || m_timingStale)
         return;
     // Carried on to now only from a recent answer: an old one may tell of
@@ -756,11 +773,11 @@ void PulseAudioOutput::keepAhead(const pa_timing_info* timing)
     const qint64 written = m_source->writeFrame() - m_origin;
     if (read <= written)
         return;
-    const qint64 behind = ahead - written;
-    SoundTrace::note(SoundTrace::Behind, behind);
+    SoundTrace::note(SoundTrace::Behind, ahead - written);
     qCInfo(lcSoundDevice, "Sound: the server read %.1f ms past what was written; writing on from where it reads",
            double(read - written) * 1000.0 / SoundSample::kRate);
-    leaveOut(behind);
+    m_origin -= ahead - written;
+    m_timingFresh = true;
 }
 
 void PulseAudioOutput::skip(qint64 frames)
