@@ -15,9 +15,10 @@
 // can be told exactly.
 //
 // Usage:
-//   bench_SoundServerBack [--pipewire] [--busy] [--rate 48000] [restarts] [switches]
+//   bench_SoundServerBack [--pipewire] [--busy] [--verbose] [--rate 48000] [restarts] [switches]
 //     --pipewire: PipeWire (bench/pipewire-server.sh) instead of PulseAudio;
 //     --busy: four spinning processes per core beside it (bench::BusyLoops);
+//     --verbose: the beats heard after each change;
 //     --rate: the sinks' rate, 48000 by default (0: each server's own);
 //     restarts: server restarts, default 5; switches: sink switches away
 //     and back in a row, default 20.
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
 {
     Server server = Server::PulseAudio;
     bool busy = false;
+    bool verbose = false;
     int rate = 48000;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
@@ -133,6 +135,8 @@ int main(int argc, char** argv)
             server = Server::PipeWire;
         else if (arg == "--busy")
             busy = true;
+        else if (arg == "--verbose")
+            verbose = true;
         else if (arg == "--rate" && i + 1 < argc)
             rate = std::atoi(argv[++i]);
         else
@@ -323,6 +327,19 @@ int main(int argc, char** argv)
                     return load;
                 }(),
                 kPeriodNs / 1e6);
+    if (verbose) {
+        std::vector<std::shared_ptr<MonitorRecorder>> seen;
+        for (const Event& e : events)
+            if (e.recorder && std::find(seen.begin(), seen.end(), e.recorder) == seen.end())
+                seen.push_back(e.recorder);
+        for (const auto& recorder : seen) {
+            std::printf("%s recorded from %.0f ms, %zu frames:", qPrintable(recorder->sink()),
+                        (recorder->timeOfFrame(0) - firstChange) / 1e6, recorder->frames());
+            for (qint64 frame : devicechange::onsets(recorder->samples(), kLevel))
+                std::printf(" %.0f", (recorder->timeOfFrame(frame) - firstChange) / 1e6);
+            std::printf("\n");
+        }
+    }
     std::map<QString, Stats> firstBeat, floor, offGrid;
     std::map<QString, int> lost, changes, never;
     for (const Event& e : events) {
@@ -336,6 +353,13 @@ int main(int argc, char** argv)
                 heard.push_back(t);
         }
         floor[e.kind].v.push_back(std::max(0.0, (e.recorder->timeOfFrame(0) - e.atNs) / 1e6));
+        if (verbose) {
+            std::printf("%s on %s until %.0f ms:", qPrintable(e.kind), qPrintable(e.recorder->sink()),
+                        (e.untilNs - e.atNs) / 1e6);
+            for (double t : heard)
+                std::printf(" %.1f", (t - e.atNs) / 1e6);
+            std::printf("\n");
+        }
         if (heard.empty()) {
             ++never[e.kind];
             continue;
