@@ -3,14 +3,17 @@
 # sink as its default: what is played there can be recorded from the sink's
 # monitor, on any machine, without a sound card.
 #
-#   eval "$(scripts/sound-server.sh start DIR)"   # starts it, prints the exports
+#   eval "$(scripts/sound-server.sh start DIR [RATE])"   # starts it, prints the exports
 #   scripts/sound-server.sh stop DIR
 #
 # DIR is a private folder (the socket, the runtime folder, the log). As root
 # the server needs its own runtime folder and must never exit when idle.
+# RATE: the null sink's rate, 44100 by default (the program's own, so that a
+# recording holds its samples exactly), 48000 as most desktops' devices run.
 set -euo pipefail
 action=${1:-}
 dir=${2:-}
+rate=${3:-44100}
 if [ -z "$action" ] || [ -z "$dir" ]; then
     echo "usage: $0 start|stop DIR" >&2
     exit 2
@@ -28,7 +31,7 @@ start)
     printf 'autospawn = no\n' >"$dir/client.conf"
     cat >"$dir/server.pa" <<PA
 load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/native
-load-module module-null-sink sink_name=strumvale_null rate=44100 sink_properties=device.description=Strumvale
+load-module module-null-sink sink_name=strumvale_null rate=$rate sink_properties=device.description=Strumvale
 set-default-sink strumvale_null
 PA
     HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/home/.config" \

@@ -1,14 +1,18 @@
 // The user hears once, and why, that nothing can be heard: from the engine
 // when no sound device plays, and from the platform when the sound module is
-// missing. This program loads its sound code later, as the application does.
+// missing; and the window goes on playing while the notice is up. This
+// program loads its sound code later, as the application does.
 
 #include <QMMultiMedia/AudioPoolPlayer.h>
 #include <QMMultiMedia/SoundNotice.h>
 #include <QMMultiMedia/SoundPlatform.h>
 #include <QMWidgets/MMessageBox.h>
 
+#include "WavFixture.h"
+
 #include <QApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,6 +23,64 @@ class tst_SoundNotice : public QObject
 {
     Q_OBJECT
 private slots:
+    // A notice comes while the user plays, and stays until it is read: the
+    // window's play button goes on sounding beside it, press after press.
+    // Clicked as the window system delivers clicks, where a box that held
+    // the window would take them.
+    void pressesSoundWhileANoticeIsUp_data()
+    {
+        QTest::addColumn<bool>("missing"); // else: sound unavailable
+        QTest::newRow("a sound file missing or damaged") << true;
+        QTest::newRow("sound unavailable") << false;
+    }
+
+    void pressesSoundWhileANoticeIsUp()
+    {
+        QFETCH(bool, missing);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString note = dir.filePath(QStringLiteral("note.wav"));
+        QVERIFY(wav::writeSquare(note, 4410));
+        QWidget window;
+        window.resize(300, 200);
+        auto* play = new QPushButton(QStringLiteral("Play"), &window);
+        play->setGeometry(100, 80, 100, 40);
+        connect(play, &QPushButton::clicked, [note] { QMMultiMedia::AudioPoolPlayer::instance()->play(note); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+
+        SoundNotice::tellTheUser();
+        SoundNotice* notice = SoundNotice::instance();
+        if (missing) {
+            // As reportMissing() tells it the first time in a process (which
+            // missingSoundNamedOnce() is about).
+            emit notice->soundMissing(SoundNotice::missingMessage(dir.filePath(QStringLiteral("banjo_440_G3.mp3"))));
+        } else {
+            notice->withdraw();
+            notice->report(QStringLiteral("PulseAudio: the sound server closed the connection"));
+        }
+        const auto box = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMWidgets::MMessageBox*>(w) && w->isVisible())
+                    return w;
+            return static_cast<QWidget*>(nullptr);
+        };
+        QTRY_VERIFY(box());
+
+        QSignalSpy asked(QMMultiMedia::AudioPoolPlayer::instance(), &QMMultiMedia::AudioPoolPlayer::playRequested);
+        for (int press = 0; press < 6; ++press) {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, play->geometry().center());
+            QTest::qWait(50);
+        }
+        QCOMPARE(asked.count(), 6);
+        // The notice is still there to be read.
+        QVERIFY(box());
+        box()->close();
+        notice->withdraw();
+    }
+
     void reportGoesOutOnceWithItsReason()
     {
         SoundNotice* notice = SoundNotice::instance();

@@ -229,8 +229,11 @@ double recordedPitch(const QVector<int>& recorded, int onset, double nominal)
     return sound::partialFrequency(d, nominal, 0.1, 0.6);
 }
 
-// Runs a recorded case; a failure while the server reported gaps is tried
-// again, a failure without one stands.
+// Runs a recorded case; a failure while the server reported running dry (a
+// machine too busy for the stream, as SampleBackend::reportedGaps() counts
+// it) is tried again, a failure without one stands. A stream that starts or
+// wakes is given its sound before it plays, so a press that loses its first
+// milliseconds there is the program's own fault and is never forgiven.
 #define RECORDED_CASE(...)                                                                          \
     for (int attempt = 1;; ++attempt) {                                                              \
         const int gapsBefore = QMMultiMedia::SampleBackend::reportedGaps();                          \
@@ -346,9 +349,12 @@ private slots:
         }());
     }
 
-    // A chord pressed while the last one still rings: it is heard within a
-    // few milliseconds of the press, not behind the 100 ms the stream holds
-    // here, and the ringing chord goes on untouched around it.
+    // A chord pressed while the last one still rings cuts into what the
+    // stream holds (100 ms here): it is heard before the sound queued at
+    // the press would have ended, not behind it, and the ringing chord goes
+    // on untouched around it. Checked in the stream's own frames, so a busy
+    // machine cannot make it pass or fail; how many milliseconds the press
+    // took is bench_SoundPress's to measure.
     void pressCutsIntoARingingChord()
     {
         RECORDED_CASE([&] {
@@ -358,6 +364,7 @@ private slots:
             CHECK(recorder.start(&error), "the recording did not start: " + error);
             QMMusic::BanjoChordsMainPage page;
             QSignalSpy asked(AudioPoolPlayer::instance(), &AudioPoolPlayer::playRequested);
+            QSignalSpy started(SampleEngine::instance(), &SampleEngine::soundStarted);
             auto* play = page.findChild<QPushButton*>(QStringLiteral("PlayButton"));
             const size_t before = recorder.frames();
             QTest::mouseClick(play, Qt::LeftButton);
@@ -368,7 +375,15 @@ private slots:
             const qint64 first = recorder.firstSound(before);
             CHECK(first >= 0, "the first chord was not heard");
             QTest::qWait(400);
+            // The first chord's frame in the mixer, and how far the stream
+            // had been written when the second was pressed: without cutting
+            // in, the second would begin there.
+            CHECK(!started.isEmpty(), "the first chord did not start");
+            qint64 firstFrame = started.at(0).at(1).toLongLong();
+            for (const QList<QVariant>& s : qAsConst(started))
+                firstFrame = std::min(firstFrame, s.at(1).toLongLong());
             const qint64 pressed = bench::steadyNs();
+            const qint64 queuedEnd = SampleEngine::instance()->framesRendered();
             QTest::mouseClick(play, Qt::LeftButton);
             CHECK(poolIdle(15000), "the chords did not end");
             QTest::qWait(100);
@@ -395,11 +410,8 @@ private slots:
                 }
             }
             CHECK(second > first, "the second chord was not heard");
-            // The strings rise from silence: the onset is a few frames
-            // before they leave the first chord by more than 2.
-            const double lateMs = (recorder.timeOfFrame(second) - double(pressed)) / 1e6;
-            qInfo("press to the second chord at the sink: %.1f ms", lateMs);
-            CHECK(lateMs < 50, QString("the second chord came %1 ms after its press").arg(lateMs));
+            qInfo("press to the second chord at the sink: about %.0f ms",
+                  (recorder.timeOfFrame(second) - double(pressed)) / 1e6);
             // Both chords whole, each string on its frame, nothing lost
             // where the second cut in: it begins within a block of its
             // frame, which the mixer's own render of both finds exactly.
@@ -409,16 +421,27 @@ private slots:
                 ++lead;
             Difference best;
             best.worst = -1;
+            int bestAt = 0;
             for (int at = second - lead - 2; at <= second - lead + QMMultiMedia::SampleMixer::kLookAheadFrames + 2; ++at) {
                 const int span = at - int(first) + 4410;
                 const QVector<int> both = mixerRender({{0, notes}, {at - int(first), notes}}, 0.5f, span);
                 const Difference d = compare(recorded, int(first), both, span);
-                if (best.worst < 0 || d.worst < best.worst)
+                if (best.worst < 0 || d.worst < best.worst) {
                     best = d;
+                    bestAt = at;
+                }
                 if (d.worst <= 2)
                     break;
             }
             CHECK(best.worst <= 2 && best.longestGap == 0, describe(best));
+            // The recording holds the stream's frames one for one (nothing
+            // is missing between the chords): the second chord's frame in
+            // the mixer is the first's plus their distance there.
+            const qint64 secondFrame = firstFrame + (bestAt - first);
+            CHECK(secondFrame < queuedEnd,
+                  QString("the second chord began %1 frames after the sound queued at its press ended: it waited "
+                          "behind it instead of cutting in")
+                      .arg(secondFrame - queuedEnd));
         }());
     }
 

@@ -1,14 +1,16 @@
 // A running metronome while its sound server goes away: a PulseAudio server
 // of the test's own (scripts/sound-server.sh) is stopped and started again
 // at the same address, or its sink is unloaded and loaded again; the ticks
-// are heard again at the sink within a few seconds of the server taking
-// clients, and nobody is told that sound is unavailable for an absence that
-// short. A server that hangs (stopped by a signal) or a loop of libpulse's
+// are heard again at the sink within a beat of the server taking clients
+// (or of its sink coming back), and nobody is told that sound is unavailable
+// for an absence that short. A server that hangs (stopped by a signal) or a loop of libpulse's
 // held up in its work never holds up the thread that has a sound to place:
 // presses return at once. Skipped only where PulseAudio is not installed;
 // test.sh's runs ask for it (STRUMVALE_SOUND_SERVER=required).
 
 #include "AppTestMain.h"
+
+#include "../../bench/DeviceChanges.h"
 
 #include <QMMultiMedia/PulseAudioOutput.h>
 #include <QMMultiMedia/SampleEngine.h>
@@ -152,7 +154,7 @@ public:
         ++m_asked;
         return m_frames;
     }
-    void playingAt(qint64, qint64) override {}
+    void playingAt(qint64, qint64, bool) override {}
 
     void hold()
     {
@@ -278,14 +280,34 @@ private slots:
             pactl({QStringLiteral("set-default-sink"), QStringLiteral("strumvale_null")}, &ok);
         }
         // The server takes clients from here on.
+        const double up = devicechange::steadyNs();
         const qint64 absence = away.elapsed();
+        devicechange::MonitorRecorder after(QStringLiteral("strumvale_null"));
+        after.start();
         QElapsedTimer back;
         back.start();
-        Recorder after;
-        QVERIFY(after.start());
-        QTRY_VERIFY_WITH_TIMEOUT(after.heardSince(0), 6000);
-        qInfo("ticks heard %lld ms after the server took clients", back.elapsed());
-        QVERIFY2(back.elapsed() <= 4000, qPrintable(QString::number(back.elapsed())));
+        qint64 first = -1;
+        while (first < 0 && back.elapsed() < 6000) {
+            QTest::qWait(10);
+            const std::vector<qint16> heard = after.samples();
+            for (size_t i = 0; i < heard.size() && first < 0; ++i)
+                if (std::abs(heard[i]) > 100)
+                    first = qint64(i);
+        }
+        QVERIFY2(first >= 0, "no tick heard after the server came back");
+        // A tick every beat: the first is heard within a beat of the server
+        // taking clients, or of the recording's own stream beginning to
+        // record, where that took longer (the floor), give or take the
+        // stream's buffer; the time the sink itself stood still meanwhile
+        // (a machine too busy for the server: its frames are missing from
+        // the recording) is not the program's.
+        const double from = std::max(up, after.timeOfFrame(0));
+        const double stood = after.lostNs(from, after.timeOfFrame(first));
+        const double heardMs = (after.timeOfFrame(first) - from - stood) / 1e6;
+        qInfo("ticks heard %.0f ms after the server took clients (recording from %.0f ms, the sink standing still "
+              "for %.0f ms)",
+              (after.timeOfFrame(first) - up) / 1e6, (after.timeOfFrame(0) - up) / 1e6, stood / 1e6);
+        QVERIFY2(heardMs <= 60000.0 / 208 + 100, qPrintable(QString::number(heardMs)));
         // An absence shorter than the wait is no reason to tell the user
         // anything (a busy machine may take longer to start the server);
         // whatever was told is taken back.
@@ -364,10 +386,16 @@ private slots:
             }
         }
         QVERIFY2(longest < 500, qPrintable(QStringLiteral("a press took %1 ms").arg(longest)));
-        Recorder after;
-        QVERIFY(after.start());
+        // Recording before the press: the press is heard at once.
+        devicechange::MonitorRecorder after(QStringLiteral("strumvale_null"));
+        after.start();
+        QTRY_VERIFY_WITH_TIMEOUT(after.frames() > 0, 6000);
         engine->play(QStringLiteral("Resources/tick.wav"), 100, nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(after.heardSince(0), 6000);
+        const auto heard = [&after] {
+            const std::vector<qint16> samples = after.samples();
+            return std::any_of(samples.begin(), samples.end(), [](qint16 v) { return std::abs(v) > 100; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(heard(), 6000);
     }
 };
 

@@ -325,7 +325,14 @@ int startWithMessages(int argc, char** argv)
         }
         mostBoxes = qMax(mostBoxes, boxes);
         introductionOverAMessage = introductionOverAMessage || (introduction && boxes > 0);
+        // A sound notice stands beside the window rather than holding it:
+        // in front all the same while no modal message is up.
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && qobject_cast<QMWidgets::MMessageBox*>(widget))
+                    modal = widget;
+        }
         if (modal != front) {
             front = modal;
             shown.start();

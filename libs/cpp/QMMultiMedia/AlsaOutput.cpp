@@ -1,5 +1,6 @@
 #include "AlsaOutput.h"
 
+#include "RealtimeLinux.h"
 #include "SampleMixer.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <alsa/asoundlib.h>
 
 #include <chrono>
+
+#include <pthread.h>
 
 namespace QMMultiMedia {
 
@@ -119,9 +122,12 @@ void AlsaOutput::cutIn()
 
 void AlsaOutput::run()
 {
-    preferRenderingThread();
+    pthread_setname_np(pthread_self(), kThreadName);
+    RealtimeLinux::raiseThisThread(QStringLiteral("ALSA"));
     QVector<qint16> block(m_periodFrames * SampleMixer::kChannels);
     bool prepared = true;
+    // The device's first report after it (re)started is a timing of its own.
+    bool fresh = true;
     while (!m_stop.load()) {
         if (m_resting.load() || !m_active.load()) {
             if (prepared) {
@@ -134,6 +140,7 @@ void AlsaOutput::run()
         if (!prepared) {
             snd_pcm_prepare(m_pcm);
             prepared = true;
+            fresh = true;
         }
         if (m_cutIn.exchange(false))
             cutIn();
@@ -149,10 +156,14 @@ void AlsaOutput::run()
             continue;
         }
         snd_pcm_sframes_t delay = 0;
-        if (snd_pcm_delay(m_pcm, &delay) == 0)
-            m_source->playingAt(m_source->writeFrame() - delay, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                                  std::chrono::steady_clock::now().time_since_epoch())
-                                                                  .count());
+        if (snd_pcm_delay(m_pcm, &delay) == 0) {
+            m_source->playingAt(m_source->writeFrame() - delay,
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count(),
+                                fresh);
+            fresh = false;
+        }
         while (room >= m_periodFrames && !m_stop.load()) {
             m_source->render(block.data(), m_periodFrames);
             const snd_pcm_sframes_t written = snd_pcm_writei(m_pcm, block.constData(), m_periodFrames);

@@ -22,6 +22,8 @@ class AlsaOutput : public SampleBackend
 public:
     // The whole device buffer; a period is a quarter of it.
     static constexpr int kLatencyMs = 20;
+    // The name of the thread that renders and writes.
+    static constexpr const char* kThreadName = "sound-alsa";
 
     explicit AlsaOutput(const QString& device = QStringLiteral("default"), int latencyMs = kLatencyMs);
     ~AlsaOutput() override;

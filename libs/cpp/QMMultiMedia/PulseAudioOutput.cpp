@@ -1,16 +1,21 @@
 #include "PulseAudioOutput.h"
 
+#include "RealtimeLinux.h"
 #include "SampleMixer.h"
 #include "SoundTrace.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace QMMultiMedia {
@@ -37,6 +42,32 @@ qint64 steadyNs()
 
 QString tr(const char* text) { return QCoreApplication::translate("QMMultiMedia::SampleOutput", text); }
 
+// The local socket libpulse connects to first, as it finds it: the first
+// local one PULSE_SERVER names, else the user's runtime folder's; empty
+// where the server is reached otherwise (over the network).
+QByteArray serverSocket()
+{
+    const QByteArray servers = qgetenv("PULSE_SERVER");
+    if (!servers.isEmpty()) {
+        for (QByteArray server : servers.simplified().split(' ')) {
+            // "{machine-id}unix:/path": the machine's id says where it
+            // applies; the socket is this machine's all the same.
+            if (server.startsWith('{') && server.contains('}'))
+                server = server.mid(server.indexOf('}') + 1);
+            if (server.startsWith("unix:"))
+                return server.mid(5);
+            if (server.startsWith('/'))
+                return server;
+        }
+        return QByteArray();
+    }
+    if (const QByteArray runtime = qgetenv("PULSE_RUNTIME_PATH"); !runtime.isEmpty())
+        return runtime + "/native";
+    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty())
+        return runtime + "/pulse/native";
+    return QByteArray();
+}
+
 } // namespace
 
 PulseAudioOutput::PulseAudioOutput(int latencyMs)
@@ -45,6 +76,8 @@ PulseAudioOutput::PulseAudioOutput(int latencyMs)
 {
     m_sinceDry.start();
     m_bell = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    m_skipBuffer.resize(1024 * SampleMixer::kChannels);
 }
 
 PulseAudioOutput::~PulseAudioOutput()
@@ -52,6 +85,8 @@ PulseAudioOutput::~PulseAudioOutput()
     stop();
     if (m_bell >= 0)
         ::close(m_bell);
+    if (m_inotify >= 0)
+        ::close(m_inotify);
 }
 
 QString PulseAudioOutput::name() const { return QStringLiteral("PulseAudio"); }
@@ -90,6 +125,10 @@ bool PulseAudioOutput::start(Source* source, QString* why)
     setFailure(QString());
     m_state = State::Opening;
     m_loop = pa_threaded_mainloop_new();
+    // Named, so that a look at the process (top -H, a benchmark) finds
+    // the thread that renders.
+    if (m_loop)
+        pa_threaded_mainloop_set_name(m_loop, kThreadName);
     if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
         if (why)
             *why = tr("libpulse could not start");
@@ -99,12 +138,36 @@ bool PulseAudioOutput::start(Source* source, QString* why)
         return false;
     }
     pa_threaded_mainloop_lock(m_loop);
+    // The loop's thread renders every frame: raised before it connects,
+    // so the question to the desktop holds up nothing that plays.
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
+    pa_mainloop_api_once(
+        api, [](pa_mainloop_api*, void*) { RealtimeLinux::raiseThisThread(QStringLiteral("PulseAudio")); }, nullptr);
     if (m_bell >= 0) {
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
         m_bellEvent = api->io_new(
             api, m_bell, PA_IO_EVENT_INPUT,
             [](pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
                 static_cast<PulseAudioOutput*>(self)->bellRang();
+            },
+            this);
+    }
+    timeval first;
+    pa_timeval_add(pa_gettimeofday(&first), pa_usec_t(kLateWatchMs) * 1000);
+    m_lateWatch = api->time_new(
+        api, &first,
+        [](pa_mainloop_api* a, pa_time_event* e, const timeval*, void* self) {
+            timeval next;
+            pa_timeval_add(pa_gettimeofday(&next), pa_usec_t(kLateWatchMs) * 1000);
+            a->time_restart(e, &next);
+            static_cast<PulseAudioOutput*>(self)->askLateness();
+        },
+        this);
+    m_socket = serverSocket();
+    if (m_inotify >= 0 && !m_socket.isEmpty()) {
+        m_inotifyEvent = api->io_new(
+            api, m_inotify, PA_IO_EVENT_INPUT,
+            [](pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
+                static_cast<PulseAudioOutput*>(self)->socketChanged();
             },
             this);
     }
@@ -132,6 +195,18 @@ void PulseAudioOutput::contextChanged(pa_context* context, void* self)
     auto* output = static_cast<PulseAudioOutput*>(self);
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
+        // A sink that comes (loaded again, plugged in) while the stream
+        // waits for one is played to at once.
+        pa_context_set_subscribe_callback(
+            context,
+            [](pa_context*, pa_subscription_event_type_t type, uint32_t, void* self) {
+                if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK
+                    && (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_NEW)
+                    static_cast<PulseAudioOutput*>(self)->reconnectNow();
+            },
+            output);
+        if (pa_operation* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK, nullptr, nullptr))
+            pa_operation_unref(op);
         output->openStream();
         break;
     case PA_CONTEXT_FAILED:
@@ -155,6 +230,37 @@ void PulseAudioOutput::openStream()
     pa_stream_set_state_callback(m_stream, &PulseAudioOutput::streamChanged, this);
     pa_stream_set_write_callback(m_stream, &PulseAudioOutput::streamWants, this);
     pa_stream_set_underflow_callback(m_stream, &PulseAudioOutput::streamRanDry, this);
+    // Another sink (the default changed, a sink removed or added), or the
+    // sink resumed: where it plays is asked afresh.
+    pa_stream_set_moved_callback(
+        m_stream,
+        [](pa_stream* stream, void* self) {
+            auto* output = static_cast<PulseAudioOutput*>(self);
+            if (stream != output->m_stream)
+                return;
+            // The stream's frames go on: heard later on the new sink than
+            // they would have been on the old one, they are taken out to
+            // keep time as a stream played late is (keepTime()).
+            qCInfo(lcSoundDevice, "Sound: the stream moved to %s", pa_stream_get_device_name(stream));
+            output->m_sinceActive.start();
+            output->timingAnew();
+        },
+        this);
+    pa_stream_set_suspended_callback(
+        m_stream,
+        [](pa_stream* stream, void* self) {
+            auto* output = static_cast<PulseAudioOutput*>(self);
+            if (stream != output->m_stream)
+                return;
+            // A sink at rest reads nothing: not a stream played late.
+            output->m_lateKnown = false;
+            output->m_lateCount = 0;
+            if (!pa_stream_is_suspended(stream)) {
+                output->m_sinceActive.start();
+                output->timingAnew();
+            }
+        },
+        this);
     const pa_buffer_attr attr = bufferFor(m_latencyMs);
     // Corked until the output lets it play. No volume or mute of our own:
     // the server restores what the user set for the program, and a sink
@@ -173,6 +279,7 @@ void PulseAudioOutput::streamChanged(pa_stream* stream, void* self)
         return;
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
+        output->stopWatching();
         output->m_retryMs = kFirstRetryMs;
         output->m_everPlayed = true;
         output->m_index = 0;
@@ -201,6 +308,8 @@ void PulseAudioOutput::lose(const QString& why)
         // Nothing more is asked of a stream that has gone.
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
         pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_moved_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_suspended_callback(m_stream, nullptr, nullptr);
     }
     setFailure(why);
     setState(State::Away);
@@ -213,7 +322,9 @@ void PulseAudioOutput::retryLater()
         return;
     // A timer of libpulse's own loop: the connection is torn down and made
     // again outside the callback that reported the loss, and nothing spins
-    // while the server is away.
+    // while the server is away. It is the fallback: a server that comes
+    // back makes its socket again, a sink that comes is announced, and
+    // either is taken at once.
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
     timeval when;
     pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(m_retryMs) * 1000);
@@ -224,29 +335,107 @@ void PulseAudioOutput::retryLater()
             auto* output = static_cast<PulseAudioOutput*>(self);
             a->time_free(e);
             output->m_retry = nullptr;
-            output->dropConnection();
-            output->connectToServer();
+            output->reconnect();
         },
         this);
+    watchForServer();
 }
 
-void PulseAudioOutput::dropConnection()
+void PulseAudioOutput::reconnect()
+{
+    // The server still connected (only the stream went, with its sink):
+    // a stream again; otherwise the whole connection.
+    if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY) {
+        dropStream();
+        openStream();
+        return;
+    }
+    dropConnection();
+    connectToServer();
+}
+
+void PulseAudioOutput::reconnectNow()
+{
+    if (!m_retry)
+        return; // not waiting: connected, or connecting already
+    pa_threaded_mainloop_get_api(m_loop)->time_free(m_retry);
+    m_retry = nullptr;
+    // A server seen coming may not take clients for a moment yet: tried
+    // again soon, not at the slot the back-off had grown to.
+    m_retryMs = kFirstRetryMs;
+    reconnect();
+}
+
+void PulseAudioOutput::watchForServer()
+{
+    // The socket, or the nearest folder above it that exists: a server
+    // that starts again makes the socket (and perhaps its folders) anew.
+    if (!m_inotifyEvent)
+        return;
+    stopWatching();
+    QByteArray folder = m_socket.left(m_socket.lastIndexOf('/'));
+    while (!folder.isEmpty() && !QFileInfo(QString::fromLocal8Bit(folder)).isDir())
+        folder = folder.left(folder.lastIndexOf('/'));
+    if (folder.isEmpty())
+        folder = "/";
+    m_watch = inotify_add_watch(m_inotify, folder.constData(),
+                                IN_CREATE | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+    m_watchedFolder = folder;
+}
+
+void PulseAudioOutput::stopWatching()
+{
+    if (m_watch >= 0)
+        inotify_rm_watch(m_inotify, m_watch);
+    m_watch = -1;
+}
+
+void PulseAudioOutput::socketChanged()
+{
+    // Whatever changed is looked at afresh: the events only say when.
+    alignas(inotify_event) char events[4096];
+    while (::read(m_inotify, events, sizeof events) > 0) {
+    }
+    if (!m_retry)
+        return;
+    const bool socketThere = QFileInfo::exists(QString::fromLocal8Bit(m_socket));
+    const QByteArray watched = m_watchedFolder;
+    watchForServer();
+    // A folder on the way made: watched deeper now, and the socket may
+    // have come meanwhile.
+    if (socketThere || (m_watchedFolder != watched && QFileInfo::exists(QString::fromLocal8Bit(m_socket))))
+        reconnectNow();
+}
+
+void PulseAudioOutput::dropStream()
 {
     if (m_stream) {
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
         pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_moved_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_suspended_callback(m_stream, nullptr, nullptr);
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
         m_stream = nullptr;
     }
+    m_timingAsked = false;
+    m_timingStale = false;
+    m_lateAsked = false;
+    m_lateKnown = false;
+    m_lateCount = 0;
+}
+
+void PulseAudioOutput::dropConnection()
+{
+    dropStream();
     if (m_context) {
+        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
         pa_context_set_state_callback(m_context, nullptr, nullptr);
         pa_context_disconnect(m_context);
         pa_context_unref(m_context);
         m_context = nullptr;
     }
-    m_timingAsked = false;
 }
 
 void PulseAudioOutput::stop()
@@ -262,6 +451,15 @@ void PulseAudioOutput::stop()
     if (m_bellEvent) {
         pa_threaded_mainloop_get_api(m_loop)->io_free(m_bellEvent);
         m_bellEvent = nullptr;
+    }
+    if (m_lateWatch) {
+        pa_threaded_mainloop_get_api(m_loop)->time_free(m_lateWatch);
+        m_lateWatch = nullptr;
+    }
+    stopWatching();
+    if (m_inotifyEvent) {
+        pa_threaded_mainloop_get_api(m_loop)->io_free(m_inotifyEvent);
+        m_inotifyEvent = nullptr;
     }
     m_active = false;
     m_resting = false;
@@ -287,13 +485,19 @@ void PulseAudioOutput::setActive(bool active)
                 m_origin = m_source->writeFrame() - m_index;
                 m_sinceActive.start();
                 setState(State::Playing);
+                // A stream that begins again keeps no time with before.
+                m_lateKnown = false;
+                m_lateCount = 0;
+                timingAnew();
             } else {
                 setState(State::Ready);
             }
-            if (pa_operation* op = pa_stream_cork(m_stream, active && !m_resting ? 0 : 1, nullptr, nullptr))
-                pa_operation_unref(op);
+            // Sound first, then play: a stream let go with nothing in it
+            // runs dry at once, and its first frames (a press's) are lost.
             if (active && !m_resting)
                 catchUp();
+            if (pa_operation* op = pa_stream_cork(m_stream, active && !m_resting ? 0 : 1, nullptr, nullptr))
+                pa_operation_unref(op);
         }
     }
     if (locked)
@@ -311,10 +515,14 @@ void PulseAudioOutput::setResting(bool resting)
         if (!resting)
             m_sinceActive.start();
         if (m_active && m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
-            if (pa_operation* op = pa_stream_cork(m_stream, resting ? 1 : 0, nullptr, nullptr))
-                pa_operation_unref(op);
             if (!resting)
                 catchUp();
+            if (pa_operation* op = pa_stream_cork(m_stream, resting ? 1 : 0, nullptr, nullptr))
+                pa_operation_unref(op);
+            m_lateKnown = false;
+            m_lateCount = 0;
+            if (!resting)
+                timingAnew();
         }
     }
     pa_threaded_mainloop_unlock(m_loop);
@@ -328,10 +536,6 @@ void PulseAudioOutput::streamWants(pa_stream* stream, size_t bytes, void* self)
     if (stream != output->m_stream || !output->m_active || output->m_resting)
         return;
     SoundTrace::note(SoundTrace::Request, qint64(bytes));
-    if (!output->m_preferred) {
-        output->m_preferred = true;
-        preferRenderingThread();
-    }
     // A busy spell is over: the buffer shrinks back step by step, but not
     // to a length that ran dry lately: on a machine that stays busy,
     // shrinking to it again would only play the same gap every few seconds.
@@ -342,6 +546,7 @@ void PulseAudioOutput::streamWants(pa_stream* stream, size_t bytes, void* self)
             output->setLatency(smaller);
         }
     }
+    output->keepAhead(pa_stream_get_timing_info(stream));
     output->fill(bytes);
     output->notePlaying();
 }
@@ -394,9 +599,208 @@ void PulseAudioOutput::catchUp()
 void PulseAudioOutput::notePlaying()
 {
     pa_usec_t usec = 0;
-    if (pa_stream_get_time(m_stream, &usec) < 0)
+    if (m_timingStale || pa_stream_get_time(m_stream, &usec) < 0)
         return;
-    m_source->playingAt(m_origin + qint64(usec) * SoundSample::kRate / 1000000, steadyNs());
+    m_source->playingAt(m_origin + qint64(usec) * SoundSample::kRate / 1000000, steadyNs(), m_timingFresh);
+    m_timingFresh = false;
+}
+
+void PulseAudioOutput::timingAnew()
+{
+    // What libpulse last heard of the stream's timing belongs to before
+    // (the old sink and its latency, a stream at rest): nothing is told
+    // from it, lest a beat look played already, until the server has said
+    // where the stream stands now; that report starts the timing afresh.
+    if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY)
+        return;
+    m_timingStale = true;
+    if (pa_operation* op = pa_stream_update_timing_info(
+            m_stream,
+            [](pa_stream* stream, int, void* self) {
+                auto* output = static_cast<PulseAudioOutput*>(self);
+                if (stream != output->m_stream)
+                    return;
+                output->m_timingStale = false;
+                output->m_timingFresh = true;
+                if (output->m_active && !output->m_resting)
+                    output->notePlaying();
+            },
+            this))
+        pa_operation_unref(op);
+    else
+        m_timingStale = false;
+}
+
+void PulseAudioOutput::askLateness()
+{
+    if (m_lateAsked || !m_active || m_resting || m_timingStale || !m_stream
+        || pa_stream_get_state(m_stream) != PA_STREAM_READY)
+        return;
+    if (pa_operation* op = pa_stream_update_timing_info(
+            m_stream,
+            [](pa_stream* stream, int success, void* self) {
+                auto* output = static_cast<PulseAudioOutput*>(self);
+                output->m_lateAsked = false;
+                if (stream == output->m_stream && success && output->m_active && !output->m_resting)
+                    output->keepTime(pa_stream_get_timing_info(stream));
+            },
+            this)) {
+        m_lateAsked = true;
+        pa_operation_unref(op);
+    }
+}
+
+void PulseAudioOutput::keepTime(const pa_timing_info* timing)
+{
+    // PipeWire plays a stream it finds short (a machine busy for a moment)
+    // a quantum late rather than cutting it, as PulseAudio does, and seldom
+    // says so: every later frame, a metronome's grid with them, would be
+    // heard that much later, for good. Where the stream is heard (the
+    // server's read position less what its sink holds) against the
+    // monotonic clock tells it: steady on time, or drifting slowly with a
+    // device's own clock, it falls back by whole quanta at once when the
+    // server plays late. The server's answers in between are stale by up
+    // to a quantum, so a window's highest is the one on time; a window that
+    // lies below the last by more than half a quantum, and the next one
+    // level with it, is a stream played that much late.
+    keepAhead(timing);
+    if (m_timingStale || !timing || !timing->synchronized_clocks || timing->read_index_corrupt)
+        return;
+    if (!timing->playing) {
+        m_lateCount = 0;
+        return;
+    }
+    const double rate = SoundSample::kRate;
+    const double atS = double(steadyNs() - qint64(pa_timeval_age(&timing->timestamp)) * 1000) / 1e9;
+    // The mixer's frame heard, so that the stream jumping ahead of what
+    // was written (keepAhead()) counts as lateness too.
+    const double heard =
+        double(m_origin + timing->read_index / kFrameBytes) - double(timing->sink_usec) * rate / 1e6;
+    const double offset = heard - rate * atS;
+    if (m_lateCount == 0) {
+        m_lateHigh = m_lateLow = offset;
+    } else {
+        m_lateHigh = std::max(m_lateHigh, offset);
+        m_lateLow = std::min(m_lateLow, offset);
+    }
+    if (++m_lateCount < kLateWindow)
+        return;
+    m_lateCount = 0;
+    const double spread = m_lateHigh - m_lateLow;
+    if (!m_lateKnown) {
+        m_lateKnown = true;
+        m_latePending = false;
+        m_lastHigh = m_lateHigh;
+        m_lastAt = atS;
+        m_drift = 0;
+        m_spread = spread;
+        return;
+    }
+    const double threshold = std::max(m_spread / 2, rate * 0.002);
+    const double late = m_lastHigh + m_drift * std::max(atS - m_lastAt, 1e-3) - m_lateHigh;
+    if (m_latePending) {
+        // A step is taken out once the stream plays on at its pace after
+        // it: a stream that goes on falling behind (a sink that stopped, a
+        // server held up) is waited for, and what it fell behind is known
+        // only once it plays again.
+        const double further = m_pendingHigh + m_drift * std::max(atS - m_pendingAt, 1e-3) - m_lateHigh;
+        if (further > threshold) {
+            m_pendingHigh = m_lateHigh;
+            m_pendingAt = atS;
+            return;
+        }
+        if (late > threshold && late <= rate * kMaxLateMs / 1000 && m_source->cutInWaiting()) {
+            // A press waiting to cut in is placed first, not left out
+            // with the frames: looked at again with the next window.
+            m_pendingHigh = m_lateHigh;
+            m_pendingAt = atS;
+            return;
+        }
+        m_latePending = false;
+        m_lastHigh = m_lateHigh;
+        m_lastAt = atS;
+        if (late <= threshold)
+            return; // it came back: no step after all
+        if (late > rate * kMaxLateMs / 1000) {
+            // Held up far longer than a quantum: what was held is played
+            // late (a press among it), not lost; the timing starts anew.
+            m_timingFresh = true;
+            return;
+        }
+        const qint64 frames = qint64(std::lround(late));
+        skip(frames);
+        // Heard that much further on from now: back where it was.
+        m_lastHigh += double(frames);
+        return;
+    }
+    if (late > threshold) {
+        m_latePending = true;
+        m_pendingHigh = m_lateHigh;
+        m_pendingAt = atS;
+        return;
+    }
+    // A device whose clock runs at another rate is followed, not
+    // corrected: its drift is learnt from window to window.
+    const double elapsed = std::max(atS - m_lastAt, 1e-3);
+    m_drift += 0.2 * ((m_lateHigh - m_lastHigh) / elapsed - m_drift);
+    m_spread += 0.2 * (spread - m_spread);
+    m_lastHigh = m_lateHigh;
+    m_lastAt = atS;
+}
+
+void PulseAudioOutput::keepAhead(const pa_timing_info* timing)
+{
+    // A server that plays on through a stall with nothing to play (the
+    // stream never waits to fill up again) reads past what was written,
+    // and what is written then lands where it has read already: PulseAudio
+    // asks for the missing part and the stream catches up at once, but
+    // PipeWire was seen to leave it behind for half a minute, every frame
+    // written dropped, in silence. The stream writes on from where the
+    // server reads, a piece and a margin ahead, with the mixer's frames
+    // from where they stood: every sound is heard, that much later, and
+    // the stream is played late as a stream the server plays late is
+    // (keepTime() takes the lateness out again where it can).
+    if (!timing || timing->read_index_corrupt || m_timingStale)
+        return;
+    // Carried on to now only from a recent answer: an old one may tell of
+    // a server that has stopped reading since.
+    qint64 read = timing->read_index / kFrameBytes;
+    const qint64 ageUs = qint64(pa_timeval_age(&timing->timestamp));
+    if (timing->playing && ageUs < 2 * kLateWatchMs * 1000)
+        read += ageUs * SoundSample::kRate / 1000000;
+    const qint64 ahead = read + qint64(m_latencyMs) * SoundSample::kRate / 4000
+                         + qint64(kCutInMarginMs) * SoundSample::kRate / 1000;
+    const qint64 written = m_source->writeFrame() - m_origin;
+    if (read <= written)
+        return;
+    SoundTrace::note(SoundTrace::Behind, ahead - written);
+    qCInfo(lcSoundDevice, "Sound: the server read %.1f ms past what was written; writing on from where it reads",
+           double(read - written) * 1000.0 / SoundSample::kRate);
+    m_origin -= ahead - written;
+    m_timingFresh = true;
+}
+
+void PulseAudioOutput::skip(qint64 frames)
+{
+    // What the server holds already is heard late once; the frames after
+    // it come that much sooner, back on their time. The mixer renders the
+    // frames left out (sounds move on through them) into nothing.
+    SoundTrace::note(SoundTrace::Skipped, frames);
+    qCInfo(lcSoundDevice, "Sound: the server played the stream %.1f ms late; as much left out to keep time",
+           double(frames) * 1000.0 / SoundSample::kRate);
+    leaveOut(frames);
+    m_origin += frames;
+    m_timingFresh = true;
+}
+
+void PulseAudioOutput::leaveOut(qint64 frames)
+{
+    const int chunk = m_skipBuffer.size() / SampleMixer::kChannels;
+    while (frames > 0) {
+        const int n = int(std::min<qint64>(frames, chunk));
+        m_source->render(m_skipBuffer.data(), n);
+        frames -= n;
+    }
 }
 
 void PulseAudioOutput::soundWaiting()
@@ -485,18 +889,17 @@ void PulseAudioOutput::streamRanDry(pa_stream* stream, void* self)
     // The server played a gap: the machine is busier than the buffer
     // allows for. The buffer grows (a little more latency) rather than the
     // gaps going on, once per stall: a server held up reports running dry
-    // again and again until it runs. A stream that has just been started
-    // or woken may run dry by design: no reason to grow, but a gap heard
-    // all the same (a chord pressed then loses its first milliseconds), so
-    // it is counted.
+    // again and again until it runs. A stream just started or woken is
+    // given its sound before it is let go, so what a server reports then
+    // (PipeWire reports its start), or as it moves the stream to another
+    // sink or resumes its sink, is no stall of the machine's: neither grown
+    // for nor counted as one.
     auto* output = static_cast<PulseAudioOutput*>(self);
     SoundTrace::note(SoundTrace::RanDry, pa_stream_get_underflow_index(stream), output->m_latencyMs);
     if (stream != output->m_stream || output->m_resting || !output->m_active)
         return;
-    if (output->m_sinceActive.elapsed() < 200) {
-        ++gapCounter();
+    if (output->m_sinceActive.elapsed() < 200)
         return;
-    }
     const bool sameStall = output->m_sinceUnderflow.isValid() && output->m_sinceUnderflow.elapsed() < kStallGapMs;
     output->m_sinceUnderflow.start();
     output->m_sinceDry.start();

@@ -14,6 +14,7 @@ struct pa_io_event;
 struct pa_stream;
 struct pa_threaded_mainloop;
 struct pa_time_event;
+struct pa_timing_info;
 
 namespace QMMultiMedia {
 
@@ -58,7 +59,15 @@ public:
     // (and the mixer's look-ahead after that): the time for the rewrite to
     // reach the server before the sink reads that far.
     static constexpr int kCutInMarginMs = 4;
+    // How often the server is asked where the stream plays, to find it
+    // playing the stream late (see keepTime()).
+    static constexpr int kLateWatchMs = 50;
+    // Lateness up to this is taken out of the stream; more is a server
+    // that was held up, whose sounds are played late rather than lost.
+    static constexpr int kMaxLateMs = 250;
     static constexpr int kFirstRetryMs = 100;
+    // The name of libpulse's thread, which renders.
+    static constexpr const char* kThreadName = "sound-pulse";
     static constexpr int kLastRetryMs = 2000;
 
     explicit PulseAudioOutput(int latencyMs = kLatencyMs);
@@ -88,6 +97,14 @@ private:
     void openStream();
     void lose(const QString& why);
     void retryLater();
+    void reconnect();
+    // The server or a sink came: connected to now rather than at the
+    // next retry.
+    void reconnectNow();
+    void watchForServer();
+    void stopWatching();
+    void socketChanged();
+    void dropStream();
     void dropConnection();
     void setLatency(int latencyMs);
     // Renders bytes' worth from the mixer's write frame and writes them
@@ -99,6 +116,19 @@ private:
     // Asks the server where it reads, for the sounds waiting to cut in.
     void askWhereServerReads();
     void notePlaying();
+    void timingAnew();
+    // Asks the server where the stream plays (every kLateWatchMs while
+    // it plays); keepTime() looks at the answer.
+    void askLateness();
+    void keepTime(const pa_timing_info* timing);
+    // Leaves out the next frames of the mixer: the stream's later frames
+    // come that much sooner.
+    void skip(qint64 frames);
+    // Where the server has read past what was written, writing goes on
+    // from there.
+    void keepAhead(const pa_timing_info* timing);
+    // Renders the mixer's next frames into nothing.
+    void leaveOut(qint64 frames);
     void setState(State state);
     void setFailure(const QString& why);
     QString lastError() const;
@@ -116,6 +146,12 @@ private:
     // closed or reused descriptor.
     int m_bell = -1;
     pa_io_event* m_bellEvent = nullptr;
+    // Watches for the server's socket while the server is away (inotify).
+    int m_inotify = -1;
+    int m_watch = -1;
+    QByteArray m_socket;
+    QByteArray m_watchedFolder;
+    pa_io_event* m_inotifyEvent = nullptr;
     int m_retryMs = kFirstRetryMs;
     Source* m_source = nullptr;
     std::atomic<State> m_state{State::Opening};
@@ -123,12 +159,35 @@ private:
     bool m_active = false;
     bool m_resting = false;
     bool m_timingAsked = false;
+    // The server's timing is being asked afresh: nothing is reported from
+    // the old one meanwhile, and the new one's first report is fresh.
+    bool m_timingStale = false;
+    bool m_timingFresh = false;
     // The mixer frame at the stream's index 0, and the stream index (in
     // frames) the next write goes to.
     qint64 m_origin = 0;
     qint64 m_index = 0;
     QVector<qint16> m_buffer;
-    bool m_preferred = false;
+    // Where the stream is heard against the monotonic clock (frames), in
+    // windows of kLateWindow answers (see keepTime()).
+    static constexpr int kLateWindow = 8;
+    pa_time_event* m_lateWatch = nullptr;
+    bool m_lateAsked = false;
+    int m_lateCount = 0;
+    double m_lateHigh = 0;
+    double m_lateLow = 0;
+    double m_lateAt = 0;
+    bool m_lateKnown = false;
+    double m_lastHigh = 0;
+    double m_lastAt = 0;
+    double m_drift = 0; // frames per second
+    double m_spread = 0;
+    // A window below the last, waiting for the next to tell a step (it
+    // stays level) from a stream still falling behind.
+    bool m_latePending = false;
+    double m_pendingHigh = 0;
+    double m_pendingAt = 0;
+    QVector<qint16> m_skipBuffer;
     QElapsedTimer m_sinceActive;
     QElapsedTimer m_sinceDry;
     QElapsedTimer m_sinceUnderflow;

@@ -31,8 +31,11 @@ public:
         // to write from next (writeFrame() when there is nothing to rewrite).
         virtual qint64 rewindFor(qint64 earliest) = 0;
         // Where the device is playing: the mixer frame heard at the
-        // monotonic time clockNs, as the device last measured it.
-        virtual void playingAt(qint64 frame, qint64 clockNs) = 0;
+        // monotonic time clockNs, as the device last measured it. fresh:
+        // the first report of a timing that begins anew (a stream started,
+        // moved to another sink, resumed), to be taken at its word rather
+        // than joined to the reports before it.
+        virtual void playingAt(qint64 frame, qint64 clockNs, bool fresh) = 0;
 
     protected:
         ~Source() = default;

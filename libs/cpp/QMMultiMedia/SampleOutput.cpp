@@ -63,16 +63,21 @@ bool SampleOutput::cutInWaiting() const { return m_mixer->cutInWaiting(); }
 
 qint64 SampleOutput::rewindFor(qint64 earliest) { return m_mixer->rewindFor(earliest); }
 
-void SampleOutput::playingAt(qint64 frame, qint64 clockNs)
+void SampleOutput::playingAt(qint64 frame, qint64 clockNs, bool fresh)
 {
     // The device's word is followed, but only so fast: between two reports
     // the mapping moves at the mixer's rate, give or take 1 %. A device
     // whose clock runs apart is followed within seconds, while a report
     // that stands still for a moment (a server held up, a stream it plays
-    // late) neither stops the metronome's faces nor makes them jump; a
-    // new device or stream, far off, is taken at its word.
+    // late) neither stops the metronome's faces nor makes them jump. A
+    // timing that begins anew (another device, stream or sink, a sink
+    // resumed), or one far off, is taken at its word: followed at 1 %, an
+    // error of a tenth of a second would last ten seconds, every beat
+    // placed by it too late for its frame.
+    if (SoundTrace::enabled())
+        SoundTrace::note(SoundTrace::Heard, frame, m_mixer->framesRendered());
     QMutexLocker lock(&m_playingLock);
-    if (m_playing.clockNs == 0 || clockNs <= m_playing.clockNs) {
+    if (fresh || m_playing.clockNs == 0 || clockNs <= m_playing.clockNs) {
         m_playing = Playing{frame, clockNs};
         publish(m_playing);
         return;
@@ -373,6 +378,7 @@ void SampleOutput::startSilence()
     m_since.start();
     m_clockBase = m_mixer->framesRendered();
     m_framesSince = 0;
+    m_freshClock = true;
     m_clock->start();
     tick();
 }
@@ -406,7 +412,8 @@ void SampleOutput::tick()
     // Blocks are rendered when their time has come; an idle mixer stops the
     // clock until wake().
     const qint64 due = m_since.nsecsElapsed() * SoundSample::kRate / 1000000000;
-    playingAt(m_clockBase + due, steadyNs());
+    playingAt(m_clockBase + due, steadyNs(), m_freshClock);
+    m_freshClock = false;
     while (m_framesSince <= due) {
         m_mixer->renderBlock(m_scratch.data());
         m_framesSince += SampleMixer::kBlockFrames;

@@ -101,7 +101,7 @@ private:
     qint64 writeFrame() const override;
     bool cutInWaiting() const override;
     qint64 rewindFor(qint64 earliest) override;
-    void playingAt(qint64 frame, qint64 clockNs) override;
+    void playingAt(qint64 frame, qint64 clockNs, bool fresh) override;
 
     SampleBackend* backend(int index);
     void update();
@@ -142,6 +142,7 @@ private:
     QElapsedTimer m_since;
     qint64 m_clockBase = 0;
     qint64 m_framesSince = 0;
+    bool m_freshClock = false;
     QVector<qint16> m_scratch;
     void publish(const Playing& playing);
 

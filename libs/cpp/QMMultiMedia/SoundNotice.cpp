@@ -33,11 +33,14 @@ void SoundNotice::tellTheUser()
         return;
     connected = true;
     // In turn with the program's other messages, none hiding another; the
-    // notice that sound is unavailable is out of date once it is back.
+    // notice that sound is unavailable is out of date once it is back. A
+    // sound notice comes while the user plays, and the window goes on
+    // playing beside it: the other sounds still sound.
     static QString unavailableText;
     connect(instance(), &SoundNotice::soundUnavailable, instance(), [](const QString& text) {
         unavailableText = text;
-        QMWidgets::MessageQueue::show(2, QCoreApplication::applicationName(), text);
+        QMWidgets::MessageQueue::show(2, QCoreApplication::applicationName(), text,
+                                      QMWidgets::MessageQueue::Hold::Nothing);
     });
     connect(instance(), &SoundNotice::soundAvailable, instance(), [] {
         if (!unavailableText.isEmpty())
@@ -45,7 +48,8 @@ void SoundNotice::tellTheUser()
         unavailableText.clear();
     });
     connect(instance(), &SoundNotice::soundMissing, instance(), [](const QString& text) {
-        QMWidgets::MessageQueue::show(2, QCoreApplication::applicationName(), text);
+        QMWidgets::MessageQueue::show(2, QCoreApplication::applicationName(), text,
+                                      QMWidgets::MessageQueue::Hold::Nothing);
     });
 }
 

@@ -25,7 +25,7 @@ public:
     // From now on reports are shown in a message box over the active
     // window, in turn with the program's other messages (MessageQueue),
     // which the user closes (or which closes itself when sound returns);
-    // the window goes on meanwhile.
+    // the window goes on meanwhile, its presses sounding as before.
     static void tellTheUser();
 
     bool reported() const { return m_reported; }

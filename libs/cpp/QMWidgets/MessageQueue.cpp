@@ -18,10 +18,10 @@ MessageQueue* MessageQueue::instance()
     return queue;
 }
 
-void MessageQueue::show(int type, const QString& title, const QString& text)
+void MessageQueue::show(int type, const QString& title, const QString& text, Hold hold)
 {
     MessageQueue* queue = instance();
-    queue->m_waiting.enqueue({type, title, text});
+    queue->m_waiting.enqueue({type, title, text, hold});
     if (!queue->m_showing)
         queue->showNext();
 }
@@ -78,6 +78,13 @@ void MessageQueue::showNext()
     connect(box, &QDialog::finished, this, [this, box] { closed(box); });
     // A box whose window goes first goes with it.
     connect(box, &QObject::destroyed, this, [this, box] { closed(box); });
+    if (message.hold == Hold::Nothing) {
+        // Beside a window in use (one that plays while the user reads):
+        // neither its clicks nor its keyboard focus go to the box.
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->show();
+        return;
+    }
     box->open();
 }
 

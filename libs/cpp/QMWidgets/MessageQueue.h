@@ -19,10 +19,15 @@ class MessageQueue : public QObject
 public:
     static MessageQueue* instance();
 
+    // How a message stands to the window behind it.
+    enum class Hold {
+        Window,  // takes the window's input until it is closed
+        Nothing, // the window goes on taking clicks and keys beside it
+    };
     // A message box of `type` (MMessageBox's: 1 information, 2 warning,
     // 3 critical) with an Ok button, shown now when no other is showing or
     // waiting, else after them. The program goes on meanwhile.
-    static void show(int type, const QString& title, const QString& text);
+    static void show(int type, const QString& title, const QString& text, Hold hold = Hold::Window);
     // Takes back a message that no longer holds (sound that came back):
     // closed when it is showing, dropped when it is waiting.
     static void withdraw(const QString& text);
@@ -47,6 +52,7 @@ private:
         int type;
         QString title;
         QString text;
+        Hold hold;
     };
     QQueue<Message> m_waiting;
     // Cleared when the box closes or is destroyed, so never left dangling.
