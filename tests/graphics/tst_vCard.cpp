@@ -718,7 +718,8 @@ private slots:
     // A line continued by folds that hold only white space reads in time
     // proportional to its length: a line four times as long takes about
     // four times as long (ten at most, for the caches), not sixteen (each
-    // fold once looked again at all the white space the line ended in).
+    // fold once looked again at all the white space the line ended in, and
+    // each soft break at all the white space before its "=").
     void foldsOfWhiteSpaceReadInLinearTime_data()
     {
         QTest::addColumn<QByteArray>("head");
@@ -727,6 +728,8 @@ private slots:
         QTest::newRow("2.1 folds, CR") << QByteArray("BEGIN:VCARD\rVERSION:2.1\rNOTE:a") << QByteArray("\r ");
         QTest::newRow("soft break, then folds")
             << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\n ") << QByteArray("\r\n\t\t");
+        QTest::newRow("soft breaks between folds, CR")
+            << QByteArray("BEGIN:VCARD\nNOTE;ENCODING=QUOTED-PRINTABLE:a") << QByteArray("=\r  \r\t");
     }
 
     void foldsOfWhiteSpaceReadInLinearTime()
