@@ -789,6 +789,14 @@ private slots:
         QTest::newRow("valid ISO-8859-7 says nothing")
             << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=ISO-8859-7:\xec\xef\xf5\xf3\xe9\xea\xde\nEND:VCARD")
             << QString::fromUtf8("NOTE{C=ISO-8859-7}:μουσική") << QStringList{};
+        // Letters outside ASCII in a set's name are no part of it to the
+        // look-up; upper-cased in full they became others ("SS"), and the
+        // name written named no set.
+        QTest::newRow("a set's name with letters outside ASCII")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nADR;HOME;CHARSET=ISO-88\xff\xdf" "59-1;ENCODING=QUOTED-PRINTABLE:"
+                          ";;Hauptstra=DFe 5;M=FCnchen\nEND:VCARD")
+            << QString::fromUtf8("ADR{T=HOME,C=ISO-88ÿß59-1,E=QUOTED-PRINTABLE}:||Hauptstraße 5|München")
+            << QStringList{};
         QTest::newRow("bytes Shift_JIS does not have")
             << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=Shift_JIS:\x82\xa0\x82\xa2 \x85\x40\nEND:VCARD")
             << QString::fromUtf8("NOTE{C=Shift_JIS}:あい \ufffd")
