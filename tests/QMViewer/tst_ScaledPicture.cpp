@@ -3,6 +3,7 @@
 // and reads that can be given up half way.
 
 #include "HostilePictures.h"
+#include "HugeHeaderPictures.h"
 #include "OrientedPictures.h"
 
 #include <QMViewer/PictureHeader.h>
@@ -360,6 +361,37 @@ private slots:
         buffer.open(QIODevice::ReadOnly);
         const qint64 weighed = PictureHeader::decodedBytes(PictureHeader::facts(buffer), QSize());
         QVERIFY2(weighed >= atLeast && weighed <= atMost, qPrintable(QString::number(weighed)));
+    }
+
+    // A GIF's frame may lie beyond its screen; the header weighs the decode
+    // by both, the decoder cuts the frame to the screen. A picture read at
+    // its own size tells the size it was read at, whatever was weighed.
+    void ownSizeIsTheSizeRead_data()
+    {
+        QTest::addColumn<QPoint>("frameAt");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("read");
+        QTest::newRow("frame on the screen, whole") << QPoint(2, 3) << QSize() << QSize(4, 10);
+        QTest::newRow("frame below the screen, whole") << QPoint(0, 50) << QSize() << QSize(4, 10);
+        QTest::newRow("frame right of the screen, whole") << QPoint(300, 0) << QSize() << QSize(4, 10);
+        QTest::newRow("frame below the screen, box it fits in") << QPoint(0, 50) << QSize(64, 64) << QSize(4, 10);
+        QTest::newRow("one pixel wide, frame far below, small box")
+            << QPoint(0, 11000) << QSize(64, 64) << QSize(1, 8449);
+    }
+    void ownSizeIsTheSizeRead()
+    {
+        QFETCH(QPoint, frameAt);
+        QFETCH(QSize, box);
+        QFETCH(QSize, read);
+        QByteArray gif = HugeHeaderPictures::gif(read.width(), read.height());
+        qToLittleEndian<quint16>(quint16(frameAt.x()), gif.data() + 28);
+        qToLittleEndian<quint16>(quint16(frameAt.y()), gif.data() + 30);
+        const QString path = m_dir.filePath("frame.gif");
+        QVERIFY(write(path, gif));
+        const ScaledPicture picture = ScaledPicture::read(path, box);
+        QCOMPARE(picture.status(), ScaledPicture::Read);
+        QCOMPARE(picture.image().size(), read);
+        QCOMPARE(picture.fullSize(), read);
     }
 
     // A read nobody waits for any more stops at its decoder's next read of

@@ -718,7 +718,8 @@ private slots:
     // A line continued by folds that hold only white space reads in time
     // proportional to its length: a line four times as long takes about
     // four times as long (ten at most, for the caches), not sixteen (each
-    // fold once looked again at all the white space the line ended in).
+    // fold once looked again at all the white space the line ended in, and
+    // each soft break at all the white space before its "=").
     void foldsOfWhiteSpaceReadInLinearTime_data()
     {
         QTest::addColumn<QByteArray>("head");
@@ -727,6 +728,8 @@ private slots:
         QTest::newRow("2.1 folds, CR") << QByteArray("BEGIN:VCARD\rVERSION:2.1\rNOTE:a") << QByteArray("\r ");
         QTest::newRow("soft break, then folds")
             << QByteArray("BEGIN:VCARD\nVERSION:2.1\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\n ") << QByteArray("\r\n\t\t");
+        QTest::newRow("soft breaks between folds, CR")
+            << QByteArray("BEGIN:VCARD\nNOTE;ENCODING=QUOTED-PRINTABLE:a") << QByteArray("=\r  \r\t");
     }
 
     void foldsOfWhiteSpaceReadInLinearTime()
@@ -786,6 +789,14 @@ private slots:
         QTest::newRow("valid ISO-8859-7 says nothing")
             << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=ISO-8859-7:\xec\xef\xf5\xf3\xe9\xea\xde\nEND:VCARD")
             << QString::fromUtf8("NOTE{C=ISO-8859-7}:μουσική") << QStringList{};
+        // Letters outside ASCII in a set's name are no part of it to the
+        // look-up; upper-cased in full they became others ("SS"), and the
+        // name written named no set.
+        QTest::newRow("a set's name with letters outside ASCII")
+            << QByteArray("BEGIN:VCARD\nVERSION:2.1\nADR;HOME;CHARSET=ISO-88\xff\xdf" "59-1;ENCODING=QUOTED-PRINTABLE:"
+                          ";;Hauptstra=DFe 5;M=FCnchen\nEND:VCARD")
+            << QString::fromUtf8("ADR{T=HOME,C=ISO-88ÿß59-1,E=QUOTED-PRINTABLE}:||Hauptstraße 5|München")
+            << QStringList{};
         QTest::newRow("bytes Shift_JIS does not have")
             << QByteArray("BEGIN:VCARD\nNOTE;CHARSET=Shift_JIS:\x82\xa0\x82\xa2 \x85\x40\nEND:VCARD")
             << QString::fromUtf8("NOTE{C=Shift_JIS}:あい \ufffd")

@@ -511,7 +511,7 @@ int SampleEngine::addBeats(const QString& tickPath, const QString& bellPath)
             || (bad != m_failed.constEnd() && bad->size == info.size() && bad->modified == info.lastModified())) {
             // Told on the next turn, as a sound played would be.
             QPointer<SampleEngine> self(this);
-            QMetaObject::invokeMethod(this, [self, path] {
+            QMetaObject::invokeMethod(this, [self, path = path] {
                 if (self)
                     emit self->soundMissing(path);
             }, Qt::QueuedConnection);

@@ -253,6 +253,11 @@ ScaledPicture ScaledPicture::fromBytes(const QString& path, QByteArray bytes, co
     }
     result.m_status = Read;
     result.m_image = image;
+    // A GIF is weighed by the frames as well as its screen, while Qt's
+    // reader cuts the frames to the screen: read at its own size, the
+    // picture is as large as what was decoded, not what was weighed.
+    if (fitted == size)
+        result.m_fullSize = image.size();
     return result;
 }
 

@@ -60,7 +60,8 @@ public:
 
     Status status() const { return m_status; }
     QImage image() const { return m_image; }
-    // The size the file announces, upright; invalid when it tells none.
+    // The size the file announces, upright; invalid when it tells none. A
+    // picture read at its own size gives the size decoded.
     QSize fullSize() const { return m_fullSize; }
     // What its decode was expected to take, in bytes (0 when unknown).
     qint64 decodedBytes() const { return m_decodedBytes; }

@@ -84,6 +84,17 @@ bool vCardLineReader::next(QByteArray& line)
     int trimmed = end - start;
     while (trimmed > 0 && isFoldBlank(line.at(trimmed - 1)))
         --trimmed;
+    // The same for the line without its last character that is not white
+    // space, -1 until it is needed: a soft break's "=" goes, and what stood
+    // before it decides. Looking back over the white space before the "="
+    // at every break, where folds between the breaks added more of it each
+    // time, took time in the square of the line's length.
+    int trimmedBefore = -1;
+    const auto lastSolidBefore = [&line](int at) {
+        while (at > 0 && isFoldBlank(line.at(at - 1)))
+            --at;
+        return at;
+    };
     qint64 nextCheck = qint64(lineStart) + vCardProgress::CheckEvery;
     while (m_pos < size) {
         const bool softBreak = trimmed > 0 && line.at(trimmed - 1) == '=';
@@ -107,8 +118,15 @@ bool vCardLineReader::next(QByteArray& line)
         // A soft break goes on where the "=" stood, white space and all; a
         // fold drops its space or tab, except in 2.1.
         const int skip = continues || m_version21 ? 0 : 1;
-        if (continues)
+        // Where the line's last character that is not white space ends
+        // before what is added.
+        int solid = trimmed;
+        if (continues) {
+            if (trimmedBefore < 0)
+                trimmedBefore = lastSolidBefore(trimmed - 1);
+            solid = trimmedBefore;
             line.truncate(trimmed - 1);
+        }
         const int added = line.size();
         line.append(data + start + skip, end - start - skip);
         int last = line.size();
@@ -116,12 +134,15 @@ bool vCardLineReader::next(QByteArray& line)
             --last;
         if (last > added) {
             trimmed = last;
+            int before = last - 1;
+            while (before > added && isFoldBlank(line.at(before - 1)))
+                --before;
+            trimmedBefore = before > added ? before : solid;
         } else if (continues) {
             // Only white space came after the "=" that went: what stood
             // before it decides.
-            trimmed = added;
-            while (trimmed > 0 && isFoldBlank(line.at(trimmed - 1)))
-                --trimmed;
+            trimmed = solid;
+            trimmedBefore = -1;
         }
         m_pos = after;
         if (m_progress && m_pos >= nextCheck) {

@@ -73,7 +73,10 @@ QString single(const vCardParameter& parameter, int version)
     case vCardParameter::Encoding:
         return QLatin1String("ENCODING=") + encodingText(value, version);
     case vCardParameter::Charset:
-        return QLatin1String("CHARSET=") + quotedIfNeeded(value.toUpper());
+        // Only a-z: full upper-casing turns letters outside ASCII into
+        // others (a sharp s into "SS"), and the name read back would then name
+        // another set, or none, than the one the value was written in.
+        return QLatin1String("CHARSET=") + quotedIfNeeded(vCardText::upperName(value));
     default: {
         // An unknown parameter keeps its value as read (a label, a sort
         // string): only its name is upper-cased.
