@@ -425,16 +425,21 @@ private:
 
 // Where each beat begins in a recording: the beats are pulses of one level
 // that rise from silence, so a beat begins where the recording first passes
-// half that level after at least `quiet` frames below a tenth of it.
+// half that level after at least `quiet` frames below a tenth of it. The
+// last frames before the rise may ring (a server that resamples, PipeWire
+// at 48 kHz, rings ahead of a step for a few frames): they are not counted
+// as sound.
 inline std::vector<qint64> onsets(const std::vector<qint16>& samples, int level, int quiet = 2000)
 {
+    constexpr qint64 kRise = 32;
     std::vector<qint64> found;
-    int silent = quiet;
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const int v = std::abs(int(samples[i]));
-        if (v * 2 >= level && silent >= quiet)
-            found.push_back(qint64(i));
-        silent = v * 10 < level ? silent + 1 : 0;
+    qint64 lastSound = -qint64(quiet) - 1; // the last frame above a tenth, kRise frames back or more
+    for (qint64 i = 0; i < qint64(samples.size()); ++i) {
+        if (i >= kRise && std::abs(int(samples[size_t(i - kRise)])) * 10 >= level)
+            lastSound = i - kRise;
+        if (std::abs(int(samples[size_t(i)])) * 2 >= level && i - kRise - lastSound > quiet
+            && (found.empty() || i - found.back() > quiet))
+            found.push_back(i);
     }
     return found;
 }

@@ -59,7 +59,9 @@ struct Step
 {
     Change change;
     QString sink;      // the sink the stream plays to after it; empty: none
-    bool newRecording; // that sink has come anew: recorded afresh
+    bool newRecording; // that sink has come anew or woken: recorded afresh
+                       // (PipeWire hands a recording begun before its sink
+                       // was suspended only silence once it resumes)
     bool sameGrid;     // its beats keep the wall-clock grid (a sink resumed
                        // plays on from where its clock stopped)
 };
@@ -260,7 +262,7 @@ private slots:
         QTest::newRow("sink unloaded and loaded again")
             << QVector<Step>{{Change::Unload, other, false, true}, {Change::Reload, home, true, true}};
         QTest::newRow("sink suspended and resumed")
-            << QVector<Step>{{Change::Suspend, QString(), false, true}, {Change::Resume, home, false, false}};
+            << QVector<Step>{{Change::Suspend, QString(), false, true}, {Change::Resume, home, true, false}};
     }
 
     void beatsComeThroughAChange()
