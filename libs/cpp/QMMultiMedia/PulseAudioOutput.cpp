@@ -672,10 +672,7 @@ void PulseAudioOutput::keepTime(const pa_timing_info* timing)
     }
     const double rate = SoundSample::kRate;
     const double atS = double(steadyNs() - qint64(pa_timeval_age(&timing->timestamp)) * 1000) / 1e9;
-    // The mixer's frame heard, so that the stream jumping ahead of what
-    // was written (keepAhead()) counts as lateness too.
-    const double heard =
-        double(m_origin + timing->read_index / kFrameBytes) - double(timing->sink_usec) * rate / 1e6;
+    const double heard = double(timing->read_index / kFrameBytes) - double(timing->sink_usec) * rate / 1e6;
     const double offset = heard - rate * atS;
     if (m_lateCount == 0) {
         m_lateHigh = m_lateLow = offset;
@@ -727,10 +724,7 @@ void PulseAudioOutput::keepTime(const pa_timing_info* timing)
             m_timingFresh = true;
             return;
         }
-        const qint64 frames = qint64(std::lround(late));
-        skip(frames);
-        // Heard that much further on from now: back where it was.
-        m_lastHigh += double(frames);
+        skip(qint64(std::lround(late)));
         return;
     }
     if (late > threshold) {
@@ -756,10 +750,10 @@ void PulseAudioOutput::keepAhead(const pa_timing_info* timing)
     // asks for the missing part and the stream catches up at once, but
     // PipeWire was seen to leave it behind for half a minute, every frame
     // written dropped, in silence. The stream writes on from where the
-    // server reads, a piece and a margin ahead, with the mixer's frames
-    // from where they stood: every sound is heard, that much later, and
-    // the stream is played late as a stream the server plays late is
-    // (keepTime() takes the lateness out again where it can).
+    // server reads, a piece and a margin ahead; the mixer's frames up to
+    // there are left out as the server left them out, so every later
+    // sound keeps its frame (a later one pushed back would be taken for
+    // a stream played late, and that much of it left out again).
     if (!timing || timing->read_index_corrupt || m_timingStale)
         return;
     // Carried on to now only from a recent answer: an old one may tell of
@@ -773,11 +767,11 @@ void PulseAudioOutput::keepAhead(const pa_timing_info* timing)
     const qint64 written = m_source->writeFrame() - m_origin;
     if (read <= written)
         return;
-    SoundTrace::note(SoundTrace::Behind, ahead - written);
+    const qint64 behind = ahead - written;
+    SoundTrace::note(SoundTrace::Behind, behind);
     qCInfo(lcSoundDevice, "Sound: the server read %.1f ms past what was written; writing on from where it reads",
            double(read - written) * 1000.0 / SoundSample::kRate);
-    m_origin -= ahead - written;
-    m_timingFresh = true;
+    leaveOut(behind);
 }
 
 void PulseAudioOutput::skip(qint64 frames)

@@ -31,7 +31,7 @@ public:
         CutIn = 6,    // a: frames of silence dropped for a press
         Skipped = 7,  // a: frames left out of a stream the server played late
         Heard = 8,    // a: the frame the device says it plays, b: the mixer's next frame
-        Behind = 9,   // a: frames the stream jumped ahead where the server had read past what was written
+        Behind = 9,   // a: frames left out where the server had read past what was written
     };
 
     static void note(Kind kind, qint64 a, qint64 b = 0);
