@@ -25,6 +25,7 @@
 // says so and stops. Every wait has a time-out.
 
 #include "PlainStream.h"
+#include "PressTimes.h"
 #include "ProcessFigures.h"
 #include "SinkRecorder.h"
 
@@ -54,18 +55,8 @@ using bench::steadyNs;
 
 using bench::procStatus;
 
-struct Stats
+struct Stats : bench::PressTimes
 {
-    std::vector<double> v;
-    void add(double x) { v.push_back(x); }
-    double pct(double p) const
-    {
-        if (v.empty())
-            return -1;
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[size_t(std::min<double>(double(s.size()) - 1, p * double(s.size() - 1) + 0.5))];
-    }
     QString line() const
     {
         return QString("min %1, median %2, max %3 ms (%4 presses)")

@@ -35,6 +35,7 @@
 
 #include "BusyLoops.h"
 #include "PlainStream.h"
+#include "PressTimes.h"
 #include "SinkRecorder.h"
 
 #include <QMMultiMedia/AudioPlayersPool.h>
@@ -103,18 +104,8 @@ QString loadAverage()
     return QString::fromLatin1(fields.mid(0, 3).join(' '));
 }
 
-struct Stats
+struct Stats : bench::PressTimes
 {
-    std::vector<double> v;
-    void add(double x) { v.push_back(x); }
-    double pct(double p) const
-    {
-        if (v.empty())
-            return -1;
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[size_t(std::min<double>(double(s.size()) - 1, p * double(s.size() - 1) + 0.5))];
-    }
     QString line() const
     {
         return QString("median %1, max %2 ms (min %3, %4 presses)")
