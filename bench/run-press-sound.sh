@@ -29,19 +29,7 @@ cleanup() {
     rm -rf "$sandbox"
 }
 trap cleanup EXIT
-export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/home/.config" XDG_DATA_HOME="$sandbox/home/.local/share" \
-       XDG_CACHE_HOME="$sandbox/home/.cache" XDG_RUNTIME_DIR="$sandbox/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Halvory"
-# A returning user: no help slides over the window at start.
-printf '[Strumvale]\nNeverShowItAgain=true\n' >"$XDG_CONFIG_HOME/Halvory/Strumvale.conf"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
+source "$source_dir/bench/desktop-session.sh"
 # Started apart from the display: a server that finds no session bus of
 # its own would look for one through X and may meet another run's there.
 if [ "$server" = pipewire ]; then
