@@ -267,7 +267,17 @@ int main(int argc, char** argv)
         for (int i = 0; i < 3; ++i) {
             step(Change::Suspend, "suspended", QString());
             devicechange::pass(i == 0 ? 0 : 3500);
-            step(Change::Resume, "resumed", devicechange::homeSink(), false);
+            // A monitor recorded since before the suspension hears only
+            // silence after it on PipeWire: the sink is recorded afresh
+            // from the change on (a beat before its recording runs is not
+            // seen, so the first beat's time is at most what it says).
+            endLast();
+            if (!devicechange::change(process, Change::Resume))
+                std::fprintf(stderr, "resumed failed\n");
+            const double resumedAt = double(devicechange::steadyNs());
+            startRecording(devicechange::homeSink());
+            events.push_back({"resumed", resumedAt, recorders[devicechange::homeSink()], 0, false});
+            devicechange::pass(1500);
         }
         for (int i = 0; i < restarts; ++i) {
             endLast();
