@@ -46,7 +46,11 @@ function(strumvale_library name)
     # Parsing the Qt headers is a large part of compiling a source here; a
     # precompiled header does it once per library. A source that defines a
     # macro before its first include must see the headers under that macro
-    # and keeps its own parsing.
+    # and keeps its own parsing. Sources are not compiled several to a unit
+    # (a unity build): the application links only the objects it uses, so
+    # that the sound and network libraries load after its first frame
+    # (strumvale_load_modules_later), and a unit would bring its
+    # neighbours' references to them along.
     target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LibraryPrecompiled.h)
     foreach(source IN LISTS sources)
         if(source MATCHES "\\.cpp$")
