@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 
@@ -360,29 +361,48 @@ private slots:
     }
 
     // A named pipe chosen as the file would hold the window until something
-    // wrote to it: it is refused at once, and timers go on meanwhile.
+    // wrote to it: it is refused as readily as a file that does not parse,
+    // and timers go on meanwhile. The window's longest stall is compared
+    // with that file's in the same run, each the least of three imports,
+    // so that a busy machine's stall is not taken for the pipe's.
     void namedPipeImportKeepsWindowAnswering()
     {
         Page a("A", "0");
         SettingsDialog::registerSettingsWidget("A", &a);
         const QString pipe = m_dir->filePath("pipe.ovsettings");
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString broken = m_dir->filePath("broken.ovsettings");
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Settings><A v=\"1\"");
+        file.close();
         SettingsDialog dialog;
-        QString told;
-        chooseFileThenNote(pipe, &told);
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        qint64 longestGap = 0;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGap = qMax(longestGap, sinceTick.restart());
-        });
-        ticker.start(10);
-        QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
-        QTest::qWait(50);
-        QCOMPARE(told, QString("The settings could not be loaded: it is not a regular file."));
+        const auto longestStall = [&dialog](const QString& path, QString* told) {
+            chooseFileThenNote(path, told);
+            QElapsedTimer sinceTick;
+            sinceTick.start();
+            qint64 longestGap = 0;
+            QTimer ticker;
+            QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+            ticker.start(10);
+            QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
+            QTest::qWait(50);
+            return longestGap;
+        };
+        qint64 pipeStall = std::numeric_limits<qint64>::max();
+        qint64 fileStall = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QString told;
+            pipeStall = qMin(pipeStall, longestStall(pipe, &told));
+            QCOMPARE(told, QString("The settings could not be loaded: it is not a regular file."));
+            told.clear();
+            fileStall = qMin(fileStall, longestStall(broken, &told));
+            QVERIFY2(told.startsWith("The settings could not be loaded: "), qPrintable(told));
+        }
         QCOMPARE(g_log, QStringList());
-        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        QCOMPARE(a.value, QString("0"));
+        QVERIFY2(pipeStall < 2 * fileStall + 200,
+                 qPrintable(QString("pipe %1 ms, a file that does not parse %2 ms").arg(pipeStall).arg(fileStall)));
     }
 
     // A file that does not parse loads nothing, yet its folder is where the
