@@ -328,15 +328,7 @@ qint64 openAndNote(CssEditor& editor, const QString& path, QString* told)
 {
     told->clear();
     chooseFileThenNote(path, told);
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    qint64 longestGap = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-    ticker.start(10);
-    action(&editor, "&Open...")->trigger();
-    QTest::qWait(50);
-    return longestGap;
+    return longestStallDuring([&editor] { action(&editor, "&Open...")->trigger(); });
 }
 
 // A named pipe would hold the window until something wrote to it, a device

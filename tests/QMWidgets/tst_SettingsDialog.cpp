@@ -379,15 +379,7 @@ private slots:
         SettingsDialog dialog;
         const auto longestStall = [&dialog](const QString& path, QString* told) {
             chooseFileThenNote(path, told);
-            QElapsedTimer sinceTick;
-            sinceTick.start();
-            qint64 longestGap = 0;
-            QTimer ticker;
-            QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-            ticker.start(10);
-            QMetaObject::invokeMethod(&dialog, "slotLoadSettings");
-            QTest::qWait(50);
-            return longestGap;
+            return longestStallDuring([&dialog] { QMetaObject::invokeMethod(&dialog, "slotLoadSettings"); });
         };
         qint64 pipeStall = std::numeric_limits<qint64>::max();
         qint64 fileStall = std::numeric_limits<qint64>::max();

@@ -35,3 +35,21 @@ inline QPointer<QTimer> whenModal(std::function<void(QWidget*)> action, QWidget*
     timer->start();
     return timer;
 }
+
+// The longest the event loop stood still while `act` ran (answering its
+// dialogs) and for 50 ms after: the largest gap of a 10 ms timer.
+inline qint64 longestStallDuring(const std::function<void()>& act)
+{
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    ticker.start(10);
+    act();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 50)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return longestGap;
+}
