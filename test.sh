@@ -26,7 +26,4 @@ trap 'bash "$here/scripts/sound-server.sh" stop "$sound_server"' EXIT
 eval "$(bash "$here/scripts/sound-server.sh" start "$sound_server")"
 export STRUMVALE_SOUND_SERVER=required
 cd "$build"
-# Most test programs spend their time waiting (on the sound server, a bus,
-# a timer), so twice as many as there are processors keep them busy: on 2
-# cores the suite takes two thirds of the time.
-ctest --output-on-failure -j"$((jobs * 2))"
+ctest --output-on-failure -j"$jobs"
