@@ -207,18 +207,6 @@ void PulseAudioOutput::contextChanged(pa_context* context, void* self)
             output);
         if (pa_operation* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK, nullptr, nullptr))
             pa_operation_unref(op);
-        output->m_serverRewinds = false;
-        if (pa_operation* op = pa_context_get_server_info(
-                context,
-                [](pa_context*, const pa_server_info* info, void* self) {
-                    // PipeWire's PulseAudio service names itself "PulseAudio
-                    // (on PipeWire ...)".
-                    if (info && info->server_name)
-                        static_cast<PulseAudioOutput*>(self)->m_serverRewinds =
-                            !QByteArray(info->server_name).contains("PipeWire");
-                },
-                output))
-            pa_operation_unref(op);
         output->openStream();
         break;
     case PA_CONTEXT_FAILED:
@@ -861,14 +849,8 @@ void PulseAudioOutput::timingKnown(pa_stream* stream, int success, void* self)
         read += qint64(pa_timeval_age(&timing->timestamp)) * SoundSample::kRate / 1000000;
     // The sink takes from the stream in pieces up to what it asks for at a
     // time (a quarter of the buffer), so its read position may have run a
-    // piece ahead of what it told: where the server drops what is written
-    // before it, the press waits for the piece after. A server that has its
-    // sink render such a part again is only given the piece of the buffer's
-    // first length: a buffer grown on a busy machine would otherwise make
-    // every press that much later (28 against 18 ms at 45 ms).
-    const int pieceMs = output->m_serverRewinds ? std::min(output->m_latencyMs, output->m_baseLatencyMs)
-                                                : output->m_latencyMs;
-    const qint64 piece = qint64(pieceMs) * SoundSample::kRate / 4000;
+    // piece ahead of what it told: what is written before it is dropped.
+    const qint64 piece = qint64(output->m_latencyMs) * SoundSample::kRate / 4000;
     const qint64 earliest = output->m_origin + read + piece + qint64(kCutInMarginMs) * SoundSample::kRate / 1000;
     const qint64 from = source->rewindFor(earliest);
     if (from >= written)

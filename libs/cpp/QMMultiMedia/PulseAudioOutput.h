@@ -156,10 +156,6 @@ private:
     Source* m_source = nullptr;
     std::atomic<State> m_state{State::Opening};
     bool m_everPlayed = false;
-    // The server plays what is written before where its sink has read (it
-    // has the sink render that part again), so a press need not wait for
-    // the sink's next piece: PulseAudio does, PipeWire drops such a part.
-    bool m_serverRewinds = false;
     bool m_active = false;
     bool m_resting = false;
     bool m_timingAsked = false;
