@@ -13,5 +13,9 @@ export XDG_CACHE_HOME="$sandbox/cache"
 export XDG_RUNTIME_DIR="$sandbox/runtime"
 export QT_QPA_PLATFORM=offscreen
 export STRUMVALE_TEST_WORKDIR="$sandbox/work"
+# QtTest's own five minutes per test function would end a long function on a
+# busy machine before CTest's limit on the program, which is the one that
+# tells a hang.
+export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-3600000}"
 cd "$sandbox/work" || exit 1
 "$@"
