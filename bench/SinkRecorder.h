@@ -24,6 +24,8 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -132,6 +134,12 @@ public:
         }
         m_run = true;
         m_thread = std::thread([this] {
+            // Run before ordinary work where allowed: a recorder held up on a
+            // busy machine dates its pieces late and, on PipeWire, loses
+            // whole quanta the listener heard.
+            sched_param param{};
+            param.sched_priority = 1;
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
             std::vector<qint16> chunk(kChunk * 2);
             while (m_run.load()) {
                 int e = 0;
@@ -190,6 +198,47 @@ public:
         if (piece > 0)
             t = std::max(t, double(m_arrivals[piece - 1]));
         return t;
+    }
+    // The recording against the clock: for each stretch of `seconds`, the
+    // least time between a piece's arrival and its frames' place in the
+    // recording, less the first stretch's. A recorder held up delivers late
+    // and catches up, which the least lag leaves out; a step that stays is
+    // frames lost on the way to the recorder (up) or delivered twice (down),
+    // which moves every later frame of the recording against the sink.
+    std::vector<double> lagSteps(int seconds)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::vector<double> out;
+        const size_t per = size_t(seconds) * kRate / kChunk;
+        for (size_t from = 0; per > 0 && from + per <= m_arrivals.size(); from += per) {
+            double least = 1e300;
+            for (size_t i = from; i < from + per; ++i)
+                least = std::min(least, double(m_arrivals[i]) - double((i + 1) * kChunk) * 1e9 / kRate);
+            out.push_back(least);
+        }
+        for (size_t i = out.size(); i-- > 0;)
+            out[i] = (out[i] - out[0]) / 1e6;
+        return out;
+    }
+    // When the sink rendered the frame, on the monotonic clock, counted
+    // through what the recorder lost: the frame's place in the recording
+    // plus the least lag of the pieces in the second after it. A piece
+    // delivered late does not move that least; a quantum the recorder lost
+    // (PipeWire's monitor skips one where the machine held it up, while
+    // the sink itself plays on) raises every later piece's lag, as it
+    // should, and only the frames in the second before the loss are dated
+    // by what came after it.
+    double renderTime(qint64 frame)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const size_t first = size_t(std::max<qint64>(0, frame / kChunk));
+        const size_t end = std::min(m_arrivals.size(), first + size_t(kRate / kChunk));
+        double least = 1e300;
+        for (size_t i = first; i < end; ++i)
+            least = std::min(least, double(m_arrivals[i]) - double((i + 1) * kChunk) * 1e9 / kRate);
+        if (first >= end)
+            return m_origin + double(frame) * 1e9 / kRate;
+        return least + double(frame) * 1e9 / kRate;
     }
     qint16 at(size_t frame)
     {

@@ -462,6 +462,12 @@ int main(int argc, char** argv)
             onsets.push_back(o);
     std::printf("recording: %.1f s at the sink; %zu sounds in all, %d dropouts (%lld samples not ticks or bells)\n",
                 double(raw.size()) / 44100, all.size(), dropouts, static_cast<long long>(unexplained));
+    {
+        std::printf("the recording against the clock, per %d s window (least lag against the first, ms):", window);
+        for (double lag : recorder.lagSteps(window))
+            std::printf(" %.2f", lag);
+        std::printf("\n");
+    }
     // Where each lies, in the sink's frames and on the monotonic clock, to
     // set beside what the output itself noted then.
     machineStalls.stop();
@@ -557,6 +563,26 @@ int main(int argc, char** argv)
     std::printf("sounds (sink's sample clock): %zu onsets (%zu bells) over %.0f beats; drift of the last onset "
                 "%.4f ms; interval jitter max %.4f ms, rms %.4f ms\n",
                 onsets.size(), bells, lastBeats, drift, worstJitter, std::sqrt(sumSq / double(std::max<size_t>(1, intervals))));
+    {
+        // The same onsets dated by when the sink rendered them (the monotonic
+        // clock it runs on): what a listener hears where the recorder itself
+        // lost frames the sink played.
+        const double periodNs = 60e9 / bpm;
+        const double t0 = recorder.renderTime(onsets.front().frame);
+        std::printf("the same on the clock (the sink's render times), first onset of each window against the grid, ms:");
+        const qint64 span = qint64(window) * 44100;
+        qint64 from = onsets.front().frame;
+        double last = 0;
+        for (const Onset& o : onsets) {
+            const double t = recorder.renderTime(o.frame) - t0;
+            last = t - std::round(t / periodNs) * periodNs;
+            if (o.frame < from)
+                continue;
+            std::printf(" %.2f", last / 1e6);
+            from += span;
+        }
+        std::printf("\n  drift of the last onset on the clock %.2f ms\n", last / 1e6);
+    }
     // Where the largest interval error ends, to set beside the gaps the
     // server reported then (a step there moves every later onset).
     if (worstAt > 0)
