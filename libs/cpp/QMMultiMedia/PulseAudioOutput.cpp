@@ -240,11 +240,9 @@ void PulseAudioOutput::openStream()
                 return;
             // The stream's frames go on: heard later on the new sink than
             // they would have been on the old one, they are taken out to
-            // keep time as a stream played late is, and sooner
-            // (keepTimeAfterMove()).
+            // keep time as a stream played late is (keepTime()).
             qCInfo(lcSoundDevice, "Sound: the stream moved to %s", pa_stream_get_device_name(stream));
             output->m_sinceActive.start();
-            output->m_settleUntilNs = steadyNs() + qint64(kMoveSettleMs) * 1000000;
             output->timingAnew();
         },
         this);
@@ -426,7 +424,6 @@ void PulseAudioOutput::dropStream()
     m_lateAsked = false;
     m_lateKnown = false;
     m_lateCount = 0;
-    m_settleUntilNs = 0;
 }
 
 void PulseAudioOutput::dropConnection()
@@ -625,8 +622,6 @@ void PulseAudioOutput::timingAnew()
                     return;
                 output->m_timingStale = false;
                 output->m_timingFresh = true;
-                if (steadyNs() < output->m_settleUntilNs && output->m_active && !output->m_resting)
-                    output->keepTimeAfterMove(pa_stream_get_timing_info(stream));
                 if (output->m_active && !output->m_resting)
                     output->notePlaying();
             },
@@ -675,8 +670,6 @@ void PulseAudioOutput::keepTime(const pa_timing_info* timing)
         m_lateCount = 0;
         return;
     }
-    if (steadyNs() < m_settleUntilNs)
-        keepTimeAfterMove(timing);
     const double rate = SoundSample::kRate;
     const double atS = double(steadyNs() - qint64(pa_timeval_age(&timing->timestamp)) * 1000) / 1e9;
     const double heard = double(timing->read_index / kFrameBytes) - double(timing->sink_usec) * rate / 1e6;
@@ -747,34 +740,6 @@ void PulseAudioOutput::keepTime(const pa_timing_info* timing)
     m_spread += 0.2 * (spread - m_spread);
     m_lastHigh = m_lateHigh;
     m_lastAt = atS;
-}
-
-void PulseAudioOutput::keepTimeAfterMove(const pa_timing_info* timing)
-{
-    // PipeWire reads nothing of a stream while it links it to another
-    // sink (longer where the sink is new), and plays every later frame
-    // that much late; the windows of keepTime() would tell it only after
-    // a second or so, three beats of a fast metronome off the grid. Each
-    // answer in the first second on the new sink is looked at alone. An
-    // answer is stale by up to what the windows have seen answers spread
-    // over, so that much is not counted: what is left out here is seldom
-    // more than the stream is late, and a later answer or the windows take
-    // out the rest. A stream heard early is not touched.
-    if (!m_lateKnown || !timing || !timing->synchronized_clocks || timing->read_index_corrupt || !timing->playing)
-        return;
-    const double rate = SoundSample::kRate;
-    const double atS = double(steadyNs() - qint64(pa_timeval_age(&timing->timestamp)) * 1000) / 1e9;
-    const double heard = double(timing->read_index / kFrameBytes) - double(timing->sink_usec) * rate / 1e6;
-    const double expected = m_lastHigh + m_drift * std::max(atS - m_lastAt, 1e-3);
-    const double late = expected - (heard - rate * atS) - m_spread;
-    const double threshold = std::max(m_spread / 2, rate * 0.002);
-    if (late <= threshold || late > rate * kMaxLateMs / 1000)
-        return;
-    // The windows go on from the level the stream now plays at.
-    m_lastHigh -= late;
-    m_lateCount = 0;
-    m_latePending = false;
-    skip(qint64(std::lround(late)));
 }
 
 void PulseAudioOutput::keepAhead(const pa_timing_info* timing)

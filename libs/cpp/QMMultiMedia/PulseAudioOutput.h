@@ -121,10 +121,6 @@ private:
     // it plays); keepTime() looks at the answer.
     void askLateness();
     void keepTime(const pa_timing_info* timing);
-    // Each answer in the first kMoveSettleMs on a new sink: lateness the
-    // move itself caused is left out at once rather than after the
-    // windows have held.
-    void keepTimeAfterMove(const pa_timing_info* timing);
     // Leaves out the next frames of the mixer: the stream's later frames
     // come that much sooner.
     void skip(qint64 frames);
@@ -189,10 +185,6 @@ private:
     // A window below the last, waiting for the next to tell a step (it
     // stays level) from a stream still falling behind.
     bool m_latePending = false;
-    // The stream moved: its answers until then (monotonic ns) go to
-    // keepTimeAfterMove() as well.
-    qint64 m_settleUntilNs = 0;
-    static constexpr int kMoveSettleMs = 1000;
     double m_pendingHigh = 0;
     double m_pendingAt = 0;
     QVector<qint16> m_skipBuffer;
