@@ -213,7 +213,7 @@ public:
         for (size_t from = 0; per > 0 && from + per <= m_arrivals.size(); from += per) {
             double least = 1e300;
             for (size_t i = from; i < from + per; ++i)
-                least = std::min(least, double(m_arrivals[i]) - double((i + 1) * kChunk) * 1e9 / kRate);
+                least = std::min(least, lagOf(i));
             out.push_back(least);
         }
         for (size_t i = out.size(); i-- > 0;)
@@ -235,7 +235,7 @@ public:
         const size_t end = std::min(m_arrivals.size(), first + size_t(kRate / kChunk));
         double least = 1e300;
         for (size_t i = first; i < end; ++i)
-            least = std::min(least, double(m_arrivals[i]) - double((i + 1) * kChunk) * 1e9 / kRate);
+            least = std::min(least, lagOf(i));
         if (first >= end)
             return m_origin + double(frame) * 1e9 / kRate;
         return least + double(frame) * 1e9 / kRate;
@@ -265,6 +265,13 @@ public:
     }
 
 private:
+    // How long after its last frame's place in the recording a piece
+    // arrived (ns, from the recording's start); m_lock held.
+    double lagOf(size_t piece) const
+    {
+        return double(m_arrivals[piece]) - double((piece + 1) * kChunk) * 1e9 / kRate;
+    }
+
     QString m_sink;
     QString m_module;
     pa_simple* m_pa = nullptr;
