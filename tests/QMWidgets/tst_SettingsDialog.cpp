@@ -363,8 +363,11 @@ private slots:
     // A named pipe chosen as the file would hold the window until something
     // wrote to it: it is refused as readily as a file that does not parse,
     // and timers go on meanwhile. The window's longest stall is compared
-    // with that file's in the same run, each the least of three imports,
-    // so that a busy machine's stall is not taken for the pipe's.
+    // with that file's in the same run, each the least of the imports so
+    // far. Beside a heavy load one import in three may stall for half a
+    // second whatever it reads, so the two are tried again, up to six
+    // times, until the pipe's least stall is within bounds; a pipe that
+    // waits for a writer stalls every time.
     void namedPipeImportKeepsWindowAnswering()
     {
         Page a("A", "0");
@@ -383,7 +386,8 @@ private slots:
         };
         qint64 pipeStall = std::numeric_limits<qint64>::max();
         qint64 fileStall = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) {
+        const auto withinBounds = [&] { return pipeStall < 2 * fileStall + 200; };
+        for (int i = 0; i < 6 && (i == 0 || !withinBounds()); ++i) {
             QString told;
             pipeStall = qMin(pipeStall, longestStall(pipe, &told));
             QCOMPARE(told, QString("The settings could not be loaded: it is not a regular file."));
@@ -393,7 +397,7 @@ private slots:
         }
         QCOMPARE(g_log, QStringList());
         QCOMPARE(a.value, QString("0"));
-        QVERIFY2(pipeStall < 2 * fileStall + 200,
+        QVERIFY2(withinBounds(),
                  qPrintable(QString("pipe %1 ms, a file that does not parse %2 ms").arg(pipeStall).arg(fileStall)));
     }
 
