@@ -90,15 +90,19 @@ Canvas reduced(const Canvas& in, int size)
     std::vector<Rgb> rows(size_t(size) * size_t(in.height));
     std::vector<double> w;
     int first = 0;
-    for (int x = 0; x < size; ++x) {
-        weights(x, &first, &w);
-        for (int y = 0; y < in.height; ++y) {
+    // Row by row, so that the old picture is read in the order it is kept.
+    std::vector<int> firsts(static_cast<size_t>(size), 0);
+    std::vector<std::vector<double>> columnWeights(static_cast<size_t>(size));
+    for (int x = 0; x < size; ++x)
+        weights(x, &firsts[size_t(x)], &columnWeights[size_t(x)]);
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < size; ++x) {
+            const std::vector<double>& cw = columnWeights[size_t(x)];
             Rgb sum;
-            for (size_t k = 0; k < w.size(); ++k)
-                sum = sum + in.at(first + int(k), y) * w[k];
+            for (size_t k = 0; k < cw.size(); ++k)
+                sum = sum + in.at(firsts[size_t(x)] + int(k), y) * cw[k];
             rows[size_t(y) * size_t(size) + size_t(x)] = sum;
         }
-    }
     Canvas out(size, size);
     for (int y = 0; y < size; ++y) {
         weights(y, &first, &w);

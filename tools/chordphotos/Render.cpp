@@ -255,10 +255,34 @@ void drawLimbs(Canvas& canvas, const std::vector<Limb>& limbs, const Camera& cam
     // off, another finger included: a finger over its neighbours reads as
     // the nearer one, not as two shapes seen through each other.
     const int reach = int(std::ceil(edgeWidth));
+    // Most of a limb is inside it, where every pixel within reach is the same
+    // limb and so none is behind: such pixels are told by whether each row's
+    // stretch around them is one limb, not by looking at every neighbour.
+    thread_local std::vector<char> rowAlike;
+    rowAlike.assign(canvas.colour.size(), 0);
+    for (int y = 0; y < kSize; ++y) {
+        const size_t row = size_t(y) * size_t(kSize);
+        for (int start = 0; start < kSize;) {
+            int end = start;
+            while (end + 1 < kSize && limbOf[row + size_t(end + 1)] == limbOf[row + size_t(start)])
+                ++end;
+            for (int x = start; x <= end; ++x)
+                rowAlike[row + size_t(x)] = std::max(0, x - reach) >= start && std::min(kSize - 1, x + reach) <= end;
+            start = end + 1;
+        }
+    }
+    const auto amidItsOwnLimb = [&](int x, int y, int limb) {
+        for (int yy = std::max(0, y - reach); yy <= std::min(kSize - 1, y + reach); ++yy) {
+            const size_t j = size_t(yy) * size_t(kSize) + size_t(x);
+            if (!rowAlike[j] || limbOf[j] != limb)
+                return false;
+        }
+        return true;
+    };
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const size_t i = size_t(y) * size_t(kSize) + size_t(x);
-            if (limbOf[i] < 0)
+            if (limbOf[i] < 0 || amidItsOwnLimb(x, y, limbOf[i]))
                 continue;
             const double depth = depthOf[i];
             double nearest = kInf;
