@@ -44,14 +44,30 @@ function(strumvale_library name)
     target_compile_options(${name} PRIVATE ${STRUMVALE_WARNINGS})
     target_link_libraries(${name} PUBLIC ${qt_targets} ${ARG_DEPENDS})
     # Parsing the Qt headers is a large part of compiling a source here; a
-    # precompiled header does it once per library. A source that defines a
+    # precompiled header does it once. Of the Qt modules the header reads
+    # only whether Qt Widgets (and with it Qt Gui) is there, so every library
+    # with widgets shares one. gcc takes it only where every macro it was
+    # built with is defined, so its host has Qt Widgets alone; gcc checks
+    # that it fits each library (-Winvalid-pch). A source that defines a
     # macro before its first include must see the headers under that macro
     # and keeps its own parsing. Sources are not compiled several to a unit
     # (a unity build): the application links only the objects it uses, so
     # that the sound and network libraries load after its first frame
     # (strumvale_load_modules_later), and a unit would bring its
     # neighbours' references to them along.
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LibraryPrecompiled.h)
+    if("Widgets" IN_LIST ARG_QT)
+        set(host strumvale_library_pch_widgets)
+        if(NOT TARGET ${host})
+            add_library(${host} OBJECT ${PROJECT_SOURCE_DIR}/cmake/LibraryPrecompiled.cpp)
+            set_target_properties(${host} PROPERTIES AUTOMOC OFF)
+            target_link_libraries(${host} PRIVATE Qt5::Widgets)
+            target_compile_options(${host} PRIVATE ${STRUMVALE_WARNINGS})
+            target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LibraryPrecompiled.h)
+        endif()
+        target_precompile_headers(${name} REUSE_FROM ${host})
+    else()
+        target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LibraryPrecompiled.h)
+    endif()
     foreach(source IN LISTS sources)
         if(source MATCHES "\\.cpp$")
             strumvale_defines_before_includes(${source} defines_first)
@@ -60,4 +76,21 @@ function(strumvale_library name)
             endif()
         endif()
     endforeach()
+endfunction()
+
+# Client libraries found through pkg-config, as the imported target
+# PkgConfig::<prefix>. libpulse asks for -D_REENTRANT, an old synonym for a
+# POSIX level that g++ (always _GNU_SOURCE) exceeds anyway; it is left out,
+# so that what links these compiles with the flags of the rest and shares
+# their precompiled headers.
+#
+#   strumvale_pkg_modules(<prefix> <module>...)
+function(strumvale_pkg_modules prefix)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${ARGN})
+    get_target_property(options PkgConfig::${prefix} INTERFACE_COMPILE_OPTIONS)
+    if(options)
+        list(REMOVE_ITEM options -D_REENTRANT)
+        set_target_properties(PkgConfig::${prefix} PROPERTIES INTERFACE_COMPILE_OPTIONS "${options}")
+    endif()
 endfunction()
