@@ -26,4 +26,7 @@ trap 'bash "$here/scripts/sound-server.sh" stop "$sound_server"' EXIT
 eval "$(bash "$here/scripts/sound-server.sh" start "$sound_server")"
 export STRUMVALE_SOUND_SERVER=required
 cd "$build"
-ctest --output-on-failure -j"$jobs"
+# A test program spends part of its time waiting (for the sound server, its
+# timers, the helpers it starts), so one more test than processors keeps
+# them busy; a test that must run alone still does (RUN_SERIAL).
+ctest --output-on-failure -j"$((jobs + 1))"
