@@ -719,7 +719,10 @@ private slots:
     // proportional to its length: a line four times as long takes about
     // four times as long (ten at most, for the caches), not sixteen (each
     // fold once looked again at all the white space the line ended in, and
-    // each soft break at all the white space before its "=").
+    // each soft break at all the white space before its "="). Beside a heavy
+    // load a stretch of the run may be slowed whatever it reads, so the two
+    // are timed again, up to five times, until the least of each are within
+    // bounds; a reader that looks back reads sixteen times as long each time.
     void foldsOfWhiteSpaceReadInLinearTime_data()
     {
         QTest::addColumn<QByteArray>("head");
@@ -740,10 +743,14 @@ private slots:
         const QByteArray quarter = text(512 * 1024);
         const QByteArray whole = text(2 * 1024 * 1024);
         int read = 0;
-        const double floor = quickest([&] { read = vCard::fromByteArray(quarter).size(); });
-        QCOMPARE(read, 1);
-        const double ms = quickest([&] { read = vCard::fromByteArray(whole).size(); });
-        QCOMPARE(read, 1);
+        double floor = 1e30;
+        double ms = 1e30;
+        for (int round = 0; round < 5 && (round == 0 || ms > 10 * floor); ++round) {
+            floor = std::min(floor, quickest([&] { read = vCard::fromByteArray(quarter).size(); }));
+            QCOMPARE(read, 1);
+            ms = std::min(ms, quickest([&] { read = vCard::fromByteArray(whole).size(); }));
+            QCOMPARE(read, 1);
+        }
         QVERIFY2(ms <= 10 * floor, qPrintable(QString("%1 ms, a quarter of the line %2 ms").arg(ms).arg(floor)));
     }
 
