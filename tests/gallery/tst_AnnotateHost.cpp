@@ -97,8 +97,8 @@ Chosen chooseInAnnotate(const QString& path)
         entry->create();
     // The picture is read off the window's thread; then the entry opens the
     // editor or says why not, and hands back to the gallery on the next
-    // turn of the loop.
-    QTest::qWaitFor([chosen] { return !chosen->message.isEmpty() || !openEditors().isEmpty(); }, 10000);
+    // turn of the loop. The callers check which came, or that neither did.
+    (void)QTest::qWaitFor([chosen] { return !chosen->message.isEmpty() || !openEditors().isEmpty(); }, 10000);
     QTest::qWait(50);
     // No message came: the driver must not answer a later dialog.
     delete chosen->boxDriver.data();
