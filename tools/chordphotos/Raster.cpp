@@ -88,8 +88,6 @@ Canvas reduced(const Canvas& in, int size)
             w->push_back((std::min(b, k + 1.0) - std::max(a, double(k))) / scale);
     };
     std::vector<Rgb> rows(size_t(size) * size_t(in.height));
-    std::vector<double> w;
-    int first = 0;
     // Row by row, so that the old picture is read in the order it is kept.
     std::vector<int> firsts(static_cast<size_t>(size), 0);
     std::vector<std::vector<double>> columnWeights(static_cast<size_t>(size));
@@ -104,6 +102,8 @@ Canvas reduced(const Canvas& in, int size)
             rows[size_t(y) * size_t(size) + size_t(x)] = sum;
         }
     Canvas out(size, size);
+    std::vector<double> w;
+    int first = 0;
     for (int y = 0; y < size; ++y) {
         weights(y, &first, &w);
         for (int x = 0; x < size; ++x) {
