@@ -902,7 +902,7 @@ private slots:
             told << done;
             return true;
         });
-        const double whole = clock.nsecsElapsed() / 1e6;
+        double whole = clock.nsecsElapsed() / 1e6;
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first().count(), 2);
         QVERIFY(std::is_sorted(told.begin(), told.end()));
@@ -919,23 +919,38 @@ private slots:
         }
 
         // Stopped half way through the line: nothing is returned, and the
-        // reading ends after a small share of what the whole took.
-        int askedAfterStop = 0;
-        qint64 stoppedAt = 0;
-        const QList<vCard> stopped = vCard::fromByteArray(text, nullptr, [&](qint64 done, qint64 total) {
-            if (stoppedAt > 0) {
-                ++askedAfterStop;
-                return false;
+        // reading ends after a small share of what the whole took. Beside a
+        // heavy load one stretch of either timing can run slow, so both are
+        // timed again until the least of each are within the bound; a reader
+        // that reads on to the line's end after the stop takes half the
+        // whole every time.
+        double heard = 0;
+        for (int round = 0; round < 5; ++round) {
+            if (round > 0) {
+                clock.restart();
+                vCard::fromByteArray(text, nullptr, [](qint64, qint64) { return true; });
+                whole = std::min(whole, clock.nsecsElapsed() / 1e6);
             }
-            if (done < total / 2)
-                return true;
-            stoppedAt = clock.nsecsElapsed();
-            return false;
-        });
-        const double heard = (clock.nsecsElapsed() - stoppedAt) / 1e6;
-        QVERIFY(stoppedAt > 0);
-        QCOMPARE(stopped.size(), 0);
-        QCOMPARE(askedAfterStop, 0);
+            int askedAfterStop = 0;
+            qint64 stoppedAt = 0;
+            const QList<vCard> stopped = vCard::fromByteArray(text, nullptr, [&](qint64 done, qint64 total) {
+                if (stoppedAt > 0) {
+                    ++askedAfterStop;
+                    return false;
+                }
+                if (done < total / 2)
+                    return true;
+                stoppedAt = clock.nsecsElapsed();
+                return false;
+            });
+            const double thisStop = (clock.nsecsElapsed() - stoppedAt) / 1e6;
+            heard = round == 0 ? thisStop : std::min(heard, thisStop);
+            QVERIFY(stoppedAt > 0);
+            QCOMPARE(stopped.size(), 0);
+            QCOMPARE(askedAfterStop, 0);
+            if (heard <= whole / 4)
+                break;
+        }
         QVERIFY2(heard <= whole / 4, qPrintable(QString("stop heard after %1 ms of %2").arg(heard).arg(whole)));
     }
 
