@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <sys/stat.h>
+#include <time.h>
 
 
 namespace {
@@ -53,15 +54,25 @@ QByteArray withLineEnds(const QList<QByteArray>& lines, const QByteArray& end)
     return text;
 }
 
-// The quickest of three runs, in milliseconds.
+// The processor time this thread has used, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The quickest of three runs, in milliseconds of this thread's processor
+// time: beside a heavy load a reading is taken off the processor again and
+// again, and more often the longer it runs, so the time on the clock grew
+// faster than the work (a line four times as long read 13 times as long).
 double quickest(const std::function<void()>& work)
 {
     double best = 1e30;
     for (int run = 0; run < 3; ++run) {
-        QElapsedTimer clock;
-        clock.start();
+        const double start = threadCpuMs();
         work();
-        best = std::min(best, clock.nsecsElapsed() / 1e6);
+        best = std::min(best, threadCpuMs() - start);
     }
     return best;
 }
