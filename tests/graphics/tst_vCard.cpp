@@ -907,13 +907,12 @@ private slots:
         const QByteArray text = start + piece.repeated(8 * 1024 * 1024 / piece.size()) + "x\r\nEND:VCARD\r\n";
         const qint64 lineEnd = text.size() - 11;
         QList<qint64> told;
-        QElapsedTimer clock;
-        clock.start();
+        double began = threadCpuMs();
         const QList<vCard> cards = vCard::fromByteArray(text, nullptr, [&told](qint64 done, qint64) {
             told << done;
             return true;
         });
-        double whole = clock.nsecsElapsed() / 1e6;
+        double whole = threadCpuMs() - began;
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first().count(), 2);
         QVERIFY(std::is_sorted(told.begin(), told.end()));
@@ -929,40 +928,48 @@ private slots:
             previous = done;
         }
 
-        // Stopped half way through the line: nothing is returned, and the
-        // reading ends after a small share of what the whole took. Beside a
-        // heavy load one stretch of either timing can run slow, so both are
-        // timed again until the least of each are within the bound; a reader
-        // that reads on to the line's end after the stop takes half the
-        // whole every time.
-        double heard = 0;
-        for (int round = 0; round < 5; ++round) {
-            if (round > 0) {
-                clock.restart();
-                vCard::fromByteArray(text, nullptr, [](qint64, qint64) { return true; });
-                whole = std::min(whole, clock.nsecsElapsed() / 1e6);
-            }
-            int askedAfterStop = 0;
-            qint64 stoppedAt = 0;
-            const QList<vCard> stopped = vCard::fromByteArray(text, nullptr, [&](qint64 done, qint64 total) {
-                if (stoppedAt > 0) {
-                    ++askedAfterStop;
-                    return false;
+        // Stopped a quarter of the way (while the line is unfolded) and three
+        // quarters of the way (while its value is decoded): nothing is
+        // returned, and the reading ends after a small share of what the
+        // whole took; it asks every few hundred kilobytes, a hundredth of
+        // the whole. Both are timed in this thread's processor time, which a
+        // heavy load does not stretch, and timed again until the least of
+        // each are within the bound (a page fault or a cache gone cold can
+        // still slow one); a reader that finishes the step it is in after
+        // the stop (unfolding, or decoding) takes over a tenth of the whole.
+        for (const int quarters : {1, 3}) {
+            double heard = 0;
+            for (int round = 0; round < 5; ++round) {
+                if (round > 0) {
+                    began = threadCpuMs();
+                    vCard::fromByteArray(text, nullptr, [](qint64, qint64) { return true; });
+                    whole = std::min(whole, threadCpuMs() - began);
                 }
-                if (done < total / 2)
-                    return true;
-                stoppedAt = clock.nsecsElapsed();
-                return false;
-            });
-            const double thisStop = (clock.nsecsElapsed() - stoppedAt) / 1e6;
-            heard = round == 0 ? thisStop : std::min(heard, thisStop);
-            QVERIFY(stoppedAt > 0);
-            QCOMPARE(stopped.size(), 0);
-            QCOMPARE(askedAfterStop, 0);
-            if (heard <= whole / 4)
-                break;
+                int askedAfterStop = 0;
+                double stoppedAt = 0;
+                const QList<vCard> stopped = vCard::fromByteArray(text, nullptr, [&](qint64 done, qint64 total) {
+                    if (stoppedAt > 0) {
+                        ++askedAfterStop;
+                        return false;
+                    }
+                    if (done < total * quarters / 4)
+                        return true;
+                    stoppedAt = threadCpuMs();
+                    return false;
+                });
+                const double thisStop = threadCpuMs() - stoppedAt;
+                heard = round == 0 ? thisStop : std::min(heard, thisStop);
+                QVERIFY(stoppedAt > 0);
+                QCOMPARE(stopped.size(), 0);
+                QCOMPARE(askedAfterStop, 0);
+                if (heard <= whole / 10)
+                    break;
+            }
+            QVERIFY2(heard <= whole / 10, qPrintable(QString("a stop at %1/4 of the way heard after %2 ms of %3")
+                                                         .arg(quarters)
+                                                         .arg(heard)
+                                                         .arg(whole)));
         }
-        QVERIFY2(heard <= whole / 4, qPrintable(QString("stop heard after %1 ms of %2").arg(heard).arg(whole)));
     }
 
     void containsComparesNameAndValues()
