@@ -25,6 +25,13 @@ using QMMultiMedia::SoundSample;
 
 namespace {
 
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Each line printed while it lives, with the category it came under.
 struct PrintedLines
 {
@@ -51,6 +58,9 @@ struct FakeDevice
     enum Kind { Refuses, TakesNothing, StopsTaking, Works, FailsLater };
     Kind kind = Works;
     bool reconnects = false;
+    // Where it plays, reported as a server does: the frame heard now lies
+    // this far behind what it was given (0: no reports).
+    qint64 heardBehind = 0;
     std::atomic<bool> away{false};
     std::atomic<qint64> taken{0};
     std::atomic<int> starts{0};
@@ -108,6 +118,10 @@ public:
                     m_source->render(out.data(), 441);
                     m_device->taken += 441;
                 }
+                if (m_device->heardBehind > 0) {
+                    m_source->playingAt(m_source->writeFrame() - m_device->heardBehind, steadyNs(), m_fresh);
+                    m_fresh = false;
+                }
             }
         });
         return true;
@@ -137,14 +151,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_active{false};
     std::atomic<State> m_state{State::Opening};
+    bool m_fresh = true;
 };
-
-qint64 steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 } // namespace
 
@@ -290,6 +298,38 @@ private slots:
         QVERIFY(!printed.lines().isEmpty());
         for (const QString& line : printed.lines())
             QVERIFY2(line.startsWith("strumvale.sound.device: "), qPrintable(line));
+    }
+
+    // A server heard some way behind what it was given goes away: the
+    // silent clock goes on from the frame the server was hearing, so the
+    // sounds (a metronome's grid) keep the time they were heard on, not
+    // jump ahead by what the server held.
+    void silentClockGoesOnFromWhatWasHeard()
+    {
+        FakeDevice server;
+        server.reconnects = true;
+        server.heardBehind = SoundSample::kRate / 5; // 200 ms
+        SampleMixer mixer;
+        SampleOutput output(&mixer, true);
+        output.setWaitForServerMs(5000);
+        output.setBackends({[&] { return std::unique_ptr<SampleBackend>(new FakeBackend(&server, "server")); }});
+        output.setKeepRunning(true);
+        output.open();
+        QTRY_VERIFY(server.taken > SoundSample::kRate / 5);
+        const SampleOutput::Playing heard = output.playing();
+        QVERIFY(heard.clockNs > 0);
+        server.away = true;
+        QTRY_VERIFY(output.deviceName().isEmpty());
+        QTest::qWait(200);
+        const SampleOutput::Playing silent = output.playing();
+        // Carried on at the mixer's rate from the server's last report.
+        const qint64 expected = heard.frame + (silent.clockNs - heard.clockNs) * SoundSample::kRate / 1000000000;
+        QVERIFY2(std::abs(silent.frame - expected) < SoundSample::kRate / 20,
+                 qPrintable(QString("the silent clock hears frame %1, %2 ms off the server's timing")
+                                .arg(silent.frame)
+                                .arg(double(silent.frame - expected) * 1000 / SoundSample::kRate)));
+        server.away = false;
+        QTRY_COMPARE(output.deviceName(), QStringLiteral("server"));
     }
 
     void lastBlockTellsWhenWhichFrameWasRendered()

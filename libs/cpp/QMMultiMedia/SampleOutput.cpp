@@ -95,6 +95,14 @@ void SampleOutput::playingAt(qint64 frame, qint64 clockNs, bool fresh)
     publish(m_playing);
 }
 
+qint64 SampleOutput::keptFrameAt(qint64 clockNs) const
+{
+    const Playing last = playing();
+    if (last.clockNs <= 0 || clockNs - last.clockNs > qint64(kKeptTimingMs) * 1000000)
+        return -1;
+    return last.frame + (clockNs - last.clockNs) * SoundSample::kRate / 1000000000;
+}
+
 void SampleOutput::publish(const Playing& playing)
 {
     // Written into the slot the readers are not told of, then that slot is
@@ -206,6 +214,7 @@ void SampleOutput::update()
                      qPrintable(m_primary->failure()));
             m_current->setActive(false);
             m_current = nullptr;
+            m_deviceLeft = true;
         }
         if (!m_awaySince.isValid())
             m_awaySince.start();
@@ -225,6 +234,7 @@ void SampleOutput::update()
             }
         }
         m_current = nullptr;
+        m_deviceLeft = true;
     }
     keepTime();
     if (m_primary && m_awaySince.elapsed() < m_waitMs)
@@ -362,6 +372,7 @@ void SampleOutput::keepTime()
     const bool serverOpening = m_primary && m_primary->state() == SampleBackend::State::Opening;
     if (!m_useDevice || !serverOpening || m_mixer->framesRendered() > 0)
         startSilence();
+    m_deviceLeft = false;
 }
 
 void SampleOutput::startSilence()
@@ -376,8 +387,17 @@ void SampleOutput::startSilence()
     if (m_clock->isActive() || (m_mixer->voiceCount() == 0 && !m_keepRunning && !m_mixer->cutInWaiting()))
         return;
     m_since.start();
-    m_clockBase = m_mixer->framesRendered();
-    m_framesSince = 0;
+    // A device that has just left was heard some way behind what it had
+    // been given: the silent clock goes on from the frame it would be
+    // hearing now, not from the last one it was given, so the sounds (a
+    // metronome's grid) keep the time they were heard on rather than jump
+    // ahead by what the device held, and a device that comes back takes
+    // up from there. A clock started for a sound after a pause begins at
+    // that sound.
+    const qint64 rendered = m_mixer->framesRendered();
+    const qint64 kept = m_deviceLeft ? keptFrameAt(steadyNs()) : -1;
+    m_clockBase = kept >= 0 ? kept : rendered;
+    m_framesSince = rendered - m_clockBase;
     m_freshClock = true;
     m_clock->start();
     tick();

@@ -44,6 +44,10 @@ public:
     // seconds finds it awake; an awake stream costs a few hundred tiny
     // renders of silence a second.
     static constexpr int kRestAfterMs = 60000;
+    // A device's timing reported no longer ago than this is carried on by
+    // the silent clock where the device leaves off; an older one belongs
+    // to a pause, not to the grid now heard.
+    static constexpr int kKeptTimingMs = 1000;
 
     // latencyMs: the sound written ahead of the device (0: each way's own).
     SampleOutput(SampleMixer* mixer, bool useDevice, QObject* parent = nullptr, int latencyMs = 0);
@@ -102,6 +106,9 @@ private:
     bool cutInWaiting() const override;
     qint64 rewindFor(qint64 earliest) override;
     void playingAt(qint64 frame, qint64 clockNs, bool fresh) override;
+    // The mixer frame the timing reported last puts at clockNs, carried on
+    // at the mixer's rate; -1 where none was reported lately.
+    qint64 keptFrameAt(qint64 clockNs) const;
 
     SampleBackend* backend(int index);
     void update();
@@ -143,6 +150,9 @@ private:
     qint64 m_clockBase = 0;
     qint64 m_framesSince = 0;
     bool m_freshClock = false;
+    // The device in use has just gone: the silent clock, if it starts now,
+    // carries on its timing.
+    bool m_deviceLeft = false;
     QVector<qint16> m_scratch;
     void publish(const Playing& playing);
 
