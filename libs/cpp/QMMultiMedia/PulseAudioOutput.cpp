@@ -253,8 +253,7 @@ void PulseAudioOutput::openStream()
             if (stream != output->m_stream)
                 return;
             // A sink at rest reads nothing: not a stream played late.
-            output->m_lateKnown = false;
-            output->m_lateCount = 0;
+            output->m_lateness.reset();
             if (!pa_stream_is_suspended(stream)) {
                 output->m_sinceActive.start();
                 output->timingAnew();
@@ -422,8 +421,7 @@ void PulseAudioOutput::dropStream()
     m_timingAsked = false;
     m_timingStale = false;
     m_lateAsked = false;
-    m_lateKnown = false;
-    m_lateCount = 0;
+    m_lateness.reset();
 }
 
 void PulseAudioOutput::dropConnection()
@@ -486,8 +484,7 @@ void PulseAudioOutput::setActive(bool active)
                 m_sinceActive.start();
                 setState(State::Playing);
                 // A stream that begins again keeps no time with before.
-                m_lateKnown = false;
-                m_lateCount = 0;
+                m_lateness.reset();
                 timingAnew();
             } else {
                 setState(State::Ready);
@@ -519,8 +516,7 @@ void PulseAudioOutput::setResting(bool resting)
                 catchUp();
             if (pa_operation* op = pa_stream_cork(m_stream, resting ? 1 : 0, nullptr, nullptr))
                 pa_operation_unref(op);
-            m_lateKnown = false;
-            m_lateCount = 0;
+            m_lateness.reset();
             if (!resting)
                 timingAnew();
         }
@@ -655,91 +651,26 @@ void PulseAudioOutput::keepTime(const pa_timing_info* timing)
     // PipeWire plays a stream it finds short (a machine busy for a moment)
     // a quantum late rather than cutting it, as PulseAudio does, and seldom
     // says so: every later frame, a metronome's grid with them, would be
-    // heard that much later, for good. Where the stream is heard (the
-    // server's read position less what its sink holds) against the
-    // monotonic clock tells it: steady on time, or drifting slowly with a
-    // device's own clock, it falls back by whole quanta at once when the
-    // server plays late. The server's answers in between are stale by up
-    // to a quantum, so a window's highest is the one on time; a window that
-    // lies below the last by more than half a quantum, and the next one
-    // level with it, is a stream played that much late.
+    // heard that much later, for good. Where the server says the stream is
+    // heard tells it (StreamLateness).
     keepAhead(timing);
     if (m_timingStale || !timing || !timing->synchronized_clocks || timing->read_index_corrupt)
         return;
     if (!timing->playing) {
-        m_lateCount = 0;
+        m_lateness.dropWindow();
         return;
     }
     const double rate = SoundSample::kRate;
     const double atS = double(steadyNs() - qint64(pa_timeval_age(&timing->timestamp)) * 1000) / 1e9;
     const double heard = double(timing->read_index / kFrameBytes) - double(timing->sink_usec) * rate / 1e6;
-    const double offset = heard - rate * atS;
-    if (m_lateCount == 0) {
-        m_lateHigh = m_lateLow = offset;
-    } else {
-        m_lateHigh = std::max(m_lateHigh, offset);
-        m_lateLow = std::min(m_lateLow, offset);
+    const qint64 late = m_lateness.answer(heard - rate * atS, m_source->cutInWaiting());
+    if (late == StreamLateness::kHeldUp) {
+        // Held up far longer than a quantum: what was held is played late
+        // (a press among it), not lost; the timing starts anew.
+        m_timingFresh = true;
+    } else if (late > 0) {
+        skip(late);
     }
-    if (++m_lateCount < kLateWindow)
-        return;
-    m_lateCount = 0;
-    const double spread = m_lateHigh - m_lateLow;
-    if (!m_lateKnown) {
-        m_lateKnown = true;
-        m_latePending = false;
-        m_lastHigh = m_lateHigh;
-        m_lastAt = atS;
-        m_drift = 0;
-        m_spread = spread;
-        return;
-    }
-    const double threshold = std::max(m_spread / 2, rate * 0.002);
-    const double late = m_lastHigh + m_drift * std::max(atS - m_lastAt, 1e-3) - m_lateHigh;
-    if (m_latePending) {
-        // A step is taken out once the stream plays on at its pace after
-        // it: a stream that goes on falling behind (a sink that stopped, a
-        // server held up) is waited for, and what it fell behind is known
-        // only once it plays again.
-        const double further = m_pendingHigh + m_drift * std::max(atS - m_pendingAt, 1e-3) - m_lateHigh;
-        if (further > threshold) {
-            m_pendingHigh = m_lateHigh;
-            m_pendingAt = atS;
-            return;
-        }
-        if (late > threshold && late <= rate * kMaxLateMs / 1000 && m_source->cutInWaiting()) {
-            // A press waiting to cut in is placed first, not left out
-            // with the frames: looked at again with the next window.
-            m_pendingHigh = m_lateHigh;
-            m_pendingAt = atS;
-            return;
-        }
-        m_latePending = false;
-        m_lastHigh = m_lateHigh;
-        m_lastAt = atS;
-        if (late <= threshold)
-            return; // it came back: no step after all
-        if (late > rate * kMaxLateMs / 1000) {
-            // Held up far longer than a quantum: what was held is played
-            // late (a press among it), not lost; the timing starts anew.
-            m_timingFresh = true;
-            return;
-        }
-        skip(qint64(std::lround(late)));
-        return;
-    }
-    if (late > threshold) {
-        m_latePending = true;
-        m_pendingHigh = m_lateHigh;
-        m_pendingAt = atS;
-        return;
-    }
-    // A device whose clock runs at another rate is followed, not
-    // corrected: its drift is learnt from window to window.
-    const double elapsed = std::max(atS - m_lastAt, 1e-3);
-    m_drift += 0.2 * ((m_lateHigh - m_lastHigh) / elapsed - m_drift);
-    m_spread += 0.2 * (spread - m_spread);
-    m_lastHigh = m_lateHigh;
-    m_lastAt = atS;
 }
 
 void PulseAudioOutput::keepAhead(const pa_timing_info* timing)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "SampleBackend.h"
+#include "SoundSample.h"
+#include "StreamLateness.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -62,9 +64,6 @@ public:
     // How often the server is asked where the stream plays, to find it
     // playing the stream late (see keepTime()).
     static constexpr int kLateWatchMs = 50;
-    // Lateness up to this is taken out of the stream; more is a server
-    // that was held up, whose sounds are played late rather than lost.
-    static constexpr int kMaxLateMs = 250;
     static constexpr int kFirstRetryMs = 100;
     // The name of libpulse's thread, which renders.
     static constexpr const char* kThreadName = "sound-pulse";
@@ -168,25 +167,11 @@ private:
     qint64 m_origin = 0;
     qint64 m_index = 0;
     QVector<qint16> m_buffer;
-    // Where the stream is heard against the monotonic clock (frames), in
-    // windows of kLateWindow answers (see keepTime()).
-    static constexpr int kLateWindow = 8;
+    // Where the server says the stream is heard, asked every
+    // kLateWatchMs (see keepTime()).
     pa_time_event* m_lateWatch = nullptr;
     bool m_lateAsked = false;
-    int m_lateCount = 0;
-    double m_lateHigh = 0;
-    double m_lateLow = 0;
-    double m_lateAt = 0;
-    bool m_lateKnown = false;
-    double m_lastHigh = 0;
-    double m_lastAt = 0;
-    double m_drift = 0; // frames per second
-    double m_spread = 0;
-    // A window below the last, waiting for the next to tell a step (it
-    // stays level) from a stream still falling behind.
-    bool m_latePending = false;
-    double m_pendingHigh = 0;
-    double m_pendingAt = 0;
+    StreamLateness m_lateness{SoundSample::kRate};
     QVector<qint16> m_skipBuffer;
     QElapsedTimer m_sinceActive;
     QElapsedTimer m_sinceDry;
