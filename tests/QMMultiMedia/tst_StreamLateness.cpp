@@ -26,9 +26,7 @@ constexpr double kRate = 44100;
 constexpr double kAnswerS = 0.05;
 double frames(double ms) { return ms * kRate / 1000; }
 
-// The server's answers, one every kAnswerS for `seconds`, to a stream
-// heard on a device whose clock drifts by `drift` frames a second against
-// the monotonic one; what was left out in all, and how often.
+// What was left out in all, and how often.
 struct Outcome
 {
     double leftOut = 0;
@@ -36,8 +34,11 @@ struct Outcome
     int heldUp = 0;
 };
 
-// As PipeWire was recorded answering: every other answer stale by about
-// `stale` (give or take half a millisecond), each jittering by `jitter`.
+// The server's answers, one every kAnswerS for `seconds`, to a stream
+// heard on a device whose clock drifts by `drift` frames a second against
+// the monotonic one. As PipeWire was recorded answering: every other answer
+// stale by about `stale` (give or take half a millisecond), each jittering
+// by `jitter`.
 Outcome listen(double drift, double seconds, unsigned seed, double stale, double jitter)
 {
     std::mt19937 random(seed);
@@ -76,8 +77,9 @@ private slots:
     // PipeWire's own answers, recorded: what is left out in all is how far
     // the stream fell behind, within 3 ms (its level: the three highest
     // answers of its first two seconds, and of its last half second, a
-    // second or more after the last move). Steps let pass as noise had left the metronome 16 ms
-    // late after these 150 s, and 58 ms after these 40 moves.
+    // second or more after the last move). Steps let pass as noise had left
+    // the metronome 16 ms late after these 150 s, and 58 ms after these 40
+    // moves.
     void recordedStepsAreTakenOut()
     {
         QFETCH(QString, name);
@@ -113,10 +115,11 @@ private slots:
                 ++steps;
             }
         }
-        QVERIFY2(std::abs(fell - leftOut) <= frames(3), qPrintable(QString("%1 ms left out in %2 steps, %3 ms fallen behind")
-                                                                      .arg(leftOut * 1000 / kRate)
-                                                                      .arg(steps)
-                                                                      .arg(fell * 1000 / kRate)));
+        QVERIFY2(std::abs(fell - leftOut) <= frames(3),
+                 qPrintable(QString("%1 ms left out in %2 steps, %3 ms fallen behind")
+                                .arg(leftOut * 1000 / kRate)
+                                .arg(steps)
+                                .arg(fell * 1000 / kRate)));
     }
 
     void aDeviceClockIsFollowed_data()
